@@ -1,0 +1,181 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math_util.h"
+
+namespace tov {
+namespace {
+glm::quat EulerToQuat(const glm::vec3& d) { return QuatFromEulerDegrees(d); }
+glm::vec3 QuatToEuler(const glm::quat& q) { return EulerDegreesFromQuat(q); }
+}  // namespace
+
+void Transform::MarkDirty() {
+  dirty_ = true;
+  ++version_;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+  localRotation_ = glm::normalize(q);
+  MarkDirty();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+  if (dirty_) {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    dirty_ = false;
+  }
+  return world_;
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+
+glm::quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+glm::vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const glm::quat& q) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
+
+void Transform::Rotate(const glm::vec3& eulerDegrees) {
+  SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees));
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
+  glm::vec3 dir = target - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  dir = glm::normalize(dir);
+  glm::vec3 u = std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f ? glm::vec3(0, 0, 1) : up;
+  // quatLookAtLH gives a rotation whose +z looks along dir.
+  SetRotation(glm::quatLookAtLH(dir, u));
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+  return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(p, 1.0f));
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  for (Transform* t = newParent; t; t = t->parent_)
+    if (t == this) return;  // would make a cycle
+  glm::vec3 wp = position();
+  glm::quat wr = rotation();
+  glm::vec3 ws = lossyScale();
+  bool wasActive = owner_->activeInHierarchy();
+  DetachFromParent();
+  parent_ = newParent;
+  if (newParent) newParent->children_.push_back(this);
+  owner_->OnParentChanged();
+  if (worldPositionStays) {
+    localPosition_ = newParent ? newParent->InverseTransformPoint(wp) : wp;
+    localRotation_ = newParent ? glm::inverse(newParent->rotation()) * wr : wr;
+    glm::vec3 ps = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
+    for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0 ? ws[i] / ps[i] : ws[i];
+  }
+  MarkDirty();
+  owner_->HierarchyActiveMaybeChanged(wasActive);
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[index];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(parent_->childCount());
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty() && cur) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : cur->children_)
+      if (c->owner_->name == part) {
+        next = c;
+        break;
+      }
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+Transform* Transform::FindDeep(std::string_view name) const {
+  for (Transform* c : children_) {
+    if (c->owner_->name == name) return c;
+    if (Transform* d = c->FindDeep(name)) return d;
+  }
+  return nullptr;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+uint64_t Transform::version() const { return version_; }
+
+}  // namespace tov

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace tov::render {
+
+// Built-in procedural meshes. Sizes are at scale 1; the model matrix scales
+// them. Parts drawn in white take the instance colour, the rest keeps its own.
+enum class MeshKind : uint16_t {
+  Cube,          // 1 x 1 x 1 centred on the origin
+  Sphere,        // radius 0.5 centred on the origin
+  Cylinder,      // radius 0.5, height 1, y up, centred
+  Quad,          // 1 x 1 in the xy plane facing -z, unlit (bars, markers)
+  Ground,        // 200 x 200 plane at y = 0
+  TrackSegment,  // floor 10 wide (x -5..5), top at y = 0, z 0..10, light side rails
+  Hero,          // 1 tall figure on its feet at the origin, facing +z, gun held forward
+  Enemy,         // 1 tall figure with horns and a club in the right hand
+  Boss,          // 1 tall, broad figure with shoulder plates and a big club
+  GatePanel,     // 3.6 wide, 2.6 tall translucent sheet, bottom at y = 0.3
+  GateFrame,     // two posts and a top beam around a gate panel
+  StairStep,     // 4 wide, 0.5 tall, 1 deep step, top at y = 0, z 0..1
+  Coin,          // disc of radius 0.5 facing z, 0.12 thick
+  SpikedPillar,  // post of radius 0.35, 2 tall, with metal spikes all round
+  Hammer,        // pivot at the origin, handle down to a head at y = -2.4
+  MovingBlock,   // 1.6 x 1 x 1 block with bevelled caps, bottom at y = 0
+  Crate,         // 1 x 1 x 1 wooden crate, bottom at y = 0
+  Cone,          // traffic cone 0.8 tall on its base
+  Bullet,        // capsule 0.08 thick, 0.3 long along z
+  Count
+};
+
+// Mesh handle: the built-in kinds first, meshes uploaded at run time after them.
+using MeshId = uint32_t;
+constexpr MeshId ToMeshId(MeshKind kind) { return static_cast<MeshId>(kind); }
+constexpr MeshId kFirstCustomMesh = static_cast<MeshId>(MeshKind::Count);
+
+constexpr std::string_view MeshKindName(MeshKind kind) {
+  constexpr std::string_view kNames[] = {
+      "Cube",      "Sphere",    "Cylinder",  "Quad",      "Ground",       "TrackSegment",
+      "Hero",      "Enemy",     "Boss",      "GatePanel", "GateFrame",    "StairStep",
+      "Coin",      "SpikedPillar", "Hammer", "MovingBlock", "Crate",      "Cone",
+      "Bullet"};
+  static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(MeshKind::Count));
+  const auto i = static_cast<size_t>(kind);
+  return i < static_cast<size_t>(MeshKind::Count) ? kNames[i] : std::string_view("?");
+}
+
+}  // namespace tov::render
