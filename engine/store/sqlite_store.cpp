@@ -19,7 +19,6 @@
 namespace tov {
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
 constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
 constexpr int kTypeString = 2;
@@ -114,7 +113,7 @@ std::optional<StoreValue> DecodeRow(sqlite3_stmt* row) {
   return std::nullopt;
 }
 
-std::variant<Opened, OpenFailure> TryOpen(const std::string& path) {
+std::variant<Opened, OpenFailure> TryOpen(const std::string& path, int busyTimeoutMs) {
   Opened o;
   auto fail = [&](int rc, std::string what) -> std::variant<Opened, OpenFailure> {
     OpenFailure f{rc, what + " (" + Describe(o.db, rc) + ")"};
@@ -125,7 +124,7 @@ std::variant<Opened, OpenFailure> TryOpen(const std::string& path) {
   int rc = sqlite3_open_v2(path.c_str(), &o.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "cannot open");
   sqlite3_extended_result_codes(o.db, 1);
-  sqlite3_busy_timeout(o.db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(o.db, busyTimeoutMs);
 
   std::string answer;
   rc = QueryText(o.db, "PRAGMA journal_mode=WAL", answer);
@@ -218,7 +217,7 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, int busyTimeoutMs) {
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) {
     std::error_code ec;
@@ -229,7 +228,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
   }
 
   bool existed = Exists(path);
-  auto result = TryOpen(path);
+  auto result = TryOpen(path, busyTimeoutMs);
   if (auto* failure = std::get_if<OpenFailure>(&result)) {
     if (OnlyBusy(failure->code) || !Exists(path)) {
       Log::Error("Store file '" + path + "' " + failure->reason + "; no file store this session");
@@ -245,7 +244,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
     Log::Error("Store file '" + path + "' " + failure->reason + "; moved it to '" + *target +
                "' and started with an empty store");
     existed = false;
-    result = TryOpen(path);
+    result = TryOpen(path, busyTimeoutMs);
     if (auto* again = std::get_if<OpenFailure>(&result)) {
       Log::Error("Store file '" + path + "' " + again->reason + "; no file store this session");
       return nullptr;

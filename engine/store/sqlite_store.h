@@ -33,8 +33,11 @@ class SqliteStore : public KeyValueStore {
   // (with its -wal file), an error line is logged and an empty store is
   // created in its place. A file that is only busy (locked by another
   // process) is left alone. Returns nullptr, with an error logged, when no
-  // usable file can be had at `path`.
-  static std::unique_ptr<SqliteStore> Open(const std::string& path);
+  // usable file can be had at `path`. Every access waits up to
+  // `busyTimeoutMs` for a lock another process holds on the file.
+  static constexpr int kDefaultBusyTimeoutMs = 5000;
+  static std::unique_ptr<SqliteStore> Open(const std::string& path,
+                                           int busyTimeoutMs = kDefaultBusyTimeoutMs);
 
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;

@@ -9,7 +9,6 @@
 #include "platform/text/text_color.h"
 #include "platform/text/text_language.h"
 
-typedef struct hb_buffer_t hb_buffer_t;
 
 namespace tov {
 
