@@ -11,6 +11,8 @@ DateTime SystemClock::Now() const {
   int millisecond = static_cast<int>(duration_cast<milliseconds>(now - whole).count());
   std::time_t t = system_clock::to_time_t(whole);
   std::tm tm{};
+  // localtime_r reads the zone settings only once; the user may change them.
+  tzset();
   if (!localtime_r(&t, &tm)) gmtime_r(&t, &tm);
   // A leap second shows as second 60; the wall clock cannot hold it.
   int second = tm.tm_sec > 59 ? 59 : tm.tm_sec;

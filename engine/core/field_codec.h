@@ -48,6 +48,13 @@ struct EnumNames {
 template <class T, class = void>
 struct FieldCodec;
 
+// True when FieldCodec<T> holds references that Instantiate must remap.
+template <class T>
+constexpr bool IsRefField() {
+  if constexpr (requires { FieldCodec<T>::kIsRef; }) return FieldCodec<T>::kIsRef;
+  else return false;
+}
+
 namespace codec_detail {
 inline std::string TypeError(const char* want, const nlohmann::json& j) {
   return std::string("expected ") + want + ", got " + j.dump();
@@ -183,7 +190,7 @@ struct FieldCodec<std::vector<T>> {
     for (auto& e : v) a.push_back(FieldCodec<T>::Write(e));
     return a;
   }
-  static constexpr bool kIsRef = requires { FieldCodec<T>::kIsRef; } && FieldCodec<T>::kIsRef;
+  static constexpr bool kIsRef = IsRefField<T>();
   static void Remap(std::vector<T>& v, const RefRemapper& r) {
     if constexpr (kIsRef)
       for (auto& e : v) FieldCodec<T>::Remap(e, r);
@@ -251,7 +258,7 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 };
 
 template <class T>
-concept RefCodec = requires { FieldCodec<T>::kIsRef; } && FieldCodec<T>::kIsRef;
+concept RefCodec = IsRefField<T>();
 
 // Registration of a component type:
 //   struct Coin : Component { int value; void Pick();

@@ -81,7 +81,7 @@ struct PhysicsEvent {
   glm::vec3 relativeVelocity{0.0f};
 };
 
-struct RaycastHit {
+struct RayHit {
   ColliderId collider;
   uint64_t user = 0;
   glm::vec3 point{0.0f};

@@ -187,8 +187,12 @@ ShapeContact ComputeContact(const WorldShape& a, const WorldShape& b) {
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
   if (a.IsRound() && b.IsRound()) {
-    glm::vec3 ca, cb;
     float r = a.radius + b.radius;
+    if (a.type == ShapeType::Sphere && b.type == ShapeType::Sphere) {
+      glm::vec3 d = a.center - b.center;
+      return glm::dot(d, d) <= r * r;
+    }
+    glm::vec3 ca, cb;
     return ClosestPointsSegmentSegment(a.p0, a.p1, b.p0, b.p1, ca, cb) <= r * r;
   }
   if (a.IsRound() || b.IsRound()) {

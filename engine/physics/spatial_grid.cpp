@@ -24,58 +24,84 @@ bool SpatialGrid::RangeOf(const Aabb& b, CellRange& out) const {
 }
 
 void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
-  proxies_ = &proxies;
   size_t n = proxies.size();
-  ranges_.resize(n);
-  isBig_.assign(n, 0);
+  nodes_.resize(n);
   big_.clear();
   activeSmall_.clear();
   small_.clear();
   size_t entryCount = 0;
-  bool haveBounds = false;
+  glm::ivec3 lo(0), hi(-1);
   for (uint32_t i = 0; i < n; ++i) {
-    bool ok = RangeOf(proxies[i].bounds, ranges_[i]);
-    if (!ok || CellCount(ranges_[i]) > kMaxCellsPerProxy) {
-      isBig_[i] = 1;
+    const BroadphaseProxy& p = proxies[i];
+    Node& node = nodes_[i];
+    node.bounds = p.bounds;
+    node.layerBit = p.layerBit;
+    node.layerMask = p.layerMask;
+    node.active = p.active;
+    bool ok = RangeOf(p.bounds, node.range);
+    if (!ok || CellCount(node.range) > kMaxCellsPerProxy) {
       big_.push_back(i);
       continue;
     }
+    if (small_.empty()) {
+      lo = node.range.lo;
+      hi = node.range.hi;
+      sceneBounds_ = p.bounds;
+    } else {
+      lo = glm::min(lo, node.range.lo);
+      hi = glm::max(hi, node.range.hi);
+      sceneBounds_ = sceneBounds_.Merged(p.bounds);
+    }
     small_.push_back(i);
-    if (proxies[i].active) activeSmall_.push_back(i);
-    entryCount += static_cast<size_t>(CellCount(ranges_[i]));
-    sceneBounds_ = haveBounds ? sceneBounds_.Merged(proxies[i].bounds) : proxies[i].bounds;
-    haveBounds = true;
+    if (p.active) activeSmall_.push_back(i);
+    entryCount += static_cast<size_t>(CellCount(node.range));
   }
-  if (!haveBounds) sceneBounds_ = {glm::vec3(0), glm::vec3(-1)};
+  if (small_.empty()) sceneBounds_ = {glm::vec3(0), glm::vec3(-1)};
 
-  size_t tableSize = std::bit_ceil(std::max<size_t>(64, entryCount * 2));
-  mask_ = static_cast<uint32_t>(tableSize - 1);
+  double denseCells = small_.empty() ? 0 : CellCount({lo, hi});
+  dense_ = !small_.empty() && denseCells <= std::max(4096.0, 4.0 * double(entryCount));
+  size_t tableSize;
+  if (dense_) {
+    origin_ = lo;
+    dims_ = hi - lo + 1;
+    tableSize = static_cast<size_t>(denseCells);
+  } else {
+    tableSize = std::bit_ceil(std::max<size_t>(64, entryCount * 2));
+    mask_ = static_cast<uint32_t>(tableSize - 1);
+  }
   bucketStart_.assign(tableSize + 1, 0);
   entries_.resize(entryCount);
 
-  // Each proxy goes into a bucket at most once, even when two of its cells
-  // share a bucket, so a pair is never reported twice.
+  // In the hash table two cells of one proxy may share a bucket: the proxy
+  // goes in once, so a pair is never reported twice.
   auto forEachBucket = [&](uint32_t i, auto&& put) {
-    const CellRange& r = ranges_[i];
+    const CellRange& r = nodes_[i].range;
     uint32_t seen[kMaxCellsPerProxy];
     int seenCount = 0;
     for (int z = r.lo.z; z <= r.hi.z; ++z)
       for (int y = r.lo.y; y <= r.hi.y; ++y)
         for (int x = r.lo.x; x <= r.hi.x; ++x) {
           uint32_t b = Bucket(x, y, z);
-          bool dup = false;
-          for (int s = 0; s < seenCount; ++s) dup |= seen[s] == b;
-          if (dup) continue;
-          seen[seenCount++] = b;
+          if (!dense_) {
+            bool dup = false;
+            for (int s = 0; s < seenCount; ++s) dup |= seen[s] == b;
+            if (dup) continue;
+            seen[seenCount++] = b;
+          }
           put(b);
         }
   };
-  for (uint32_t i : small_) forEachBucket(i, [&](uint32_t b) { ++bucketStart_[b + 1]; });
-  for (size_t b = 0; b < tableSize; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  std::vector<uint32_t>& fill = scratch_;
-  fill.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-  for (uint32_t i : small_) forEachBucket(i, [&](uint32_t b) { entries_[fill[b]++] = i; });
-  entries_.resize(bucketStart_[tableSize]);
+  // Counting sort: count, running sums (end of each bucket), then place from
+  // the back so each bucket lists its proxies in ascending order.
+  for (uint32_t i : small_) forEachBucket(i, [&](uint32_t b) { ++bucketStart_[b]; });
+  uint32_t sum = 0;
+  for (size_t b = 0; b < tableSize; ++b) sum = bucketStart_[b] += sum;
+  bucketStart_[tableSize] = sum;
+  for (size_t k = small_.size(); k-- > 0;) {
+    uint32_t i = small_[k];
+    forEachBucket(i, [&](uint32_t b) { entries_[--bucketStart_[b]] = i; });
+  }
+  entries_.resize(sum);
 }
 
 }  // namespace tov

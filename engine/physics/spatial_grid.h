@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -12,17 +13,24 @@ namespace tov {
 // One collider as the broadphase sees it.
 struct BroadphaseProxy {
   Aabb bounds;
-  uint32_t slot = 0;  // collider slot in the scene
+  uint32_t slot = 0;       // collider slot in the scene
+  uint32_t layerBit = 1;   // 1 << layer
+  uint32_t layerMask = ~0u;  // layers this one meets
   // Active proxies (triggers and colliders of dynamic bodies) look for
   // partners; two passive proxies never make a pair worth testing.
   bool active = false;
+  // For the owner's own pair rules; the grid does not read them.
+  uint8_t flags = 0;
+  uint32_t group = 0;
 };
 
-// Broadphase: a uniform grid stored as a hash table, rebuilt from scratch
-// every step with a counting sort (one pass to count, one to place). Small
-// proxies go into every cell they touch; proxies spanning many cells (ground,
-// walls, long triggers) are kept aside and tested against the others
-// directly or through the cells they cover, whichever is cheaper.
+// Broadphase: a uniform grid rebuilt from scratch every step with a counting
+// sort (one pass to count, one to place). While the occupied cells form a
+// compact block (a track band) the cells are a dense array; a sparse scene
+// falls back to a hash table of cells. Small proxies go into every cell they
+// touch; proxies spanning many cells (ground, walls, long triggers) are kept
+// aside and tested against the others directly or through the cells they
+// cover, whichever is cheaper.
 class SpatialGrid {
  public:
   static constexpr int kMaxCellsPerProxy = 32;
@@ -32,11 +40,11 @@ class SpatialGrid {
   float cellSize() const { return cellSize_; }
 
   void Build(const std::vector<BroadphaseProxy>& proxies);
-  size_t proxyCount() const { return proxies_ ? proxies_->size() : 0; }
   size_t bigCount() const { return big_.size(); }
+  bool dense() const { return dense_; }
 
-  // fn(i, j) once for every pair of proxy indices with overlapping bounds of
-  // which at least one is active.
+  // fn(i, j) once for every pair of proxy indices with overlapping bounds and
+  // layers that meet, of which at least one is active.
   template <class Fn>
   void FindPairs(Fn&& fn) const;
 
@@ -53,7 +61,16 @@ class SpatialGrid {
   struct CellRange {
     glm::ivec3 lo, hi;
   };
+  struct Node {
+    Aabb bounds;
+    CellRange range;
+    uint32_t layerBit, layerMask;
+    uint32_t active;
+  };
+
   uint32_t Bucket(int x, int y, int z) const {
+    if (dense_)
+      return static_cast<uint32_t>(((z - origin_.z) * dims_.y + (y - origin_.y)) * dims_.x + (x - origin_.x));
     uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^
                  static_cast<uint32_t>(z) * 0xcb1ab31fu;
     h ^= h >> 15;
@@ -61,20 +78,34 @@ class SpatialGrid {
     h ^= h >> 12;
     return h & mask_;
   }
+  // A dense table only has the block of occupied cells; ranges are cut to it
+  // (cells outside hold nothing, and the cut keeps the first-shared-cell rule).
+  bool Clip(CellRange& r) const {
+    if (!dense_) return true;
+    r.lo = glm::max(r.lo, origin_);
+    r.hi = glm::min(r.hi, origin_ + dims_ - 1);
+    return r.lo.x <= r.hi.x && r.lo.y <= r.hi.y && r.lo.z <= r.hi.z;
+  }
+  bool Inside(const glm::ivec3& c) const {
+    return !dense_ || (glm::all(glm::greaterThanEqual(c, origin_)) && glm::all(glm::lessThan(c, origin_ + dims_)));
+  }
   static double CellCount(const CellRange& r) {
     return double(r.hi.x - r.lo.x + 1) * double(r.hi.y - r.lo.y + 1) * double(r.hi.z - r.lo.z + 1);
   }
+  static bool FirstShared(const CellRange& a, const CellRange& b, int x, int y, int z) {
+    return std::max(a.lo.x, b.lo.x) == x && std::max(a.lo.y, b.lo.y) == y && std::max(a.lo.z, b.lo.z) == z;
+  }
   bool RangeOf(const Aabb& b, CellRange& out) const;
-  // Pairs of one big proxy with the small ones, through its cells.
+  // Every small proxy sharing a cell with range r, once, through fn(e).
   template <class Fn>
-  void BigThroughCells(uint32_t big, Fn& fn) const;
+  void ThroughCells(const CellRange& r, Fn&& fn) const;
 
   float cellSize_ = 1.0f, invCell_ = 1.0f;
-  const std::vector<BroadphaseProxy>* proxies_ = nullptr;
-  std::vector<CellRange> ranges_;
-  std::vector<uint8_t> isBig_;
+  std::vector<Node> nodes_;
   std::vector<uint32_t> big_, activeSmall_, small_;
-  std::vector<uint32_t> bucketStart_, entries_, scratch_;
+  std::vector<uint32_t> bucketStart_, entries_;
+  bool dense_ = false;
+  glm::ivec3 origin_{0}, dims_{0};
   uint32_t mask_ = 0;
   Aabb sceneBounds_;
   mutable std::vector<uint32_t> stamp_;
@@ -82,101 +113,78 @@ class SpatialGrid {
 };
 
 template <class Fn>
+void SpatialGrid::ThroughCells(const CellRange& range, Fn&& fn) const {
+  CellRange r = range;
+  if (!Clip(r)) return;
+  for (int z = r.lo.z; z <= r.hi.z; ++z)
+    for (int y = r.lo.y; y <= r.hi.y; ++y)
+      for (int x = r.lo.x; x <= r.hi.x; ++x) {
+        uint32_t bucket = Bucket(x, y, z);
+        for (uint32_t k = bucketStart_[bucket], end = bucketStart_[bucket + 1]; k < end; ++k) {
+          uint32_t e = entries_[k];
+          // Report the pair only in the first cell both share.
+          if (FirstShared(range, nodes_[e].range, x, y, z)) fn(e);
+        }
+      }
+}
+
+template <class Fn>
 void SpatialGrid::FindPairs(Fn&& fn) const {
-  if (!proxies_) return;
-  const auto& p = *proxies_;
   for (uint32_t a : activeSmall_) {
-    const CellRange& ra = ranges_[a];
-    const Aabb& ba = p[a].bounds;
+    const Node& na = nodes_[a];
+    const CellRange& ra = na.range;
     for (int z = ra.lo.z; z <= ra.hi.z; ++z)
       for (int y = ra.lo.y; y <= ra.hi.y; ++y)
         for (int x = ra.lo.x; x <= ra.hi.x; ++x) {
           uint32_t bucket = Bucket(x, y, z);
           for (uint32_t k = bucketStart_[bucket], end = bucketStart_[bucket + 1]; k < end; ++k) {
             uint32_t e = entries_[k];
-            if (e == a || (p[e].active && e < a)) continue;
-            const CellRange& re = ranges_[e];
-            // Report the pair only in the first cell both share.
-            if (std::max(ra.lo.x, re.lo.x) != x || std::max(ra.lo.y, re.lo.y) != y ||
-                std::max(ra.lo.z, re.lo.z) != z)
-              continue;
-            if (ba.Overlaps(p[e].bounds)) fn(a, e);
+            const Node& ne = nodes_[e];
+            if (!(na.layerMask & ne.layerBit) || e == a || (ne.active && e < a)) continue;
+            if (!FirstShared(ra, ne.range, x, y, z)) continue;
+            if (na.bounds.Overlaps(ne.bounds)) fn(a, e);
           }
         }
   }
   for (size_t bi = 0; bi < big_.size(); ++bi) {
     uint32_t b = big_[bi];
+    const Node& nb = nodes_[b];
     for (size_t bj = bi + 1; bj < big_.size(); ++bj) {
-      uint32_t c = big_[bj];
-      if ((p[b].active || p[c].active) && p[b].bounds.Overlaps(p[c].bounds)) fn(b, c);
+      const Node& nc = nodes_[big_[bj]];
+      if ((nb.active || nc.active) && (nb.layerMask & nc.layerBit) && nb.bounds.Overlaps(nc.bounds))
+        fn(b, big_[bj]);
     }
-    if (p[b].active) {
-      if (ranges_[b].lo.x <= ranges_[b].hi.x && CellCount(ranges_[b]) < double(small_.size())) {
-        BigThroughCells(b, fn);
-      } else {
-        for (uint32_t e : small_)
-          if (p[b].bounds.Overlaps(p[e].bounds)) fn(b, e);
-      }
+    auto test = [&](uint32_t e) {
+      const Node& ne = nodes_[e];
+      if ((nb.layerMask & ne.layerBit) && nb.bounds.Overlaps(ne.bounds)) fn(b, e);
+    };
+    if (!nb.active) {
+      for (uint32_t e : activeSmall_) test(e);
+    } else if (nb.range.lo.x <= nb.range.hi.x && CellCount(nb.range) < double(small_.size())) {
+      ThroughCells(nb.range, test);
     } else {
-      for (uint32_t e : activeSmall_)
-        if (p[b].bounds.Overlaps(p[e].bounds)) fn(b, e);
+      for (uint32_t e : small_) test(e);
     }
   }
-}
-
-template <class Fn>
-void SpatialGrid::BigThroughCells(uint32_t b, Fn& fn) const {
-  const auto& p = *proxies_;
-  const CellRange& rb = ranges_[b];
-  const Aabb& bb = p[b].bounds;
-  for (int z = rb.lo.z; z <= rb.hi.z; ++z)
-    for (int y = rb.lo.y; y <= rb.hi.y; ++y)
-      for (int x = rb.lo.x; x <= rb.hi.x; ++x) {
-        uint32_t bucket = Bucket(x, y, z);
-        for (uint32_t k = bucketStart_[bucket], end = bucketStart_[bucket + 1]; k < end; ++k) {
-          uint32_t e = entries_[k];
-          const CellRange& re = ranges_[e];
-          if (std::max(rb.lo.x, re.lo.x) != x || std::max(rb.lo.y, re.lo.y) != y ||
-              std::max(rb.lo.z, re.lo.z) != z)
-            continue;
-          if (bb.Overlaps(p[e].bounds)) fn(b, e);
-        }
-      }
 }
 
 template <class Fn>
 void SpatialGrid::Query(const Aabb& box, Fn&& fn) const {
-  if (!proxies_) return;
-  const auto& p = *proxies_;
   CellRange r;
-  if (RangeOf(box, r) && CellCount(r) < double(small_.size()) + 8) {
-    for (int z = r.lo.z; z <= r.hi.z; ++z)
-      for (int y = r.lo.y; y <= r.hi.y; ++y)
-        for (int x = r.lo.x; x <= r.hi.x; ++x) {
-          uint32_t bucket = Bucket(x, y, z);
-          for (uint32_t k = bucketStart_[bucket], end = bucketStart_[bucket + 1]; k < end; ++k) {
-            uint32_t e = entries_[k];
-            const CellRange& re = ranges_[e];
-            if (std::max(r.lo.x, re.lo.x) != x || std::max(r.lo.y, re.lo.y) != y ||
-                std::max(r.lo.z, re.lo.z) != z)
-              continue;
-            if (box.Overlaps(p[e].bounds)) fn(e);
-          }
-        }
-  } else {
-    for (uint32_t e : small_)
-      if (box.Overlaps(p[e].bounds)) fn(e);
-  }
-  for (uint32_t b : big_)
-    if (box.Overlaps(p[b].bounds)) fn(b);
+  auto test = [&](uint32_t e) {
+    if (box.Overlaps(nodes_[e].bounds)) fn(e);
+  };
+  if (RangeOf(box, r) && CellCount(r) < double(small_.size()) + 8) ThroughCells(r, test);
+  else
+    for (uint32_t e : small_) test(e);
+  for (uint32_t b : big_) test(b);
 }
 
 template <class Fn>
 void SpatialGrid::Ray(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
                       Fn&& fn) const {
-  if (!proxies_ || proxies_->empty()) return;
-  const auto& p = *proxies_;
-  if (stamp_.size() < p.size()) stamp_.assign(p.size(), 0);
+  if (nodes_.empty()) return;
+  if (stamp_.size() < nodes_.size()) stamp_.assign(nodes_.size(), 0);
   if (++stampValue_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0);
     stampValue_ = 1;
@@ -188,7 +196,8 @@ void SpatialGrid::Ray(const glm::vec3& origin, const glm::vec3& dir, float maxDi
     best = std::min(best, fn(e));
   };
   for (uint32_t b : big_) visit(b);
-  // Clip the ray to the grid's bounds, then step cell by cell.
+  if (small_.empty()) return;
+  // Clip the ray to the bounds of the small proxies, then step cell by cell.
   float t0 = 0, t1 = maxDistance;
   for (int k = 0; k < 3; ++k) {
     if (std::abs(dir[k]) < 1e-12f) {
@@ -221,14 +230,16 @@ void SpatialGrid::Ray(const glm::vec3& origin, const glm::vec3& dir, float maxDi
       delta[k] = INFINITY;
     }
   }
-  float tEnter = t0;
   // A proxy sits in every cell its bounds touch, so the cells the ray passes
   // through hold everything it can hit; a cell entered beyond the nearest hit
   // cannot hold a nearer one.
+  float tEnter = t0;
   while (tEnter <= std::min(best, t1)) {
-    uint32_t bucket = Bucket(cell.x, cell.y, cell.z);
-    for (uint32_t k = bucketStart_[bucket], end = bucketStart_[bucket + 1]; k < end; ++k)
-      visit(entries_[k]);
+    if (Inside(cell)) {
+      uint32_t bucket = Bucket(cell.x, cell.y, cell.z);
+      for (uint32_t k = bucketStart_[bucket], end = bucketStart_[bucket + 1]; k < end; ++k)
+        visit(entries_[k]);
+    }
     int k = next.x < next.y ? (next.x < next.z ? 0 : 2) : (next.y < next.z ? 1 : 2);
     tEnter = next[k];
     next[k] += delta[k];

@@ -7,6 +7,15 @@
 
 namespace tov::render {
 
+// What happens to the target before a camera draws. Several cameras layer by
+// rendering one frame each in depth order, the later ones with DepthOnly or Nothing.
+enum class CameraClear : uint8_t {
+  Sky,         // clear, then the sky gradient behind the scene
+  SolidColor,  // clear to clearColor
+  DepthOnly,   // keep the picture, forget depth: draws over what is there
+  Nothing,     // keep both
+};
+
 // The camera of one frame. The track frame is left-handed like the game's
 // scene: +x right, +y up, the camera looks along its rotation's +z.
 struct CameraView {
@@ -18,6 +27,7 @@ struct CameraView {
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height in scene units
   uint32_t cullingMask = 0xFFFFFFFFu;  // bit n set: layer n is drawn
+  CameraClear clear = CameraClear::Sky;
   glm::vec4 clearColor{0.55f, 0.78f, 0.98f, 1.0f};
 
   glm::vec3 Forward() const { return rotation * glm::vec3(0, 0, 1); }

@@ -17,9 +17,9 @@ namespace tov::render {
 struct LightSettings {
   glm::vec3 direction = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.45f));  // the way light travels
   glm::vec3 color{1.0f, 0.97f, 0.92f};
-  float intensity = 0.75f;
-  glm::vec3 ambient{0.52f, 0.56f, 0.66f};  // from the sky side
-  glm::vec3 groundAmbient{0.40f, 0.36f, 0.36f};  // from below
+  float intensity = 0.62f;
+  glm::vec3 ambient{0.47f, 0.5f, 0.6f};          // from the sky side
+  glm::vec3 groundAmbient{0.36f, 0.33f, 0.35f};  // from below
   glm::vec3 skyTopColor{0.36f, 0.62f, 0.96f};
   glm::vec3 skyHorizonColor{0.78f, 0.90f, 1.0f};
   bool fog = true;
@@ -38,6 +38,7 @@ struct MeshInstance {
   int clip = kNoClip;
   Motion motion = Motion::None;
   float clipTime = 0.0f;
+  float emission = 0.0f;  // 0..1: share of the colour shown unlit (glow, hit flash)
   int layer = 0;  // 0..31; drawn when the camera's culling mask has the bit
 };
 
@@ -62,9 +63,8 @@ struct Particle {
 struct TextLabel {
   glm::vec3 position{0.0f};  // centre of the text
   std::string text;          // UTF-8
-  float height = 1.0f;       // line height in scene units
+  float height = 1.0f;       // scene units per pixelSize (the font's em)
   float pixelSize = 64.0f;   // size the glyphs are rasterised at
-  int font = 0;
   glm::vec4 color{1.0f};
   glm::vec4 outlineColor{0.0f};  // alpha 0: no outline
   float outlineWidth = 0.0f;     // in raster pixels
@@ -82,7 +82,6 @@ struct RenderFrame {
   std::vector<Particle> particles;
   std::vector<TextLabel> labels;
   UiList ui;
-  float time = 0.0f;  // seconds, for sky and water shimmer
 
   void Clear() {
     meshes.clear();

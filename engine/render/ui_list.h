@@ -18,17 +18,19 @@ struct Rect {
 using SpriteId = uint32_t;  // 0: no sprite, the quad is filled with its colour
 constexpr SpriteId kNoSprite = 0;
 
-enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };
-// Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom,
-// 1 right, 2 top, 3 left (where the sweep starts).
-enum class FillOrigin : uint8_t { Start = 0, End = 1, Top = 2, Left = 3 };
+// Which part of an image shows for a fill amount below 1. The fill origin
+// (0..3) means, per method: Horizontal 0 left, 1 right; Vertical 0 bottom,
+// 1 top; Radial90 the corner the sweep turns round: 0 bottom left, 1 top left,
+// 2 top right, 3 bottom right; Radial180 the edge whose middle it turns round:
+// 0 bottom, 1 left, 2 top, 3 right; Radial360 where round the centre it
+// starts: 0 bottom, 1 right, 2 top, 3 left.
+enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 enum class TextAlign : uint8_t { Left, Center, Right };
 enum class TextVerticalAlign : uint8_t { Top, Middle, Bottom };
 
 struct TextStyle {
   float pixelSize = 32.0f;
-  int font = 0;  // font slot of the text backend
   TextAlign align = TextAlign::Center;
   TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
   bool wrap = false;  // break lines at the rectangle's width
@@ -52,8 +54,13 @@ struct UiItem {
   glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 inside the sprite
   FillMethod fill = FillMethod::None;
   float fillAmount = 1.0f;
-  FillOrigin fillOrigin = FillOrigin::Start;
+  int fillOrigin = 0;
   bool fillClockwise = true;
+  // Nine-slice drawing: borders on screen in pixels (left, top, right,
+  // bottom) keep their size while the middle stretches; sliceUv are the same
+  // borders inside uvRect. All zero: the sprite stretches as a whole.
+  glm::vec4 sliceBorder{0.0f};
+  glm::vec4 sliceUv{0.0f};
   glm::vec4 borderColor{0.0f};  // alpha 0: no border
   float borderWidth = 0.0f;
   // Text.

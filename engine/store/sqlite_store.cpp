@@ -55,7 +55,9 @@ std::string Describe(sqlite3* db, int rc) {
   std::string text = sqlite3_errstr(rc);
   if (db) {
     const char* detail = sqlite3_errmsg(db);
-    if (detail && text != detail) text += std::string(": ") + detail;
+    if (detail && text != detail && std::strcmp(detail, "not an error") != 0) {
+      text += std::string(": ") + detail;
+    }
   }
   return text;
 }
@@ -122,26 +124,45 @@ std::variant<Opened, OpenFailure> TryOpen(const std::string& path, int busyTimeo
   };
 
   int rc = sqlite3_open_v2(path.c_str(), &o.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "cannot open");
+  if (rc != SQLITE_OK) return fail(rc, "cannot be opened");
   sqlite3_extended_result_codes(o.db, 1);
   sqlite3_busy_timeout(o.db, busyTimeoutMs);
 
+  // Nothing is written to the file before it has proved readable, so a file
+  // moved aside is exactly what was found.
   std::string answer;
+  rc = QueryText(o.db, "PRAGMA quick_check", answer);
+  if (rc != SQLITE_OK) return fail(rc, "cannot be read");
+  if (answer != "ok") return fail(SQLITE_CORRUPT, "is damaged: " + answer);
+  rc = QueryText(o.db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", answer);
+  if (rc != SQLITE_OK) return fail(rc, "cannot be read");
+  const bool hasTable = answer != "0";
+  // Preparing these also proves the table has the layout this code writes.
+  auto prepare = [&]() {
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kUpsert, &o.upsert}, {kDelete, &o.erase}, {kDeleteAll, &o.eraseAll}};
+    for (auto [sql, target] : statements) {
+      int r = sqlite3_prepare_v3(o.db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr);
+      if (r != SQLITE_OK) return r;
+    }
+    return SQLITE_OK;
+  };
+  if (hasTable && (rc = prepare()) != SQLITE_OK) return fail(rc, "has a foreign entry table");
+
   rc = QueryText(o.db, "PRAGMA journal_mode=WAL", answer);
-  if (rc != SQLITE_OK) return fail(rc, "cannot read");
+  if (rc != SQLITE_OK) return fail(rc, "cannot be switched to WAL mode");
   if (answer != "wal") {
     Log::Warning("Store file '" + path + "' cannot use WAL mode (journal mode is '" + answer +
                  "'); writes stay durable but slower");
   }
   rc = sqlite3_exec(o.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "cannot set synchronous mode");
-  rc = QueryText(o.db, "PRAGMA quick_check", answer);
-  if (rc != SQLITE_OK) return fail(rc, "cannot check");
-  if (answer != "ok") return fail(SQLITE_CORRUPT, "damaged: " + answer);
-  rc = sqlite3_exec(o.db, kSchema, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc, "cannot create the entry table");
+  if (rc != SQLITE_OK) return fail(rc, "cannot be set to synchronous writes");
+  if (!hasTable) {
+    rc = sqlite3_exec(o.db, kSchema, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot hold the entry table");
+    if ((rc = prepare()) != SQLITE_OK) return fail(rc, "cannot hold the entry table");
+  }
 
-  // Preparing these also proves the table has the layout this code writes.
   sqlite3_stmt* select = nullptr;
   rc = sqlite3_prepare_v2(o.db, kSelectAll, -1, &select, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "has a foreign entry table");
@@ -156,14 +177,7 @@ std::variant<Opened, OpenFailure> TryOpen(const std::string& path, int busyTimeo
     }
   }
   sqlite3_finalize(select);
-  if (rc != SQLITE_DONE) return fail(rc, "cannot read the entries");
-
-  const std::pair<const char*, sqlite3_stmt**> statements[] = {
-      {kUpsert, &o.upsert}, {kDelete, &o.erase}, {kDeleteAll, &o.eraseAll}};
-  for (auto [sql, target] : statements) {
-    rc = sqlite3_prepare_v3(o.db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "has a foreign entry table");
-  }
+  if (rc != SQLITE_DONE) return fail(rc, "cannot be read");
   return o;
 }
 

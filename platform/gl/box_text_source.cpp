@@ -1,7 +1,6 @@
 #include "platform/gl/box_text_source.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tov::gl {
 
@@ -21,14 +20,7 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
-BoxTextSource::BoxTextSource() { std::memset(page_, 255, sizeof(page_)); }
-
-AtlasPage BoxTextSource::Page(int index) const {
-  if (index != 0) return {};
-  return AtlasPage{4, 4, page_, 1};
-}
-
-void BoxTextSource::Layout(std::string_view utf8, int, float pixelSize, float wrapWidth,
+void BoxTextSource::Layout(std::string_view utf8, float pixelSize, float wrapWidth,
                            render::TextAlign align, TextBlock& out) {
   out.glyphs.clear();
   out.size = glm::vec2(0.0f);
@@ -55,9 +47,9 @@ void BoxTextSource::Layout(std::string_view utf8, int, float pixelSize, float wr
     if (wrapWidth > 0.0f && x > 0.0f && x + w > wrapWidth) newLine();
     if (cp != ' ') {
       GlyphQuad q;
+      q.kind = GlyphKind::Solid;
       q.min = {x + pixelSize * 0.05f, y + boxTop};
       q.max = {x + w - pixelSize * 0.05f, y + boxBottom};
-      q.uvMin = q.uvMax = {0.5f, 0.5f};
       out.glyphs.push_back(q);
     }
     x += w;

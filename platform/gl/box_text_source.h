@@ -7,15 +7,11 @@ namespace tov::gl {
 // glyph's rough size, so layouts and colours can be checked without fonts.
 class BoxTextSource : public TextSource {
  public:
-  BoxTextSource();
-  void Layout(std::string_view utf8, int font, float pixelSize, float wrapWidth,
+  void Layout(std::string_view utf8, float pixelSize, float wrapWidth,
               render::TextAlign align, TextBlock& out) override;
-  int PageCount() const override { return 1; }
-  AtlasPage Page(int index) const override;
+  int PageCount() const override { return 0; }
+  AtlasPage Page(int) override { return {}; }
   int GlyphPadding() const override { return 0; }
-
- private:
-  uint8_t page_[4 * 4];
 };
 
 }  // namespace tov::gl

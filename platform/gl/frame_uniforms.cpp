@@ -21,7 +21,6 @@ FrameUniforms FrameUniforms::From(const render::RenderFrame& frame, int width, i
   u.light.direction = glm::length(frame.light.direction) > 1e-6f
                           ? glm::normalize(frame.light.direction)
                           : glm::vec3(0, -1, 0);
-  u.time = frame.time;
   return u;
 }
 

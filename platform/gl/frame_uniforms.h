@@ -18,7 +18,6 @@ struct FrameUniforms {
   glm::vec3 cameraUp{0, 1, 0};
   glm::vec3 cameraForward{0, 0, 1};
   render::LightSettings light;
-  float time = 0.0f;
 
   static FrameUniforms From(const render::RenderFrame& frame, int width, int height);
   // Fog parameters for shaders: start, end, 1 when fog is on.

@@ -77,9 +77,9 @@ MeshData Hero() {
   b.Color(kWhite).Box(Between({0.17f, 0.7f, 0}, handR, 0.085f, 0.085f));
   b.Color(kWhite * 0.9f).Sphere(Scale(handL, glm::vec3(0.085f)), 4, 8);
   b.Color(kWhite * 0.9f).Sphere(Scale(handR, glm::vec3(0.085f)), 4, 8);
-  b.Color(kGunMetal, 0.0f).Box(Scale({0.01f, 0.625f, 0.24f}, {0.07f, 0.09f, 0.3f}));
-  b.Color(kGunMetal, 0.0f).Box(Scale({0.01f, 0.56f, 0.22f}, {0.05f, 0.09f, 0.06f}));
-  b.Color(kBarrel, 0.0f).Cylinder(Trs({0.01f, 0.64f, 0.43f}, {90, 0, 0}, {0.04f, 0.14f, 0.04f}), 8);
+  b.Color(kGunMetal, 0.0f).Box(Scale({0.01f, 0.625f, 0.25f}, {0.085f, 0.11f, 0.38f}));
+  b.Color(kGunMetal, 0.0f).Box(Scale({0.01f, 0.545f, 0.2f}, {0.06f, 0.12f, 0.07f}));
+  b.Color(kBarrel, 0.0f).Cylinder(Trs({0.01f, 0.645f, 0.5f}, {90, 0, 0}, {0.05f, 0.2f, 0.05f}), 8);
   return b.Take();
 }
 
@@ -196,7 +196,7 @@ MeshData StairStep() {
 MeshData Coin() {
   MeshBuilder b;
   b.Cylinder(Trs({0, 0, 0}, {90, 0, 0}, {1, 0.12f, 1}), 24);
-  b.Color(kWhite * 0.8f).Cylinder(Trs({0, 0, 0}, {90, 0, 0}, {0.72f, 0.14f, 0.72f}), 24);
+  b.Color(glm::vec3(1.0f, 0.86f, 0.62f)).Cylinder(Trs({0, 0, 0}, {90, 0, 0}, {0.72f, 0.14f, 0.72f}), 24);
   b.Color(kWhite).Box(Scale({0, 0, 0}, {0.12f, 0.42f, 0.155f}));
   return b.Take();
 }
@@ -262,7 +262,116 @@ MeshData Cone() {
   return b.Take();
 }
 
+// Low-detail figures: boxes and coarse spheres, same proportions, parts and
+// colours as the full ones so the switch does not show.
+void LowLegs(MeshBuilder& b, float hipY, float spread, float width, float depth, float shade) {
+  for (int side = -1; side <= 1; side += 2) {
+    const glm::vec3 hip(side * spread, hipY, 0.0f);
+    b.Part(side < 0 ? BodyPart::LeftLeg : BodyPart::RightLeg, hip);
+    b.Color(kWhite * shade).Box(Scale({hip.x, hipY * 0.55f, 0.0f}, {width, hipY * 0.9f, depth}));
+    b.Color(kShoe, 0.0f).Box(Scale({hip.x, 0.04f, 0.025f}, {width * 1.08f, 0.08f, depth * 1.4f}));
+  }
+}
+
+void LowEyes(MeshBuilder& b, float y, float z, float spread, float size, const glm::vec3& color) {
+  b.Color(color, 0.0f).Unlit(true);
+  for (int side = -1; side <= 1; side += 2)
+    b.Quad(Trs({side * spread, y, z}, {0, 180, 0}, {size, size * 1.3f, 1}));
+  b.Unlit(false);
+}
+
+MeshData LowHero() {
+  MeshBuilder b;
+  LowLegs(b, 0.42f, 0.085f, 0.12f, 0.13f, 0.78f);
+  b.Part(BodyPart::Rigid);
+  b.Color(kWhite).Box(Scale({0, 0.58f, 0}, {0.31f, 0.32f, 0.18f}));
+  b.Part(BodyPart::Head, {0, 0.76f, 0});
+  b.Color(kWhite).Sphere(Scale({0, 0.87f, 0}, glm::vec3(0.26f)), 4, 6);
+  b.Color(kWhite * 0.72f).Sphere(Scale({0, 0.93f, -0.012f}, {0.275f, 0.17f, 0.275f}), 3, 6);
+  LowEyes(b, 0.875f, 0.132f, 0.045f, 0.03f, glm::vec3(0.08f));
+  b.Part(BodyPart::GunArms, {0, 0.7f, 0});
+  b.Color(kWhite).Box(Between({-0.17f, 0.7f, 0}, {-0.045f, 0.6f, 0.23f}, 0.085f, 0.085f));
+  b.Color(kWhite).Box(Between({0.17f, 0.7f, 0}, {0.05f, 0.61f, 0.17f}, 0.085f, 0.085f));
+  b.Color(kGunMetal, 0.0f).Box(Scale({0.01f, 0.61f, 0.27f}, {0.085f, 0.13f, 0.42f}));
+  b.Color(kBarrel, 0.0f).Box(Scale({0.01f, 0.645f, 0.53f}, {0.05f, 0.05f, 0.18f}));
+  return b.Take();
+}
+
+MeshData LowEnemy() {
+  MeshBuilder b;
+  LowLegs(b, 0.42f, 0.095f, 0.14f, 0.15f, 0.72f);
+  b.Part(BodyPart::Rigid);
+  b.Color(kWhite).Box(Scale({0, 0.6f, 0}, {0.38f, 0.34f, 0.22f}));
+  b.Part(BodyPart::Head, {0, 0.77f, 0});
+  b.Color(kWhite).Sphere(Scale({0, 0.88f, 0}, glm::vec3(0.28f)), 4, 6);
+  b.Color(kIvory, 0.0f);
+  for (int side = -1; side <= 1; side += 2)
+    b.Cone(Trs({side * 0.1f, 1.0f, 0.0f}, {0, 0, -side * 28.0f}, {0.075f, 0.16f, 0.075f}), 4);
+  LowEyes(b, 0.89f, 0.142f, 0.05f, 0.05f, glm::vec3(1.0f, 0.95f, 0.5f));
+  for (int side = -1; side <= 1; side += 2) {
+    const glm::vec3 shoulder(side * 0.21f, 0.73f, 0), hand(side * 0.25f, 0.47f, 0.04f);
+    b.Part(side < 0 ? BodyPart::LeftArm : BodyPart::RightArm, shoulder);
+    b.Color(kWhite).Box(Between(shoulder, hand, 0.1f, 0.1f));
+    if (side > 0) {
+      b.Color(kWood, 0.0f).Box(Between(hand + glm::vec3(0, -0.03f, -0.04f), hand + glm::vec3(0, 0.2f, 0.4f), 0.05f, 0.05f));
+      b.Color(kDarkWood, 0.0f).Box(Between(hand + glm::vec3(0, 0.12f, 0.24f), hand + glm::vec3(0, 0.24f, 0.48f), 0.1f, 0.1f));
+    }
+  }
+  return b.Take();
+}
+
+MeshData LowBoss() {
+  MeshBuilder b;
+  LowLegs(b, 0.38f, 0.12f, 0.17f, 0.19f, 0.7f);
+  b.Part(BodyPart::Rigid);
+  b.Color(kWhite).Box(Scale({0, 0.57f, 0.02f}, {0.52f, 0.38f, 0.34f}));
+  b.Color(glm::vec3(0.98f, 0.76f, 0.22f), 0.0f).Box(Scale({0, 0.42f, 0.02f}, {0.53f, 0.06f, 0.35f}));
+  for (int side = -1; side <= 1; side += 2)
+    b.Color(kIron, 0.0f).Box(Scale({side * 0.28f, 0.77f, 0}, {0.2f, 0.1f, 0.24f}));
+  b.Part(BodyPart::Head, {0, 0.76f, 0});
+  b.Color(kWhite).Sphere(Scale({0, 0.86f, 0.03f}, glm::vec3(0.26f)), 4, 6);
+  b.Color(kIvory, 0.0f);
+  for (int side = -1; side <= 1; side += 2)
+    b.Cone(Trs({side * 0.12f, 0.98f, 0.0f}, {0, 0, -side * 38.0f}, {0.08f, 0.2f, 0.08f}), 4);
+  LowEyes(b, 0.88f, 0.165f, 0.05f, 0.05f, glm::vec3(1.0f, 0.9f, 0.3f));
+  for (int side = -1; side <= 1; side += 2) {
+    const glm::vec3 shoulder(side * 0.3f, 0.72f, 0), hand(side * 0.34f, 0.44f, 0.05f);
+    b.Part(side < 0 ? BodyPart::LeftArm : BodyPart::RightArm, shoulder);
+    b.Color(kWhite).Box(Between(shoulder, hand, 0.14f, 0.14f));
+    if (side > 0) {
+      const glm::vec3 top = hand + glm::vec3(0, 0.26f, 0.42f);
+      b.Color(kWood, 0.0f).Box(Between(hand + glm::vec3(0, -0.04f, -0.05f), top, 0.05f, 0.05f));
+      b.Color(kIron, 0.0f).Box(Trs(top, {-58, 0, 0}, {0.24f, 0.14f, 0.14f}));
+    }
+  }
+  return b.Take();
+}
+
+MeshData LowSpikedPillar() {
+  MeshBuilder b;
+  b.Cylinder(Scale({0, 1.075f, 0}, {0.7f, 2.15f, 0.7f}), 8);
+  b.Color(kSteel, 0.0f);
+  for (int ring = 0; ring < 4; ++ring)
+    for (int j = 0; j < 6; ++j) {
+      const float angle = j * 60.0f + (ring % 2) * 30.0f;
+      const float a = glm::radians(angle);
+      const glm::vec3 at = glm::vec3(std::sin(a), 0, std::cos(a)) * 0.47f + glm::vec3(0, 0.4f + 0.42f * ring, 0);
+      b.Cone(Trs(at, {90, angle, 0}, {0.17f, 0.32f, 0.17f}), 4);
+    }
+  return b.Take();
+}
+
 }  // namespace
+
+MeshData BuildLowDetailMesh(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::Hero: return LowHero();
+    case MeshKind::Enemy: return LowEnemy();
+    case MeshKind::Boss: return LowBoss();
+    case MeshKind::SpikedPillar: return LowSpikedPillar();
+    default: return {};
+  }
+}
 
 MeshData BuildMesh(MeshKind kind) {
   MeshBuilder b;

@@ -7,11 +7,26 @@
 
 namespace tov {
 
+namespace {
+
+// Right-to-left letters and the explicit direction controls.
+bool MayTurnRightToLeft(char32_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFF) || (c >= 0x10800 && c <= 0x10FFF) ||
+         (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069) || c == 0x061C;
+}
+
+}  // namespace
+
 BidiParagraph ResolveBidi(const char32_t* text, std::size_t length, bool preferRightToLeft) {
   BidiParagraph result;
   result.levels.assign(length, preferRightToLeft ? 1 : 0);
   result.rightToLeft = preferRightToLeft;
   if (length == 0) return result;
+  if (!preferRightToLeft && std::none_of(text, text + length, MayTurnRightToLeft)) {
+    return result;  // all left to right: nothing for FriBidi to do
+  }
 
   std::vector<FriBidiChar> chars(text, text + length);
   std::vector<FriBidiCharType> types(length);

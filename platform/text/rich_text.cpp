@@ -133,7 +133,7 @@ class Builder {
     for (std::size_t i = before; i < out_.text.size(); ++i) {
       out_.sourceOffsets.push_back(static_cast<std::uint32_t>(sourceOffset));
     }
-    spanOpen_ = false;  // each sprite stands alone
+    CloseSpan();  // each sprite stands alone
   }
 
   RichText Finish(std::size_t sourceSize) {

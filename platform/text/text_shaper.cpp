@@ -41,6 +41,65 @@ char32_t ForShaping(char32_t c) {
   return c;
 }
 
+struct Paragraph {
+  std::size_t begin, end;  // code points, the separator excluded
+};
+
+// Paragraphs end at line separators, which belong to no line; CR LF is one.
+std::vector<Paragraph> SplitParagraphs(const std::vector<char32_t>& text) {
+  std::vector<Paragraph> paragraphs;
+  const std::size_t n = text.size();
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!IsLineSeparator(text[i])) continue;
+    if (text[i] == U'\n' && i > 0 && text[i - 1] == U'\r') {
+      begin = i + 1;
+      continue;
+    }
+    paragraphs.push_back({begin, i});
+    begin = i + 1;
+  }
+  if (begin < n || n == 0 || IsLineSeparator(text[n - 1])) paragraphs.push_back({begin, n});
+  return paragraphs;
+}
+
+// Greedy: a line ends at the last opportunity that still fits; a word wider
+// than the line is cut before the cluster that does not fit. Spaces may hang
+// past the end.
+std::vector<std::pair<std::size_t, std::size_t>> BreakParagraph(
+    const Paragraph& paragraph, const std::vector<char32_t>& text,
+    const std::vector<float>& advances, const std::vector<bool>& clusterStarts,
+    const std::vector<LineBreak>& breaks, float maxWidth) {
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
+  std::size_t lineStart = paragraph.begin;
+  std::size_t lastBreak = kNone;
+  float width = 0.0f;
+  for (std::size_t i = paragraph.begin; i < paragraph.end; ++i) {
+    if (i > lineStart && breaks[i] == LineBreak::Allowed) lastBreak = i;
+    const float advance = advances[i];
+    while (maxWidth > 0.0f && !IsBreakingSpace(text[i]) && i > lineStart &&
+           width + advance > maxWidth + 0.01f) {
+      std::size_t cut = kNone;
+      if (lastBreak != kNone && lastBreak > lineStart) {
+        cut = lastBreak;
+      } else {
+        std::size_t j = i;
+        while (j > lineStart && !clusterStarts[j]) --j;
+        if (j > lineStart) cut = j;
+      }
+      if (cut == kNone) break;  // one cluster wider than the line: let it stick out
+      lines.emplace_back(lineStart, cut);
+      lineStart = cut;
+      lastBreak = kNone;
+      width = 0.0f;
+      for (std::size_t k = cut; k < i; ++k) width += advances[k];
+    }
+    width += advance;
+  }
+  lines.emplace_back(lineStart, paragraph.end);
+  return lines;
+}
+
 }  // namespace
 
 struct TextShaper::Run {
@@ -57,6 +116,9 @@ struct TextShaper::Run {
 };
 
 struct TextShaper::Context {
+  Context(const RichText& text, const ShapeOptions& shapeOptions)
+      : rich(text), options(shapeOptions) {}
+
   const RichText& rich;
   const ShapeOptions& options;
   std::vector<char32_t> codePoints;  // as given to the shaper
@@ -65,6 +127,8 @@ struct TextShaper::Context {
   std::vector<std::uint8_t> levels;
   std::vector<float> advances;
   std::vector<bool> clusterStarts;
+  // Cutting the text before this code point changes the shaping on both sides.
+  std::vector<bool> unsafeToBreak;
   hb_language_t language = HB_LANGUAGE_INVALID;
   int primaryFace = kNoFace;
   int missingCount = 0;
@@ -160,12 +224,15 @@ void TextShaper::ShapeRun(Context& context, const Run& run, std::size_t begin, s
       glyph.missing = true;
       glyph.boxAscent = kBoxAscent * size;
     }
+    if (hb_glyph_info_get_glyph_flags(&infos[k]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) {
+      context.unsafeToBreak[codePoint] = true;
+    }
     out.push_back(glyph);
   }
 }
 
 ShapedText TextShaper::Shape(const RichText& rich, const ShapeOptions& options) {
-  Context context{rich, options, {}, {}, {}, {}, {}, {}, HB_LANGUAGE_INVALID, kNoFace, 0};
+  Context context(rich, options);
   ShapedText result;
   const int basePixelSize = std::clamp(options.pixelSize, 1, kMaxPixelSize);
 
@@ -194,27 +261,8 @@ ShapedText TextShaper::Shape(const RichText& rich, const ShapeOptions& options) 
     return context.spans[i] != nullptr ? context.spans[i]->spriteIndex : -1;
   };
 
-  // Paragraphs end at line separators (kept out of every line).
   const std::vector<LineBreak> breaks = FindLineBreaks(decoded.codePoints.data(), n);
-  struct Paragraph {
-    std::size_t begin, end;
-  };
-  std::vector<Paragraph> paragraphs;
-  {
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!IsLineSeparator(decoded.codePoints[i])) continue;
-      if (decoded.codePoints[i] == U'\n' && i > 0 && decoded.codePoints[i - 1] == U'\r') {
-        begin = i + 1;
-        continue;
-      }
-      paragraphs.push_back({begin, i});
-      begin = i + 1;
-    }
-    if (begin < n || n == 0 || IsLineSeparator(decoded.codePoints[n - 1])) {
-      paragraphs.push_back({begin, n});
-    }
-  }
+  const std::vector<Paragraph> paragraphs = SplitParagraphs(decoded.codePoints);
 
   const std::vector<hb_script_t> scripts =
       ResolveScripts(context.codePoints.data(), n, options.language);
@@ -271,6 +319,7 @@ ShapedText TextShaper::Shape(const RichText& rich, const ShapeOptions& options) 
   // Shape every run whole, once, to measure its characters.
   context.advances.assign(n, 0.0f);
   context.clusterStarts.assign(n, false);
+  context.unsafeToBreak.assign(n, false);
   for (Run& run : runs) {
     ShapeRun(context, run, run.begin, run.end, run.glyphs);
     // Each glyph's advance counts for the first character of its cluster; source
@@ -307,33 +356,8 @@ ShapedText TextShaper::Shape(const RichText& rich, const ShapeOptions& options) 
   const float maxWidth = options.maxWidth;
   float top = 0.0f;
   for (const Paragraph& paragraph : paragraphs) {
-    std::vector<std::pair<std::size_t, std::size_t>> lineRanges;
-    std::size_t lineStart = paragraph.begin;
-    std::size_t lastBreak = kNone;
-    float width = 0.0f;
-    for (std::size_t i = paragraph.begin; i < paragraph.end; ++i) {
-      if (i > lineStart && breaks[i] == LineBreak::Allowed) lastBreak = i;
-      const float advance = context.advances[i];
-      while (maxWidth > 0.0f && !IsBreakingSpace(context.codePoints[i]) && i > lineStart &&
-             width + advance > maxWidth + 0.01f) {
-        std::size_t cut = kNone;
-        if (lastBreak != kNone && lastBreak > lineStart) {
-          cut = lastBreak;
-        } else {
-          std::size_t j = i;
-          while (j > lineStart && !context.clusterStarts[j]) --j;
-          if (j > lineStart) cut = j;
-        }
-        if (cut == kNone) break;  // one cluster wider than the line: let it stick out
-        lineRanges.emplace_back(lineStart, cut);
-        lineStart = cut;
-        lastBreak = kNone;
-        width = 0.0f;
-        for (std::size_t k = cut; k < i; ++k) width += context.advances[k];
-      }
-      width += advance;
-    }
-    lineRanges.emplace_back(lineStart, paragraph.end);
+    const auto lineRanges = BreakParagraph(paragraph, context.codePoints, context.advances,
+                                           context.clusterStarts, breaks, maxWidth);
 
     for (const auto& [begin, rangeEnd] : lineRanges) {
       std::size_t end = rangeEnd;
@@ -368,6 +392,14 @@ ShapedText TextShaper::Shape(const RichText& rich, const ShapeOptions& options) 
                 run.pixelSize);
         if (piece.begin == run.begin && piece.end == run.end) {
           line.glyphs.insert(line.glyphs.end(), run.glyphs.begin(), run.glyphs.end());
+        } else if ((piece.begin == run.begin || !context.unsafeToBreak[piece.begin]) &&
+                   (piece.end == run.end || !context.unsafeToBreak[piece.end])) {
+          // The cut does not change any glyph: take the piece from the whole run.
+          const std::uint32_t from = context.SourceOffset(piece.begin);
+          const std::uint32_t to = context.SourceOffset(piece.end);
+          for (const ShapedGlyph& glyph : run.glyphs) {
+            if (glyph.cluster >= from && glyph.cluster < to) line.glyphs.push_back(glyph);
+          }
         } else {
           ShapeRun(context, run, piece.begin, piece.end, line.glyphs);
         }

@@ -61,7 +61,7 @@ const StoreValue kValues[] = {
 
 TEST_P(KeyValueStoreTest, EveryTypeRoundTrips) {
   for (size_t i = 0; i < std::size(kValues); ++i) {
-    std::string key = "k" + std::to_string(i);
+    std::string key = std::to_string(i);
     store_->Put(key, kValues[i]);
     auto back = store_->Find(key);
     ASSERT_TRUE(back.has_value()) << key;

@@ -125,7 +125,7 @@ TEST_F(SqliteStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
            auto store = SqliteStore::Open(p);
            for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), "value");
          }
-         OverwriteAt(p, 4096 + 100, std::string(2000, '\x01'));
+         OverwriteAt(p, 4096, std::string(4096, '\x01'));
        }},
       {"foreign table",
        [](const std::string& p) { RawDb(p).Exec("CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2)"); }},
@@ -146,7 +146,9 @@ TEST_F(SqliteStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
 
     auto aside = AsideFiles(folder, "prefs.sqlite3");
     ASSERT_EQ(aside.size(), 1u);
-    if (!wasFolder) EXPECT_EQ(ReadFile(aside[0].string()), before);
+    if (!wasFolder) {
+      EXPECT_EQ(ReadFile(aside[0].string()), before);
+    }
     EXPECT_EQ(Log::Count("moved it to '" + aside[0].string() + "'"), 1u);
 
     store->SetInt("Coin", 9);

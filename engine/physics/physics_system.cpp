@@ -1,0 +1,461 @@
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+
+namespace tov {
+namespace {
+
+[[maybe_unused]] const bool kRegistered = [] {
+  RegisterEngineSystem({PhysicsSystem::kOrder, [] { return std::make_unique<PhysicsSystem>(); }});
+  return true;
+}();
+
+// Changes when the collider's object gets another parent anywhere above it.
+uintptr_t ParentChain(const Transform* t) {
+  uintptr_t h = 0;
+  for (const Transform* p = t->parent(); p; p = p->parent())
+    h = h * 1000003u ^ reinterpret_cast<uintptr_t>(p);
+  return h;
+}
+
+bool SameShape(const CollisionShape& a, const CollisionShape& b) {
+  return a.type == b.type && a.center == b.center && a.halfExtents == b.halfExtents &&
+         a.radius == b.radius && a.height == b.height && a.axis == b.axis;
+}
+
+// Position and scale come from the transform's cached world matrix (the
+// scale as the length of each axis); the rotation from the parents' rotations.
+glm::vec3 ScaleOf(const Transform* t) {
+  const glm::mat4& m = t->localToWorldMatrix();
+  return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+Pose PoseOf(const Transform* t) {
+  Pose p;
+  p.position = glm::vec3(t->localToWorldMatrix()[3]);
+  p.rotation = t->rotation();
+  p.scale = ScaleOf(t);
+  return p;
+}
+
+bool SameScale(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-6f))); }
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < kPhysicsLayerCount; }
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() {
+  scene_.SetErrorHandler([](const std::string& m) { Log::Error(m); });
+}
+
+PhysicsSystem* PhysicsSystem::Of(World& world) { return world.GetSystem<PhysicsSystem>(); }
+
+// ---------------------------------------------------------------- registration
+
+int PhysicsSystem::Register(Collider* c) {
+  if (c->entry_.value > 0) return c->entry_.value - 1;
+  int index;
+  if (!freeColliders_.empty()) {
+    index = freeColliders_.back();
+    freeColliders_.pop_back();
+  } else {
+    index = static_cast<int>(colliders_.size());
+    colliders_.emplace_back();
+  }
+  ColliderEntry& e = colliders_[index];
+  e = ColliderEntry{};
+  e.ref.Reset(c);
+  e.raw = c;
+  ColliderDesc d;
+  d.shape = c->Shape();
+  d.pose = PoseOf(c->transform());
+  d.isTrigger = c->isTrigger;
+  e.layer = c->gameObject()->layer();
+  if (ValidLayer(e.layer)) d.layer = e.layer;
+  else Log::Error("collider on layer " + std::to_string(e.layer) + ", outside 0..31; it uses layer 0", c->name());
+  d.enabled = c->isActiveAndEnabled();
+  d.user = static_cast<uint64_t>(index);
+  e.id = scene_.AddCollider(d);
+  e.scale = d.pose.scale;
+  e.shape = d.shape;
+  e.trigger = d.isTrigger;
+  e.version = c->transform()->version();
+  e.chain = ParentChain(c->transform());
+  e.resolveBody = true;
+  c->entry_.value = index + 1;
+  return index;
+}
+
+int PhysicsSystem::Register(Rigidbody* b) {
+  if (b->entry_.value > 0) return b->entry_.value - 1;
+  int index;
+  if (!freeBodies_.empty()) {
+    index = freeBodies_.back();
+    freeBodies_.pop_back();
+  } else {
+    index = static_cast<int>(bodies_.size());
+    bodies_.emplace_back();
+  }
+  BodyEntry& e = bodies_[index];
+  e = BodyEntry{};
+  e.ref.Reset(b);
+  e.raw = b;
+  BodyDesc d;
+  d.type = b->isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
+  Pose pose = PoseOf(b->transform());
+  d.position = pose.position;
+  d.rotation = pose.rotation;
+  d.velocity = b->velocity_;
+  d.useGravity = b->useGravity;
+  d.enabled = b->isActiveAndEnabled();
+  e.id = scene_.AddBody(d);
+  e.kinematic = b->isKinematic;
+  e.gravity = b->useGravity;
+  e.mass = 1.0f;
+  e.version = b->transform()->version();
+  b->pending_.value = {};
+  b->entry_.value = index + 1;
+  if (b->mass != 1.0f) {
+    scene_.SetMass(e.id, b->mass);
+    bodies_[index].mass = b->mass;
+  }
+  MarkSubtreeForBody(b);
+  return index;
+}
+
+void PhysicsSystem::MarkSubtreeForBody(Rigidbody* b) {
+  for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true))
+    if (c->entry_.value > 0) colliders_[c->entry_.value - 1].resolveBody = true;
+}
+
+void PhysicsSystem::SetAttachment(int index, int body) {
+  ColliderEntry& e = colliders_[index];
+  if (e.body >= 0) {
+    auto& list = bodies_[e.body].colliders;
+    list.erase(std::remove(list.begin(), list.end(), index), list.end());
+  }
+  e.body = body;
+  e.onBodyObject = false;
+  if (body >= 0) {
+    bodies_[body].colliders.push_back(index);
+    e.onBodyObject = bodies_[body].raw->gameObject() == e.raw->gameObject();
+  }
+}
+
+void PhysicsSystem::Enabled(Collider* c) {
+  scene_.SetEnabled(colliders_[Register(c)].id, c->isActiveAndEnabled());
+}
+
+void PhysicsSystem::Disabled(Collider* c) {
+  if (c->entry_.value > 0) scene_.SetEnabled(colliders_[c->entry_.value - 1].id, false);
+}
+
+void PhysicsSystem::BuildContactIndex() {
+  const auto& cs = scene_.contacts();
+  uint32_t maxSlot = 0;
+  for (auto& r : cs) maxSlot = std::max({maxSlot, r.a.slot, r.b.slot});
+  contactStart_.assign(cs.empty() ? 1 : maxSlot + 2, 0);
+  for (auto& r : cs) {
+    ++contactStart_[r.a.slot + 1];
+    ++contactStart_[r.b.slot + 1];
+  }
+  for (size_t i = 1; i < contactStart_.size(); ++i) contactStart_[i] += contactStart_[i - 1];
+  contactList_.resize(cs.size() * 2);
+  std::vector<uint32_t> fill(contactStart_.begin(), contactStart_.end() - 1);
+  for (uint32_t k = 0; k < cs.size(); ++k) {
+    contactList_[fill[cs[k].a.slot]++] = k;
+    contactList_[fill[cs[k].b.slot]++] = k;
+  }
+  contactIndexValid_ = true;
+}
+
+void PhysicsSystem::Destroyed(Collider* c) {
+  if (c->entry_.value <= 0) return;
+  int index = c->entry_.value - 1;
+  ColliderId id = colliders_[index].id;
+  // The trigger partners of the last step hear of the end now, while this
+  // collider can still be named. Only for an object destroyed in a frame (the
+  // world deactivates it first): not while the whole world is torn down, when
+  // partners and the managers they reach may already be gone.
+  std::vector<std::pair<Collider*, PhysicsEvent>> exits;
+  bool tellPartners = !c->gameObject()->activeInHierarchy();
+  if (tellPartners && !contactIndexValid_) BuildContactIndex();
+  if (tellPartners && id.slot + 1 < contactStart_.size()) {
+    const auto& cs = scene_.contacts();
+    for (uint32_t k = contactStart_[id.slot]; k < contactStart_[id.slot + 1]; ++k) {
+      const ContactRecord& r = cs[contactList_[k]];
+      if (r.collision || (r.a != id && r.b != id)) continue;
+      Collider* other = ColliderOf(r.a == id ? r.b : r.a);
+      if (!other) continue;
+      PhysicsEvent e;
+      e.type = PhysicsEventType::TriggerExit;
+      e.a = r.a;
+      e.b = r.b;
+      exits.emplace_back(other, e);
+    }
+  }
+  scene_.RemoveCollider(id);
+  SetAttachment(index, -1);
+  colliders_[index] = ColliderEntry{};
+  freeColliders_.push_back(index);
+  c->entry_.value = 0;
+  World& world = c->gameObject()->world();
+  for (auto& [other, e] : exits) Send(world, other, c, e, e.a != id);
+}
+
+void PhysicsSystem::Enabled(Rigidbody* b) {
+  scene_.SetBodyEnabled(bodies_[Register(b)].id, b->isActiveAndEnabled());
+}
+
+void PhysicsSystem::Disabled(Rigidbody* b) {
+  if (b->entry_.value > 0) scene_.SetBodyEnabled(bodies_[b->entry_.value - 1].id, false);
+}
+
+void PhysicsSystem::Destroyed(Rigidbody* b) {
+  if (b->entry_.value <= 0) return;
+  int index = b->entry_.value - 1;
+  for (int c : bodies_[index].colliders) {
+    colliders_[c].body = -1;
+    colliders_[c].onBodyObject = false;
+    colliders_[c].resolveBody = true;  // a body further up may take it over
+  }
+  scene_.RemoveBody(bodies_[index].id);
+  bodies_[index] = BodyEntry{};
+  freeBodies_.push_back(index);
+  b->entry_.value = 0;
+}
+
+ColliderId PhysicsSystem::IdOf(Collider* c) { return c ? colliders_[Register(c)].id : ColliderId{}; }
+
+BodyId PhysicsSystem::IdOf(const Rigidbody* b) const {
+  return b && b->entry_.value > 0 ? bodies_[b->entry_.value - 1].id : BodyId{};
+}
+
+Rigidbody* PhysicsSystem::AttachedBody(const Collider* c) const {
+  if (!c || c->entry_.value <= 0) return nullptr;
+  int body = colliders_[c->entry_.value - 1].body;
+  return body >= 0 ? bodies_[body].ref.get() : nullptr;
+}
+
+Collider* PhysicsSystem::ColliderOf(ColliderId id) const {
+  if (!scene_.IsValid(id)) return nullptr;
+  uint64_t user = scene_.GetUser(id);
+  if (user >= colliders_.size() || colliders_[user].id != id) return nullptr;
+  return colliders_[user].ref.get();
+}
+
+void PhysicsSystem::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+  if (!a || !b) {
+    Log::Error("IgnoreCollision needs two colliders");
+    return;
+  }
+  scene_.IgnoreCollision(IdOf(a), IdOf(b), ignore);
+}
+
+// ---------------------------------------------------------------- step
+
+void PhysicsSystem::DropDeadEntries() {
+  // Components registered before they ever woke up (IgnoreCollision on an
+  // object not yet active) are destroyed without OnDestroy: let them go here.
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderEntry& e = colliders_[i];
+    if (!e.raw || e.ref.get()) continue;
+    scene_.RemoveCollider(e.id);
+    SetAttachment(static_cast<int>(i), -1);
+    e = ColliderEntry{};
+    freeColliders_.push_back(static_cast<int>(i));
+  }
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    BodyEntry& e = bodies_[i];
+    if (!e.raw || e.ref.get()) continue;
+    for (int c : e.colliders) {
+      colliders_[c].body = -1;
+      colliders_[c].onBodyObject = false;
+      colliders_[c].resolveBody = true;
+    }
+    scene_.RemoveBody(e.id);
+    e = BodyEntry{};
+    freeBodies_.push_back(static_cast<int>(i));
+  }
+}
+
+void PhysicsSystem::SyncBodies() {
+  for (BodyEntry& e : bodies_) {
+    Rigidbody* b = e.ref.get();
+    if (!b) continue;
+    if (b->isKinematic != e.kinematic) {
+      e.kinematic = b->isKinematic;
+      scene_.SetBodyType(e.id, e.kinematic ? BodyType::Kinematic : BodyType::Dynamic);
+    }
+    if (b->useGravity != e.gravity) {
+      e.gravity = b->useGravity;
+      scene_.SetUseGravity(e.id, e.gravity);
+    }
+    if (b->mass != e.mass) {
+      e.mass = b->mass;
+      scene_.SetMass(e.id, b->mass);
+    }
+    Transform* t = b->transform();
+    if (t->version() != e.version) {
+      scene_.SetBodyPose(e.id, glm::vec3(t->localToWorldMatrix()[3]), t->rotation());
+      e.version = t->version();
+    }
+    Rigidbody::Pending& p = b->pending_.value;
+    if (p.velocitySet) scene_.SetVelocity(e.id, b->velocity_);
+    if (p.move) scene_.MovePosition(e.id, p.position);
+    if (p.turn) scene_.MoveRotation(e.id, p.rotation);
+    e.moved |= p.move || p.turn;
+    p = {};
+  }
+}
+
+void PhysicsSystem::SyncColliders() {
+  for (ColliderEntry& e : colliders_) {
+    Collider* c = e.ref.get();
+    if (!c) continue;
+    Transform* t = c->transform();
+    uint64_t version = t->version();
+    bool moved = version != e.version;
+    if (moved) {
+      uintptr_t chain = ParentChain(t);
+      if (chain != e.chain) {
+        e.chain = chain;
+        e.resolveBody = true;
+      }
+    }
+    if (e.resolveBody) {
+      e.resolveBody = false;
+      Rigidbody* rb = c->GetComponentInParent<Rigidbody>();
+      int body = rb && rb->entry_.value > 0 ? rb->entry_.value - 1 : -1;
+      if (body != e.body) {
+        SetAttachment(static_cast<int>(&e - colliders_.data()), body);
+        scene_.Attach(e.id, body >= 0 ? bodies_[body].id : BodyId{});
+        moved = true;
+        e.version = 0;  // place it anew on the body
+      }
+    }
+    CollisionShape shape = c->Shape();
+    if (!SameShape(shape, e.shape)) {
+      e.shape = shape;
+      scene_.SetShape(e.id, shape);
+    }
+    if (c->isTrigger != e.trigger) {
+      e.trigger = c->isTrigger;
+      scene_.SetTrigger(e.id, e.trigger);
+    }
+    int layer = c->gameObject()->layer();
+    if (layer != e.layer) {
+      e.layer = layer;
+      if (ValidLayer(layer)) scene_.SetLayer(e.id, layer);
+      else Log::Error("collider moved to layer " + std::to_string(layer) + ", outside 0..31; it keeps its layer", c->name());
+    }
+    if (moved) {
+      // A collider on its body's own object was carried along by the body's
+      // move; only a new scale needs telling.
+      glm::vec3 scale = ScaleOf(t);
+      if (!e.onBodyObject || e.version == 0 || !SameScale(scale, e.scale)) scene_.SetPose(e.id, PoseOf(t));
+      e.scale = scale;
+      e.version = version;
+    }
+  }
+}
+
+void PhysicsSystem::SyncTransforms() {
+  DropDeadEntries();
+  SyncBodies();
+  SyncColliders();
+}
+
+void PhysicsSystem::WriteBack() {
+  for (BodyEntry& e : bodies_) {
+    Rigidbody* b = e.ref.get();
+    if (!b) continue;
+    bool moved = e.moved;
+    e.moved = false;
+    if ((e.kinematic && !moved) || !b->isActiveAndEnabled()) continue;
+    Transform* t = b->transform();
+    glm::vec3 p = scene_.GetBodyPosition(e.id);
+    glm::quat q = scene_.GetBodyRotation(e.id);
+    if (p != t->position()) t->SetPosition(p);
+    if (q != t->rotation()) t->SetRotation(q);
+    e.version = t->version();
+    b->velocity_ = scene_.GetVelocity(e.id);
+  }
+}
+
+void PhysicsSystem::Send(World& world, Collider* self, Collider* other, const PhysicsEvent& e, bool selfIsA) {
+  GameObject* targets[2] = {self->gameObject(), nullptr};
+  if (Rigidbody* rb = AttachedBody(self); rb && rb->gameObject() != targets[0]) targets[1] = rb->gameObject();
+  Collision collision;
+  if (e.type == PhysicsEventType::CollisionEnter) {
+    collision.collider = other;
+    collision.rigidbody = AttachedBody(other);
+    collision.gameObject = other->gameObject();
+    collision.transform = other->transform();
+    collision.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
+    collision.contacts.push_back({e.point, selfIsA ? e.normal : -e.normal, self, other});
+  }
+  for (GameObject* go : targets) {
+    if (!go || !go->IsAlive() || !go->activeInHierarchy()) continue;
+    // Components added by a callback hear from the next contact on.
+    size_t count = go->components().size();
+    for (size_t i = 0; i < count && i < go->components().size(); ++i) {
+      if (!go->activeInHierarchy()) break;  // a callback deactivated the object
+      Component* comp = go->components()[i].get();
+      if (!comp->IsAlive()) continue;
+      switch (e.type) {
+        case PhysicsEventType::TriggerEnter:
+          world.SafeCall(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(other); });
+          break;
+        case PhysicsEventType::TriggerStay:
+          world.SafeCall(comp, "OnTriggerStay", [&] { comp->OnTriggerStay(other); });
+          break;
+        case PhysicsEventType::TriggerExit:
+          world.SafeCall(comp, "OnTriggerExit", [&] { comp->OnTriggerExit(other); });
+          break;
+        case PhysicsEventType::CollisionEnter:
+          world.SafeCall(comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(collision); });
+          break;
+        default: break;
+      }
+    }
+  }
+}
+
+void PhysicsSystem::Deliver(World& world) {
+  // Callbacks may add colliders, never step: the event list stays as it is.
+  const std::vector<PhysicsEvent>& events = scene_.events();
+  for (size_t i = 0; i < events.size(); ++i) {
+    const PhysicsEvent& e = events[i];
+    if (e.type == PhysicsEventType::CollisionExit || e.type == PhysicsEventType::CollisionStay) continue;
+    if (e.removedA || e.removedB) continue;  // told when the collider was destroyed
+    auto lookup = [&](uint64_t user, ColliderId id) -> Collider* {
+      if (user >= colliders_.size() || colliders_[user].id != id) return nullptr;
+      return colliders_[user].ref.get();
+    };
+    Collider* a = lookup(e.userA, e.a);
+    Collider* b = lookup(e.userB, e.b);
+    if (!a || !b) continue;
+    Send(world, a, b, e, true);
+    Send(world, b, a, e, false);
+  }
+}
+
+void PhysicsSystem::FixedStep(World& world, float dt) {
+  contactIndexValid_ = false;
+  SyncTransforms();
+  scene_.Step(dt);
+  contactIndexValid_ = false;
+  WriteBack();
+  Deliver(world);
+}
+
+}  // namespace tov

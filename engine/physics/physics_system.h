@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/ref.h"
+#include "engine/physics/physics_scene.h"
+
+namespace tov {
+
+class Collider;
+class Rigidbody;
+class World;
+
+// The physics of one World. Every physics step (after FixedUpdate):
+//  1. sync: bodies, then colliders, take the poses of their objects' world
+//     transforms (only those whose transform or an ancestor changed), their
+//     shapes, trigger flags, layers and body settings;
+//  2. the scene steps;
+//  3. dynamic bodies and bodies moved with MovePosition write their pose back
+//     into their transforms;
+//  4. contact callbacks, in the scene's event order (trigger exits, enters,
+//     stays, then collision enters), each event first to collider a's side,
+//     then to b's. A side is the collider's object and, when different, the
+//     object of its Rigidbody; every live component of an active object gets
+//     the call, in component order, disabled components too.
+// A collider whose object is destroyed while touching triggers gives the
+// other sides their OnTriggerExit at once, during the destruction; the
+// scene's later exit for it is not delivered again. Destroying only the
+// collider component, or the whole World, delivers no exits.
+class PhysicsSystem : public EngineSystem {
+ public:
+  static constexpr int kOrder = 100;
+
+  PhysicsSystem();
+  // The physics system of the world, or null when it has none.
+  static PhysicsSystem* Of(World& world);
+
+  PhysicsScene& scene() { return scene_; }
+  const PhysicsScene& scene() const { return scene_; }
+
+  void FixedStep(World& world, float dt) override;
+  // Step 1 on its own, for queries between steps.
+  void SyncTransforms();
+
+  // Component registration, called from the components' hooks. Enabled
+  // registers on first use and takes the component's active-and-enabled state.
+  void Enabled(Collider* c);
+  void Disabled(Collider* c);
+  void Destroyed(Collider* c);
+  void Enabled(Rigidbody* b);
+  void Disabled(Rigidbody* b);
+  void Destroyed(Rigidbody* b);
+
+  // The scene id of a collider, registering it (disabled if it is not active) when needed.
+  ColliderId IdOf(Collider* c);
+  BodyId IdOf(const Rigidbody* b) const;
+  Rigidbody* AttachedBody(const Collider* c) const;
+  // The collider component behind a scene collider, or null once it is gone.
+  Collider* ColliderOf(ColliderId id) const;
+
+  void IgnoreCollision(Collider* a, Collider* b, bool ignore);
+
+ private:
+  struct ColliderEntry {
+    Ref<Collider> ref;
+    Collider* raw = nullptr;
+    ColliderId id;
+    uint64_t version = 0;  // transform version last pushed
+    uintptr_t chain = 0;   // the parents it had then
+    int body = -1;         // body entry it is attached to
+    bool onBodyObject = false;  // on the same object as that body
+    bool resolveBody = true;
+    glm::vec3 scale{1.0f};
+    CollisionShape shape;
+    bool trigger = false;
+    int layer = 0;
+  };
+  struct BodyEntry {
+    Ref<Rigidbody> ref;
+    Rigidbody* raw = nullptr;
+    BodyId id;
+    uint64_t version = 0;
+    bool kinematic = true, gravity = true;
+    float mass = 1.0f;
+    bool moved = false;  // moved by MovePosition/MoveRotation in this step
+    std::vector<int> colliders;  // attached collider entries
+  };
+
+  int Register(Collider* c);
+  int Register(Rigidbody* b);
+  void DropDeadEntries();
+  void SyncBodies();
+  void SyncColliders();
+  void WriteBack();
+  void Deliver(World& world);
+  void Send(World& world, Collider* self, Collider* other, const PhysicsEvent& e, bool selfIsA);
+  void MarkSubtreeForBody(Rigidbody* b);
+  void SetAttachment(int colliderEntry, int body);
+  void BuildContactIndex();
+
+  PhysicsScene scene_;
+  std::vector<ColliderEntry> colliders_;
+  std::vector<BodyEntry> bodies_;
+  std::vector<int> freeColliders_, freeBodies_;
+  // Contacts of the last step by collider slot, built when a collider is destroyed.
+  std::vector<uint32_t> contactStart_, contactList_;
+  bool contactIndexValid_ = false;
+};
+
+}  // namespace tov

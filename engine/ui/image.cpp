@@ -1,0 +1,49 @@
+#include "engine/ui/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
+
+namespace tov {
+
+void Image::SetFillAmount(float amount) {
+  if (std::isnan(amount)) return;
+  fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
+
+glm::vec2 Image::spriteSize() const {
+  const SpriteInfo* s = sprite.empty() ? nullptr : SpriteTable::Get().Find(sprite);
+  return s ? s->size : glm::vec2(0.0f);
+}
+
+bool Image::SetNativeSize() {
+  const SpriteInfo* s = sprite.empty() ? nullptr : SpriteTable::Get().Find(sprite);
+  if (!s) {
+    Log::Warning(sprite.empty() ? std::string("Image.SetNativeSize: the image has no sprite")
+                                : "Image.SetNativeSize: sprite '" + sprite + "' is not in the sprite table",
+                 name());
+    return false;
+  }
+  RectTransform* rt = EnsureRectTransform(gameObject());
+  rt->anchorMax = rt->anchorMin;
+  rt->SetSizeDelta(s->size);
+  return true;
+}
+
+void Image::Reflect(TypeBuilder<Image>& t) {
+  t.Base<Graphic>()
+      .Field("sprite", &Image::sprite)
+      .Field("type", &Image::type)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("fillClockwise", &Image::fillClockwise)
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Field("fillAmount", &Image::fillAmount_)
+      .Method("SetNativeSize", &Image::SetNativeSizeForData);
+}
+
+TOV_REGISTER_COMPONENT(Image)
+
+}  // namespace tov

@@ -1,0 +1,15 @@
+#pragma once
+// UI widgets: canvases, rectangles, images, texts, buttons, layout, groups, ray casts.
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/sprite_table.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_anchor.h"
+#include "engine/ui/ui_event.h"

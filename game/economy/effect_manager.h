@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/field_codec.h"
+#include "engine/core/ref.h"
+#include "engine/particles/particle_system.h"
+
+namespace tov {
+
+// The firework particle effects of the win and reward moments.
+class EffectManager : public Component {
+ public:
+  static inline Ref<EffectManager> Instance;
+
+  std::vector<Ref<ParticleSystem>> fireworks;   // win screen; [4] follows the crowd at the win
+  std::vector<Ref<ParticleSystem>> fireworks2;  // reward moments
+
+  void Start() override;
+  void OnDestroy() override;
+
+  void PlayFireWork();
+  void PlayFireWork2();
+  void StopFireWork2();
+  void PlayFireWorkNew(glm::vec3 pos);
+
+  static void Reflect(TypeBuilder<EffectManager>& t) {
+    t.Field("fireworks", &EffectManager::fireworks).Field("fireworks2", &EffectManager::fireworks2);
+  }
+};
+
+}  // namespace tov

@@ -1,0 +1,47 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/core/field_codec.h"
+#include "engine/physics/rigidbody.h"
+
+namespace tov {
+
+// Common base of every fighting unit: crowd members, enemies and the boss.
+// `_isDead` is the one dead/alive flag, set by the unit's death and never
+// reset within a level. The base operations do nothing.
+class Character : public Component {
+ public:
+  TransformRef trans;
+  Ref<Rigidbody> rb;
+  Ref<Animator> ani;
+  bool _isDead = false;
+  Ref<Character> currentCharacter;  // the current target
+
+  virtual void SetUp() {}
+  virtual void Idle() {}
+  virtual void IdleAim() {}
+  virtual void Move() {}
+  virtual void Attack() {}
+  virtual void OnAttack(Character* other) { (void)other; }
+  virtual void Dead() {}
+  virtual void Disappear() {}
+  virtual void OnHit() {}
+  virtual void Hurt() {}
+  virtual void EndAttacking() {}
+  virtual void Check() {}
+  virtual void DeadByGun(glm::vec3 pos) { (void)pos; }
+  virtual void DeadlingDmg() {}
+
+  static void Reflect(TypeBuilder<Character>& t) {
+    t.Field("trans", &Character::trans)
+        .Field("rb", &Character::rb)
+        .Field("ani", &Character::ani)
+        .Field("_isDead", &Character::_isDead);
+  }
+};
+
+// True for a character that exists and is not dead (a destroyed one counts as dead).
+inline bool IsLiving(const Character* c) { return c && !c->_isDead; }
+
+}  // namespace tov

@@ -1,0 +1,27 @@
+#include "game/run/stair_controller.h"
+
+#include <sstream>
+
+#include "engine/core/world.h"
+#include "game/foundation/my_debug.h"
+
+namespace tov {
+
+void StairController::Start() {
+  if (!Instance) Instance.Reset(this);
+}
+
+void StairController::SetUp(float time, float speed, float startZ) {
+  std::ostringstream line;
+  line << "Time: " << time;
+  MyDebug::Log(line.str(), gameObject());
+  Transform* stairs = trans.get();
+  if (!stairs) return;
+  const glm::vec3 p = stairs->position();
+  stairs->SetPosition({p.x, p.y, startZ + time / TimeSettings::kFixedDeltaTime * speed});
+  stairs->gameObject()->SetActive(true);
+}
+
+TOV_REGISTER_COMPONENT(StairController)
+
+}  // namespace tov

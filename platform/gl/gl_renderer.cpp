@@ -1,0 +1,98 @@
+#include "platform/gl/gl_renderer.h"
+
+#include <algorithm>
+
+#include "platform/gl/frame_uniforms.h"
+#include "platform/gl/procedural_meshes.h"
+
+namespace tov::gl {
+
+namespace {
+constexpr float kLowDetailBelowPixels = 160.0f;  // height of the bounding sphere on screen
+}  // namespace
+
+GlRenderer::GlRenderer(const GlApi& gl)
+    : gl_(gl),
+      meshes_(gl),
+      sky_(gl),
+      billboards_(gl),
+      labels_(gl),
+      ui_(gl),
+      sprites_(gl),
+      glyphPages_(gl) {}
+
+bool GlRenderer::Initialize(std::string& error) {
+  if (!meshes_.Initialize(error) || !sky_.Initialize(error) || !billboards_.Initialize(error) ||
+      !labels_.Initialize(error) || !ui_.Initialize(error))
+    return false;
+  sprites_.Initialize();
+  for (uint32_t k = 0; k < static_cast<uint32_t>(render::MeshKind::Count); ++k)
+    meshes_.Upload(BuildMesh(static_cast<render::MeshKind>(k)));
+  // Figures in a crowd cover a few dozen pixels: there the coarse versions
+  // look the same and cost a quarter of the triangles.
+  for (uint32_t k = 0; k < static_cast<uint32_t>(render::MeshKind::Count); ++k) {
+    const auto kind = static_cast<render::MeshKind>(k);
+    render::MeshData low = BuildLowDetailMesh(kind);
+    if (!low.vertices.empty()) lowDetail_.emplace_back(k, meshes_.Upload(low));
+  }
+  SetLowDetailPixels(kLowDetailBelowPixels);
+  ready_ = true;
+  return true;
+}
+
+void GlRenderer::SetTextSource(TextSource* source) {
+  TextSource* next = source != nullptr ? source : &boxText_;
+  if (next == text_) return;
+  text_ = next;
+  glyphPages_.Reset();
+}
+
+void GlRenderer::SetLowDetailPixels(float pixels) {
+  for (const auto& [full, coarse] : lowDetail_) meshes_.SetLowDetail(full, coarse, std::max(pixels, 0.0f));
+}
+
+render::MeshId GlRenderer::UploadMesh(const render::MeshData& mesh) { return meshes_.Upload(mesh); }
+
+render::SpriteId GlRenderer::UploadSprite(const render::Image& image) {
+  return sprites_.Upload(image);
+}
+
+void GlRenderer::Render(const render::RenderFrame& frame, int width, int height) {
+  stats_ = RenderStats{};
+  if (!ready_ || width <= 0 || height <= 0) return;
+  const FrameUniforms u = FrameUniforms::From(frame, width, height);
+
+  gl_.Viewport(0, 0, width, height);
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl_.DepthMask(GL_TRUE);
+  const render::CameraClear clear = frame.camera.clear;
+  const glm::vec4 c = frame.camera.clearColor;
+  gl_.ClearColor(c.r, c.g, c.b, c.a);
+  gl_.ClearDepth(1.0);
+  if (clear == render::CameraClear::Sky || clear == render::CameraClear::SolidColor)
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  else if (clear == render::CameraClear::DepthOnly)
+    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+  gl_.DepthFunc(GL_LEQUAL);
+  // The scene frame is left-handed, which mirrors the winding on screen.
+  gl_.FrontFace(GL_CW);
+  gl_.CullFace(GL_BACK);
+
+  meshes_.Prepare(frame, u, stats_);
+  meshes_.DrawOpaque(u, stats_);
+  if (clear == render::CameraClear::Sky) sky_.Draw(u, stats_);
+  billboards_.DrawShadows(frame, u, stats_);
+  meshes_.DrawTransparent(u, stats_);
+  billboards_.DrawParticles(frame, u, stats_);
+  // Text layout may add glyphs to the atlas, so pages upload after both layouts.
+  labels_.Build(frame, u, *text_, stats_);
+  ui_.Build(frame.ui, *text_, sprites_, inlineSprites_, stats_);
+  if (!frame.labels.empty() || !frame.ui.items.empty()) glyphPages_.Sync(*text_);
+  labels_.Submit(u, glyphPages_, sprites_.Texture(render::kNoSprite), stats_);
+  ui_.Submit(width, height, glyphPages_, sprites_, stats_);
+  gl_.BindVertexArray(0);
+  gl_.UseProgram(0);
+}
+
+}  // namespace tov::gl

@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/shape_contact.h"
+#include "engine/physics/shape_raycast.h"
+#include "tests/engine/physics/physics_test_util.h"
+
+namespace tov {
+namespace {
+
+using testing::AddThing;
+using testing::At;
+using testing::Kind;
+using testing::Thing;
+
+struct Scatter {
+  std::vector<Thing> things;
+  std::vector<WorldShape> shapes;
+};
+
+// Kinematic triggers of every shape and size, a few of them long enough to be
+// kept out of the grid cells, all moving a little between steps.
+Scatter Fill(PhysicsScene& scene, std::mt19937& rng, int count) {
+  std::uniform_real_distribution<float> x(-4.5f, 4.5f), z(0, 40), y(-1, 1);
+  Scatter s;
+  for (int i = 0; i < count; ++i) {
+    CollisionShape shape = testing::RandomShape(rng, i % 40 == 0 ? 8.0f : 0.5f);
+    Thing t = AddThing(scene, shape, {x(rng), y(rng), z(rng)}, Kind::Kinematic, true);
+    scene.SetBodyPose(t.body, scene.GetBodyPosition(t.body), testing::RandomRotation(rng));
+    s.things.push_back(t);
+  }
+  return s;
+}
+
+std::set<std::pair<uint32_t, uint32_t>> BruteForcePairs(const PhysicsScene& scene, const Scatter& s) {
+  std::set<std::pair<uint32_t, uint32_t>> out;
+  for (size_t i = 0; i < s.things.size(); ++i)
+    for (size_t j = i + 1; j < s.things.size(); ++j) {
+      ColliderId a = s.things[i].collider, b = s.things[j].collider;
+      if (ShapesOverlap(scene.GetWorldShape(a), scene.GetWorldShape(b)))
+        out.emplace(std::min(a.slot, b.slot), std::max(a.slot, b.slot));
+    }
+  return out;
+}
+
+TEST(PhysicsBroadphase, FindsExactlyTheOverlappingPairsForAnyCellSize) {
+  for (float cell : {0.25f, 1.0f, 4.0f}) {
+    SCOPED_TRACE(cell);
+    std::mt19937 rng(99);
+    PhysicsSettings settings;
+    settings.cellSize = cell;
+    PhysicsScene scene(settings);
+    Scatter s = Fill(scene, rng, 500);
+    std::uniform_real_distribution<float> jiggle(-0.3f, 0.3f);
+    for (int step = 0; step < 3; ++step) {
+      for (auto& t : s.things)
+        scene.MovePosition(t.body, scene.GetBodyPosition(t.body) + glm::vec3(jiggle(rng), 0, jiggle(rng)));
+      scene.Step(0.02f);
+      std::set<std::pair<uint32_t, uint32_t>> found;
+      for (auto& c : scene.contacts()) found.emplace(c.a.slot, c.b.slot);
+      auto expected = BruteForcePairs(scene, s);
+      EXPECT_GT(expected.size(), 300u);
+      EXPECT_EQ(found, expected);
+      EXPECT_EQ(found.size(), scene.contacts().size()) << "a pair was reported twice";
+      EXPECT_GT(scene.lastStepStats().bigProxies, 0u);
+    }
+  }
+}
+
+TEST(PhysicsQueries, OverlapSphereMatchesBruteForce) {
+  std::mt19937 rng(5);
+  PhysicsScene scene;
+  Scatter s = Fill(scene, rng, 300);
+  std::uniform_real_distribution<float> x(-5, 5), z(-1, 41), r(0, 2);
+  for (int q = 0; q < 50; ++q) {
+    glm::vec3 c(x(rng), 0, z(rng));
+    float radius = r(rng);
+    WorldShape probe = MakeWorldShape(CollisionShape::Sphere(radius), At(c));
+    std::vector<uint32_t> expected;
+    for (auto& t : s.things)
+      if (ShapesOverlap(probe, scene.GetWorldShape(t.collider))) expected.push_back(t.collider.slot);
+    std::sort(expected.begin(), expected.end());
+    std::vector<uint32_t> got;
+    for (ColliderId id : scene.OverlapSphere(c, radius)) got.push_back(id.slot);
+    EXPECT_EQ(got, expected) << q;
+  }
+}
+
+TEST(PhysicsQueries, OverlapSphereFiltersLayersAndTriggers) {
+  PhysicsScene scene;
+  Thing solid = AddThing(scene, CollisionShape::Sphere(1), {0, 0, 0}, Kind::Static, false, 4);
+  Thing trigger = AddThing(scene, CollisionShape::Sphere(1), {0.5f, 0, 0}, Kind::Static, true, 5);
+  EXPECT_EQ(scene.OverlapSphere({0, 0, 0}, 0.1f).size(), 2u);
+  EXPECT_EQ(scene.OverlapSphere({0, 0, 0}, 0.1f, 1u << 5), std::vector{trigger.collider});
+  EXPECT_EQ(scene.OverlapSphere({0, 0, 0}, 0.1f, ~0u, false), std::vector{solid.collider});
+  scene.SetEnabled(solid.collider, false);
+  EXPECT_EQ(scene.OverlapSphere({0, 0, 0}, 0.1f), std::vector{trigger.collider});
+}
+
+TEST(PhysicsQueries, RaycastFindsTheNearestHitLikeBruteForce) {
+  std::mt19937 rng(11);
+  PhysicsScene scene;
+  Scatter s = Fill(scene, rng, 300);
+  std::uniform_real_distribution<float> x(-6, 6), z(-5, 45), d(-1, 1);
+  int hits = 0;
+  for (int q = 0; q < 100; ++q) {
+    glm::vec3 o(x(rng), d(rng), z(rng));
+    glm::vec3 dir = glm::normalize(glm::vec3(d(rng), d(rng) * 0.2f, d(rng)));
+    float best = 30;
+    uint32_t bestSlot = ColliderId::kNone;
+    for (auto& t : s.things) {
+      float tt;
+      glm::vec3 n;
+      if (RaycastShape(scene.GetWorldShape(t.collider), o, dir, best, tt, n) && tt < best)
+        best = tt, bestSlot = t.collider.slot;
+    }
+    RayHit hit;
+    bool got = scene.Raycast(o, dir, 30, hit);
+    ASSERT_EQ(got, bestSlot != ColliderId::kNone) << q;
+    if (!got) continue;
+    ++hits;
+    EXPECT_EQ(hit.collider.slot, bestSlot) << q;
+    EXPECT_NEAR(hit.distance, best, 1e-4f);
+  }
+  EXPECT_GT(hits, 30);
+}
+
+TEST(PhysicsQueries, QueriesSeeMovesMadeSinceTheLastStep) {
+  PhysicsScene scene;
+  Thing t = AddThing(scene, CollisionShape::Sphere(0.5f), {0, 0, 0}, Kind::Kinematic, false);
+  scene.Step(0.02f);
+  scene.SetBodyPose(t.body, {10, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_TRUE(scene.OverlapSphere({0, 0, 0}, 0.1f).empty());
+  EXPECT_EQ(scene.OverlapSphere({10, 0, 0}, 0.1f), std::vector{t.collider});
+  RayHit hit;
+  ASSERT_TRUE(scene.Raycast({10, 5, 0}, {0, -1, 0}, 10, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+  EXPECT_FALSE(scene.Raycast({10, 5, 0}, {0, -1, 0}, 4.4f, hit));
+}
+
+}  // namespace
+}  // namespace tov
