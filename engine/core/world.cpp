@@ -170,52 +170,8 @@ void ForEachField(const ComponentTypeInfo* info, const std::function<void(const 
 }
 }  // namespace
 
-GameObject* World::Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
-  if (!original || !original->IsAlive()) {
-    Log::Error("Instantiate of a null or destroyed object");
-    return nullptr;
-  }
-  std::vector<std::pair<GameObject*, GameObject*>> objMap;
-  std::vector<std::pair<Component*, Component*>> compMap;
-  GameObject* root = CloneTree(original, parent, objMap, compMap);
-  root->name = original->name + "(Clone)";
-  if (worldPositionStays && parent) {
-    root->transform_.SetPosition(original->transform_.position());
-    root->transform_.SetRotation(original->transform_.rotation());
-  }
-  RefRemapper remap;
-  remap.mapObject = [&](GameObject* g) -> GameObject* {
-    for (auto& [a, b] : objMap)
-      if (a == g) return b;
-    return nullptr;
-  };
-  remap.mapComponent = [&](Component* c) -> Component* {
-    for (auto& [a, b] : compMap)
-      if (a == c) return b;
-    return nullptr;
-  };
-  for (auto& [orig, copy] : compMap) {
-    ForEachField(TypeRegistry::Get().Find(std::type_index(typeid(*copy))), [&](const FieldInfo& f) {
-      if (f.remap) f.remap(*copy, remap);
-    });
-  }
-  FinishBuilding(root);
-  return root;
-}
-
-GameObject* World::Instantiate(GameObject* original, const glm::vec3& position,
-                               const glm::quat& rotation, Transform* parent) {
-  if (!original || !original->IsAlive()) {
-    Log::Error("Instantiate of a null or destroyed object");
-    return nullptr;
-  }
-  // Place before activation so Awake/OnEnable already see the final pose.
-  std::vector<std::pair<GameObject*, GameObject*>> objMap;
-  std::vector<std::pair<Component*, Component*>> compMap;
-  GameObject* root = CloneTree(original, parent, objMap, compMap);
-  root->name = original->name + "(Clone)";
-  root->transform_.SetPosition(position);
-  root->transform_.SetRotation(rotation);
+void World::RemapClonedReferences(const std::vector<std::pair<GameObject*, GameObject*>>& objMap,
+                                  const std::vector<std::pair<Component*, Component*>>& compMap) {
   RefRemapper remap;
   remap.mapObject = [&](GameObject* g) -> GameObject* {
     for (auto& [a, b] : objMap)
@@ -231,8 +187,40 @@ GameObject* World::Instantiate(GameObject* original, const glm::vec3& position,
     ForEachField(TypeRegistry::Get().Find(std::type_index(typeid(*copy))), [&](const FieldInfo& f) {
       if (f.remap) f.remap(*copy, remap);
     });
+}
+
+GameObject* World::CloneForInstantiate(GameObject* original, Transform* parent,
+                                       const std::function<void(GameObject*)>& place) {
+  if (!original || !original->IsAlive()) {
+    Log::Error("Instantiate of a null or destroyed object");
+    return nullptr;
+  }
+  std::vector<std::pair<GameObject*, GameObject*>> objMap;
+  std::vector<std::pair<Component*, Component*>> compMap;
+  GameObject* root = CloneTree(original, parent, objMap, compMap);
+  root->name = original->name + "(Clone)";
+  // Placed before activation so Awake/OnEnable already see the final pose.
+  if (place) place(root);
+  RemapClonedReferences(objMap, compMap);
   FinishBuilding(root);
   return root;
+}
+
+GameObject* World::Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
+  return CloneForInstantiate(original, parent, [&](GameObject* root) {
+    if (worldPositionStays && parent) {
+      root->transform_.SetPosition(original->transform_.position());
+      root->transform_.SetRotation(original->transform_.rotation());
+    }
+  });
+}
+
+GameObject* World::Instantiate(GameObject* original, const glm::vec3& position,
+                               const glm::quat& rotation, Transform* parent) {
+  return CloneForInstantiate(original, parent, [&](GameObject* root) {
+    root->transform_.SetPosition(position);
+    root->transform_.SetRotation(rotation);
+  });
 }
 
 void World::Destroy(GameObject* go, float delay) {

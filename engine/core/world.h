@@ -173,6 +173,10 @@ class World {
   GameObject* CloneTree(GameObject* src, Transform* parent,
                         std::vector<std::pair<GameObject*, GameObject*>>& objMap,
                         std::vector<std::pair<Component*, Component*>>& compMap);
+  void RemapClonedReferences(const std::vector<std::pair<GameObject*, GameObject*>>& objMap,
+                             const std::vector<std::pair<Component*, Component*>>& compMap);
+  GameObject* CloneForInstantiate(GameObject* original, Transform* parent,
+                                  const std::function<void(GameObject*)>& place);
   void ComponentActivated(Component* c);
   void ComponentDeactivated(Component* c);
   void RunPendingStarts();
