@@ -181,7 +181,13 @@ struct FieldCodec<std::vector<T>> {
     v.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       std::string err = FieldCodec<T>::Read(v[i], j[i], ctx);
-      if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+      if (!err.empty()) {
+        std::string where = "[";
+        where += std::to_string(i);
+        where += "]: ";
+        where += err;
+        return where;
+      }
     }
     return {};
   }

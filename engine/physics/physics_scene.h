@@ -221,7 +221,7 @@ class PhysicsScene {
   void BeginBodies(float dt);
   void FindCandidatePairs();
   void Solve(float dt);
-  void ResolvePair(SolidPair& p, float dt);
+  void ResolvePair(SolidPair& p);
   void MoveBodyBy(BodySlot& b, const glm::vec3& d);
   void CollectContacts();
   bool TriggerOverlap(const ColliderSlot& a, const ColliderSlot& b) const;
@@ -249,7 +249,6 @@ class PhysicsScene {
   ContactTracker tracker_;
   std::vector<PhysicsEvent> events_;
   PhysicsStepStats stats_;
-  float stepDt_ = 0.02f;
 };
 
 }  // namespace tov

@@ -16,7 +16,6 @@ void PhysicsScene::Step(float dt) {
     Error("Step: the time step must be a positive number");
     return;
   }
-  stepDt_ = dt;
   BeginBodies(dt);
   BuildProxies(true);
   grid_.Build(proxies_);
@@ -169,11 +168,11 @@ void PhysicsScene::Solve(float dt) {
       MoveBodyBy(b, b.stepMoveTarget ? b.stepMotion / static_cast<float>(substeps) : b.velocity * h);
     }
     for (int it = 0; it < settings_.solverIterations; ++it)
-      for (SolidPair& p : solidPairs_) ResolvePair(p, dt);
+      for (SolidPair& p : solidPairs_) ResolvePair(p);
   }
 }
 
-void PhysicsScene::ResolvePair(SolidPair& p, float /*dt*/) {
+void PhysicsScene::ResolvePair(SolidPair& p) {
   ColliderSlot& ca = colliders_[p.a];
   ColliderSlot& cb = colliders_[p.b];
   RefreshWorld(ca);

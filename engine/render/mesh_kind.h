@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/field_codec.h"
+
 namespace tov::render {
 
 // Built-in procedural meshes. Sizes are at scale 1; the model matrix scales
@@ -46,3 +48,25 @@ constexpr std::string_view MeshKindName(MeshKind kind) {
 }
 
 }  // namespace tov::render
+
+// Scene data names a mesh kind by its enumerator name ("Hero", "GatePanel").
+TOV_ENUM_NAMES(tov::render::MeshKind,
+               {tov::render::MeshKind::Cube, "Cube"},
+               {tov::render::MeshKind::Sphere, "Sphere"},
+               {tov::render::MeshKind::Cylinder, "Cylinder"},
+               {tov::render::MeshKind::Quad, "Quad"},
+               {tov::render::MeshKind::Ground, "Ground"},
+               {tov::render::MeshKind::TrackSegment, "TrackSegment"},
+               {tov::render::MeshKind::Hero, "Hero"},
+               {tov::render::MeshKind::Enemy, "Enemy"},
+               {tov::render::MeshKind::Boss, "Boss"},
+               {tov::render::MeshKind::GatePanel, "GatePanel"},
+               {tov::render::MeshKind::GateFrame, "GateFrame"},
+               {tov::render::MeshKind::StairStep, "StairStep"},
+               {tov::render::MeshKind::Coin, "Coin"},
+               {tov::render::MeshKind::SpikedPillar, "SpikedPillar"},
+               {tov::render::MeshKind::Hammer, "Hammer"},
+               {tov::render::MeshKind::MovingBlock, "MovingBlock"},
+               {tov::render::MeshKind::Crate, "Crate"},
+               {tov::render::MeshKind::Cone, "Cone"},
+               {tov::render::MeshKind::Bullet, "Bullet"})

@@ -27,6 +27,8 @@ void Button::RefreshState() {
 }
 
 void Button::ApplyTint() {
+  // A graphic added after the button is still found.
+  if (targetGraphic.IsUnset()) targetGraphic.Reset(GetComponent<Graphic>());
   Graphic* g = targetGraphic.get();
   if (!g) return;
   if (transition != Transition::ColorTint) {

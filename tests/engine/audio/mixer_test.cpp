@@ -56,9 +56,6 @@ TEST(MixerTest, VoicesAddUpAndTheSumIsClamped) {
 }
 
 TEST(MixerTest, AOneOffVoiceEndsAtTheClipEndAndALoopWraps) {
-  struct Case {
-    bool loop;
-  };
   for (bool loop : {false, true}) {
     SCOPED_TRACE(loop ? "loop" : "once");
     Mixer mixer;

@@ -51,7 +51,9 @@ const std::vector<ErrorCase>& Cases() {
         {"case.json: /R: SceneProbe.cuont: unknown field", "did you mean \"count\"", "fields of SceneProbe: count"});
     add("WrongValueType", With(R"({ "type": "SceneProbe", "fields": { "count": "x" } })"),
         {"case.json: /R: SceneProbe.count: expected a number, got \"x\""});
-    add("WrongElementType", With(R"({ "type": "SceneProbe", "fields": { "targets": ["C", 5] } })"),
+    add("WrongElementType", With(R"({ "type": "SceneProbe", "fields": { "numbers": [1, "a"] } })"),
+        {"case.json: /R: SceneProbe.numbers: [1]: expected a number, got \"a\""});
+    add("WrongReferenceInList", With(R"({ "type": "SceneProbe", "fields": { "targets": ["C", 5] } })"),
         {"case.json: /R: SceneProbe.targets: expected a path to an object (or null), got 5"});
     add("UnknownEnumerator", With(R"({ "type": "SceneProbe", "fields": { "kind": "Weird" } })"),
         {"case.json: /R: SceneProbe.kind: unknown enumerator \"Weird\""});

@@ -23,7 +23,7 @@ const char* kTree = R"({
   "transform": { "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2 },
   "components": [ { "type": "SceneProbe", "fields": {
     "count": 4, "speed": 2.5, "flag": true, "label": "hi",
-    "offset": { "x": 1, "y": 0, "z": -1 }, "turn": [0, 0, 45],
+    "offset": { "x": 1, "y": 0, "z": -1 }, "turn": [0, 0, 45], "numbers": [3, 1, 2],
     "kind": "Fancy",
     "target": "/Root/Gates/Gate 2", "anchor": "Gates", "link": "Gates/Gate 1",
     "targets": ["Gates/Gate 1", null, "."] } } ],
@@ -69,6 +69,7 @@ TEST_F(SceneLoaderTest, BuildsObjectsValuesAndReferences) {
   EXPECT_EQ(probe->label, "hi");
   EXPECT_EQ(probe->offset, glm::vec3(1, 0, -1));
   EXPECT_NEAR(EulerDegreesFromQuat(probe->turn).z, 45.0f, 1e-3f);
+  EXPECT_EQ(probe->numbers, (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(probe->kind, ProbeKind::Fancy);
   EXPECT_EQ(probe->target.get(), gate2);
   EXPECT_EQ(probe->anchor.get(), gates->transform());
@@ -188,7 +189,7 @@ TEST_F(SceneLoaderTest, FailedLoadLeavesNothingBehind) {
 TEST_F(SceneLoaderTest, WrittenTreeLoadsBackToTheSameTree) {
   json tree = json::parse(kTree);
   tree["children"].push_back(json::parse(R"({ "prefab": "SceneGate", "name": "Gate 3",
-      "components": [ { "type": "SceneProbe", "fields": { "label": "third" } } ] })"));
+      "components": [ { "type": "SceneProbe", "fields": { "label": "third", "numbers": [9] } } ] })"));
   auto first = SceneLoader::LoadTree(tree, "tree.json", world);
   ASSERT_TRUE(first.ok());
   std::vector<std::string> warnings;
@@ -209,6 +210,7 @@ TEST_F(SceneLoaderTest, WrittenTreeLoadsBackToTheSameTree) {
   auto* gate3 = second.root->FindChild("Gate 3")->GetComponent<SceneProbe>();
   EXPECT_EQ(gate3->target.get(), second.root->FindChild("Gate 3/Label"));
   EXPECT_EQ(gate3->label, "third");
+  EXPECT_EQ(gate3->numbers, std::vector<int>{9});
 }
 
 TEST_F(SceneLoaderTest, WriterNullsReferencesThatLeaveTheTreeAndSaysSo) {

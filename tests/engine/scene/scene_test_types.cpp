@@ -21,6 +21,7 @@ void SceneProbe::Reflect(TypeBuilder<SceneProbe>& t) {
       .Field("label", &SceneProbe::label)
       .Field("offset", &SceneProbe::offset)
       .Field("turn", &SceneProbe::turn)
+      .Field("numbers", &SceneProbe::numbers)
       .Field("kind", &SceneProbe::kind)
       .Field("target", &SceneProbe::target)
       .Field("anchor", &SceneProbe::anchor)

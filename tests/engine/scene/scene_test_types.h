@@ -28,6 +28,7 @@ struct SceneProbe : Component {
   std::string label;
   glm::vec3 offset{0.0f};
   glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+  std::vector<int> numbers;
   ProbeKind kind = ProbeKind::Plain;
   Ref<GameObject> target;
   TransformRef anchor;

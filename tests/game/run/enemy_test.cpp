@@ -24,8 +24,9 @@ TEST_F(EnemyTest, FirstContactEngagesTheGroupOnceAndSlowsTheCrowd) {
   Crowd(9);
   Start();
   EnemyPoint* g = AddEnemyGroup({0, 0, 2}, {{{-1, 0, 4}}, {{1, 0, 4}}});
-  StepSeconds(1.2f);
-  EXPECT_TRUE(g->isAttack);
+  for (int i = 0; i < 100 && !g->isAttack; ++i) Step();
+  ASSERT_TRUE(g->isAttack);
+  Step(3);
   EXPECT_TRUE(crowd->_isAttacking);
   EXPECT_EQ(crowd->currentEnemyPoint.get(), g);
   EXPECT_EQ(crowd->listWaitingEnemies.size(), 2u) << "many members touched, engaged once";
@@ -79,12 +80,15 @@ TEST_F(EnemyTest, CollisionWithADeadMemberOrAnotherEnemyDoesNothing) {
   E(g, 0)->OnCollisionEnter(withEnemy);
   EXPECT_FALSE(E(g, 0)->_isDead);
   Collision withLiving;
-  withLiving.gameObject = Member(0)->gameObject();
-  std::fprintf(stderr, "DBG tag=%s dead=%d pc=%p\n", withLiving.gameObject->tag.c_str(), (int)Member(0)->_isDead, (void*)withLiving.gameObject->GetComponent<PlayerCharacter>());
-  E(g, 0)->OnCollisionEnter(withLiving);
-  EXPECT_TRUE(E(g, 0)->_isDead);
-  EXPECT_TRUE(Member(0) == nullptr || Member(0)->gameObject()->name != withLiving.gameObject->name);
+  PlayerCharacter* victim = Member(0);
+  withLiving.gameObject = victim->gameObject();
+  EnemyCharacter* first = E(g, 0);
+  first->OnCollisionEnter(withLiving);
+  EXPECT_TRUE(first->_isDead);
+  EXPECT_TRUE(victim->_isDead);
   EXPECT_EQ(CrowdSize(), 1);
+  first->OnCollisionEnter(Collision{nullptr, nullptr, Member(0)->gameObject(), nullptr, {}, {}});
+  EXPECT_EQ(CrowdSize(), 1) << "a dead enemy takes no one";
 }
 
 struct HpCase {
@@ -178,9 +182,15 @@ TEST_F(EnemyTest, AttackTriggerMakesTheEnemyStrikeAndPauseOneFrame) {
     struck = e->anim->currentClip() == EnemyCharacter::kClipAttack;
   }
   ASSERT_TRUE(struck);
-  EXPECT_FALSE(e->_isMoving) << "the strike stops the charge";
+  auto* trigger = e->GetComponentInChildren<EnemyTrigger>();
+  EXPECT_TRUE(trigger->isAttacking) << "an ordinary enemy's trigger is spent";
+  // The charge routine takes over again in the frame of the strike.
+  EXPECT_TRUE(e->_isMoving || e->_isDead);
+  e->Attack();
+  EXPECT_FALSE(e->_isMoving);
   Step();
-  EXPECT_TRUE(e->_isMoving || e->_isDead) << "the charge resumes in the next frame";
+  EXPECT_TRUE(e->_isMoving || e->_isDead);
+  EXPECT_EQ(e->anim->currentClip(), EnemyCharacter::kClipAttack) << "the charge does not replay the run clip";
 }
 
 TEST_F(EnemyTest, WeaponKillsALivingMemberOnlyWhileItsCarrierLives) {

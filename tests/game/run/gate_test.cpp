@@ -119,7 +119,7 @@ TEST_F(GateTest, SpentPairIgnoresLaterContactsAndChainsShowTheNextLabels) {
   EXPECT_EQ(second->gameObject()->layer(), RunLayers::Get(RunLayers::kObjectToHide));
   EXPECT_NE(first->gameObject()->layer(), RunLayers::Get(RunLayers::kObjectToHide));
   EXPECT_FALSE(second->opl->text->gameObject()->activeSelf());
-  RunInto(2.5f);
+  RunInto(0.7f);
   EXPECT_EQ(CrowdSize(), 6);
   EXPECT_TRUE(second->opl->text->gameObject()->activeSelf());
   EXPECT_TRUE(second->opr->text->gameObject()->activeSelf());

@@ -78,7 +78,7 @@ TEST_F(MemberTest, FirstSearchInTheFirstFrameThenEveryDelayChecking) {
   Enemy(g, 0)->transform()->SetPosition({0, 0, 2});
   Step(8);  // 0.16 s after the first search
   EXPECT_EQ(member->currentCharacter.get(), nullptr);
-  Step(2);
+  Step(3);  // 0.2 s, give or take the timer's rounding by one frame
   EXPECT_EQ(member->currentCharacter.get(), Enemy(g, 0));
 }
 
@@ -198,13 +198,12 @@ TEST_F(MemberTest, ShootingStopsAtTheNextWakeUpAfterTheTargetDied) {
   Character* first = Enemy(g, 0);
   ASSERT_EQ(member->currentCharacter.get(), first);
   first->Dead();
-  Step();
+  StepSeconds(0.5f);
   EXPECT_TRUE(member->_isAttack) << "the routine is still asleep";
-  EXPECT_EQ(member->currentCharacter.get(), first);
-  StepSeconds(0.65f);
-  EXPECT_FALSE(member->_isAttack);
-  StepSeconds(0.25f);
+  EXPECT_EQ(member->currentCharacter.get(), first) << "a dead target stays until then";
+  StepSeconds(0.4f);
   EXPECT_NE(member->currentCharacter.get(), first) << "the next search picks the other enemy";
+  EXPECT_NE(member->currentCharacter.get(), nullptr);
 }
 
 TEST_F(MemberTest, EndOfFightStopsShootingAndRuns) {

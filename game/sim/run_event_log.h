@@ -1,0 +1,39 @@
+#pragma once
+// What happened during one simulated run, one JSON object per event, in
+// game-time order. `t` is seconds of game time since the first tap.
+//
+//   gate          gate, side, op, value, before, after
+//   skip_gate     gate, members
+//   fight_start   group, enemies, boss, members
+//   fight_end     group, members
+//   member_death  cause (gate, enemy, weapon, boss, hazard, unknown), by, members
+//   enemy_death   enemy, group, cause (bullet, collision, hazard)
+//   coin          coin
+//   win           members
+//   lose
+//   tower_rows    rows
+//   coins_earned  coins
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tov::sim {
+
+class RunEventLog {
+ public:
+  // Every event is also written to `file` as one line, when given.
+  explicit RunEventLog(std::FILE* file = nullptr) : file_(file) {}
+
+  void Add(double t, const std::string& type, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+
+  const std::vector<nlohmann::ordered_json>& events() const { return events_; }
+  int Count(const std::string& type) const;
+
+ private:
+  std::FILE* file_;
+  std::vector<nlohmann::ordered_json> events_;
+};
+
+}  // namespace tov::sim

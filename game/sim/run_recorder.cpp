@@ -1,0 +1,291 @@
+#include "game/sim/run_recorder.h"
+
+#include <algorithm>
+
+#include "engine/core/engine_system.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "game/levelflow/level_map.h"
+#include "game/run/boss_character.h"
+#include "game/run/coin_obj.h"
+#include "game/run/enemy_character.h"
+#include "game/run/enemy_point.h"
+#include "game/run/enemy_weapon.h"
+#include "game/run/gate.h"
+#include "game/run/gate_action.h"
+#include "game/run/gate_option.h"
+#include "game/run/killable_obj_interface.h"
+#include "game/run/player_controller.h"
+
+namespace tov::sim {
+
+class RunRecorder::System : public EngineSystem {
+ public:
+  RunRecorder* recorder = nullptr;
+  void FixedStep(World&, float) override {
+    if (recorder) recorder->Poll();
+  }
+  void EndOfFrame(World&) override {
+    if (recorder) recorder->Poll();
+  }
+};
+
+namespace {
+
+Character* CharacterOf(Collider* other) { return other ? other->GetComponent<Character>() : nullptr; }
+
+// Beside a gate option: hears the contact right after the option applied it.
+class GateListener : public Component {
+ public:
+  RunRecorder* recorder = nullptr;
+  Ref<GateOption> option;
+  std::string side;
+  void OnTriggerEnter(Collider* other) override {
+    GateOption* o = option.get();
+    if (!recorder || !o || !other || !other->CompareTag("Character")) return;
+    Gate* g = o->gate.get();
+    if (!g || g->isCal || recorder->GateRecorded(g)) return;
+    recorder->OnGateUsed(g, side, static_cast<int>(o->op), o->value);
+  }
+};
+
+class SkipGateListener : public Component {
+ public:
+  RunRecorder* recorder = nullptr;
+  void OnTriggerEnter(Collider* other) override {
+    if (recorder && other && other->CompareTag("Character")) recorder->OnSkipGate(gameObject()->name);
+  }
+};
+
+// Beside a killer: whatever it touched and is now dead died of it.
+class HazardListener : public Component {
+ public:
+  RunRecorder* recorder = nullptr;
+  std::string name;
+  void OnTriggerEnter(Collider* other) override {
+    Character* c = CharacterOf(other);
+    if (recorder && c && c->_isDead) recorder->NoteCause(c, "hazard", name);
+  }
+};
+
+class WeaponListener : public Component {
+ public:
+  RunRecorder* recorder = nullptr;
+  std::string name;
+  void OnTriggerEnter(Collider* other) override {
+    Character* c = CharacterOf(other);
+    if (recorder && c && c->_isDead && other->CompareTag("Character")) recorder->NoteCause(c, "weapon", name);
+  }
+};
+
+// Beside an enemy: a collision that killed a member killed the enemy too.
+class EnemyListener : public Component {
+ public:
+  RunRecorder* recorder = nullptr;
+  Ref<Character> enemy;
+  void OnCollisionEnter(const Collision& collision) override {
+    Character* e = enemy.get();
+    Character* member = collision.collider ? CharacterOf(collision.collider) : nullptr;
+    if (!recorder || !e || !member || !member->_isDead || !collision.collider->CompareTag("Character")) return;
+    recorder->NoteCause(member, "enemy", e->gameObject()->name);
+    if (e->_isDead) recorder->NoteCause(e, "collision", "");
+  }
+};
+
+// The name of a hazard: its own object's, or the parent's for the moving
+// head of a hammer or the block of a mover.
+std::string HazardName(GameObject* go) {
+  Transform* parent = go->transform()->parent();
+  if (parent && parent->gameObject()->GetComponent<KillableObjInterface>() == nullptr &&
+      (go->name == "Head" || go->name == "Block"))
+    return parent->gameObject()->name;
+  return go->name;
+}
+
+}  // namespace
+
+RunRecorder::RunRecorder(World& world, RunEventLog& log) : world_(world), log_(log) {
+  auto sys = std::make_unique<System>();
+  system_ = sys.get();
+  system_->recorder = this;
+  world_.AddSystem(std::move(sys));
+  TangloLevelMap::OnWinGame.Add(this, [this] {
+    if (won_ || lost_ || !attached_) return;
+    won_ = true;
+    PlayerController* crowd = PlayerController::Instance.get();
+    membersAtWin_ = crowd ? static_cast<int>(crowd->listCharacters.size()) : 0;
+    log_.Add(Now(), "win", {{"members", membersAtWin_}});
+    if (crowd) log_.Add(Now(), "tower_rows", {{"rows", crowd->lists}});
+  });
+  TangloLevelMap::OnLoseGame.Add(this, [this] {
+    if (won_ || lost_ || !attached_) return;
+    Poll();
+    lost_ = true;
+    log_.Add(Now(), "lose");
+  });
+}
+
+RunRecorder::~RunRecorder() {
+  TangloLevelMap::OnWinGame.Remove(this);
+  TangloLevelMap::OnLoseGame.Remove(this);
+  if (system_) system_->recorder = nullptr;
+}
+
+double RunRecorder::Now() const { return world_.time() - start_; }
+
+void RunRecorder::Attach(GameObject* playCopy) {
+  start_ = world_.time();
+  attached_ = true;
+  std::vector<GameObject*> stack{playCopy};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    for (size_t i = go->transform()->childCount(); i-- > 0;) stack.push_back(go->transform()->GetChild(i)->gameObject());
+    if (auto* option = go->GetComponent<GateOption>()) {
+      auto* l = go->AddComponent<GateListener>();
+      l->recorder = this;
+      l->option.Reset(option);
+      Gate* g = option->gate.get();
+      l->side = g && g->opl.get() == option ? "left" : (g && g->opr.get() == option ? "right" : go->name);
+    }
+    if (go->GetComponent<GateAction>()) go->AddComponent<SkipGateListener>()->recorder = this;
+    if (go->GetComponent<KillableObjInterface>()) {
+      auto* l = go->AddComponent<HazardListener>();
+      l->recorder = this;
+      l->name = HazardName(go);
+    }
+    if (go->GetComponent<EnemyWeapon>()) {
+      auto* l = go->AddComponent<WeaponListener>();
+      l->recorder = this;
+      l->name = go->transform()->parent() ? go->transform()->parent()->gameObject()->name : go->name;
+    }
+    if (auto* e = go->GetComponent<EnemyCharacter>()) {
+      auto* l = go->AddComponent<EnemyListener>();
+      l->recorder = this;
+      l->enemy.Reset(e);
+    }
+    Character* enemy = go->GetComponent<EnemyCharacter>();
+    if (!enemy) enemy = go->GetComponent<BossCharacter>();
+    if (enemy) {
+      Transform* parent = go->transform()->parent();
+      tracked_.push_back({Ref<Character>(enemy), go->name, parent ? parent->gameObject()->name : "", true, false});
+    }
+    if (auto* g = go->GetComponent<EnemyPoint>()) groups_.push_back({Ref<EnemyPoint>(g), go->name, false, g->isBoss});
+    if (auto* c = go->GetComponent<CoinObj>()) coins_.push_back({Ref<CoinObj>(c), go->name, false});
+  }
+  TrackMembers();
+  lastCount_ = CrowdCount();
+}
+
+int RunRecorder::CrowdCount() const {
+  PlayerController* crowd = PlayerController::Instance.get();
+  return crowd ? static_cast<int>(crowd->listCharacters.size()) : 0;
+}
+
+void RunRecorder::TrackMembers() {
+  PlayerController* crowd = PlayerController::Instance.get();
+  if (!crowd) return;
+  for (auto& ref : crowd->listCharacters) {
+    PlayerCharacter* m = ref.get();
+    if (!m || !known_.insert(m).second) continue;
+    tracked_.push_back({Ref<Character>(m), m->gameObject()->name, "", false, false});
+  }
+}
+
+void RunRecorder::NoteCause(Character* c, const std::string& cause, const std::string& by) {
+  causes_.emplace(c, Cause{cause, by});  // the first cause seen stays
+}
+
+bool RunRecorder::GateRecorded(const Gate* gate) const {
+  return std::find(usedGates_.begin(), usedGates_.end(), gate) != usedGates_.end();
+}
+
+void RunRecorder::OnGateUsed(Gate* gate, const std::string& side, int op, int value) {
+  usedGates_.push_back(gate);
+  const int after = CrowdCount();
+  // The crowd at the start of the step, unless the operation tells it exactly.
+  int before = lastCount_;
+  switch (static_cast<GateOperation>(op)) {
+    case GateOperation::add: before = after - value; break;
+    case GateOperation::minus: if (after > 0) before = after + value; break;
+    case GateOperation::multi: if (after > 0 && value > 0) before = after / value; break;
+    case GateOperation::devide: break;
+  }
+  // The members the gate took are dead now and have no other cause.
+  for (auto& t : tracked_)
+    if (!t.enemy && !t.dead && t.character && t.character->_isDead)
+      NoteCause(t.character.get(), "gate", gate->gameObject()->name);
+  const char* opName = "add";
+  switch (static_cast<GateOperation>(op)) {
+    case GateOperation::add: opName = "add"; break;
+    case GateOperation::minus: opName = "minus"; break;
+    case GateOperation::multi: opName = "multi"; break;
+    case GateOperation::devide: opName = "devide"; break;
+  }
+  log_.Add(Now(), "gate",
+           {{"gate", gate->gameObject()->name}, {"side", side}, {"op", opName}, {"value", value},
+            {"before", before}, {"after", after}});
+  TrackMembers();
+}
+
+void RunRecorder::OnSkipGate(const std::string& name) {
+  if (std::find(skipsSeen_.begin(), skipsSeen_.end(), name) != skipsSeen_.end()) return;
+  skipsSeen_.push_back(name);
+  log_.Add(Now(), "skip_gate", {{"gate", name}, {"members", CrowdCount()}});
+}
+
+void RunRecorder::ReportDeaths() {
+  PlayerController* crowd = PlayerController::Instance.get();
+  const bool bossFight = crowd && crowd->isBossing;
+  int alive = CrowdCount();
+  for (auto& t : tracked_) {
+    if (t.dead) continue;
+    Character* c = t.character.get();
+    if (c && !c->_isDead) continue;
+    t.dead = true;
+    auto it = causes_.find(c);
+    if (t.enemy) {
+      const std::string cause = it != causes_.end() ? it->second.cause : "bullet";
+      log_.Add(Now(), "enemy_death", {{"enemy", t.name}, {"group", t.group}, {"cause", cause}});
+    } else {
+      std::string cause = "unknown", by;
+      if (it != causes_.end()) {
+        cause = it->second.cause;
+        by = it->second.by;
+      } else if (bossFight || bossing_) {
+        cause = "boss";
+      }
+      log_.Add(Now(), "member_death", {{"cause", cause}, {"by", by}, {"members", alive}});
+    }
+  }
+}
+
+void RunRecorder::Poll() {
+  if (!attached_) return;
+  PlayerController* crowd = PlayerController::Instance.get();
+  for (auto& g : groups_) {
+    EnemyPoint* p = g.group.get();
+    if (!p || g.engaged || !p->isAttack) continue;
+    g.engaged = true;
+    fightGroup_ = g.name;
+    log_.Add(Now(), "fight_start",
+             {{"group", g.name}, {"enemies", static_cast<int>(p->listEnemy.size())}, {"boss", g.boss},
+              {"members", CrowdCount()}});
+  }
+  ReportDeaths();
+  TrackMembers();
+  const bool fighting = crowd && crowd->_isAttacking;
+  if (fighting_ && !fighting) log_.Add(Now(), "fight_end", {{"group", fightGroup_}, {"members", CrowdCount()}});
+  fighting_ = fighting;
+  bossing_ = crowd && crowd->isBossing;
+  for (auto& c : coins_) {
+    CoinObj* coin = c.coin.get();
+    if (c.taken || !coin || !coin->isActived) continue;
+    c.taken = true;
+    log_.Add(Now(), "coin", {{"coin", c.name}});
+  }
+  lastCount_ = CrowdCount();
+}
+
+}  // namespace tov::sim

@@ -1,0 +1,43 @@
+#pragma once
+// Small builders for scene data (docs/level-format.md): objects, prefab
+// instances, components and transforms, written with ordered keys so the
+// files read the way a designer would write them.
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace tov::levelgen {
+
+using Json = nlohmann::ordered_json;
+
+inline Json Vec(float x, float y, float z) { return Json::array({x, y, z}); }
+inline Json Colour(float r, float g, float b, float a = 1.0f) { return Json::array({r, g, b, a}); }
+
+// Rounds to 1/1000 so generated files do not carry float noise.
+float Round3(float v);
+
+// {"name": name}; further keys are added with the helpers below.
+Json Object(const std::string& name);
+// {"prefab": prefab, "name": name}
+Json Instance(const std::string& prefab, const std::string& name);
+
+Json& SetTag(Json& o, const std::string& tag);
+Json& SetLayer(Json& o, const std::string& layer);
+Json& SetActive(Json& o, bool active);
+Json& SetPosition(Json& o, float x, float y, float z);
+Json& SetRotation(Json& o, float x, float y, float z);
+Json& SetScale(Json& o, float s);
+Json& SetScale(Json& o, float x, float y, float z);
+Json& AddComponent(Json& o, const std::string& type, Json fields = Json::object());
+Json& AddChild(Json& o, Json child);
+// overrides[path] for a prefab instance (created on first use).
+Json& Override(Json& instance, const std::string& path);
+
+// Component helpers.
+Json BoxTrigger(float sx, float sy, float sz, float cx, float cy, float cz);
+Json ParticleBurst(int count, float lifetime, float speed, float size, Json colour);
+Json ParticleGlow(float rate, float lifetime, float size, Json colour);
+
+}  // namespace tov::levelgen
