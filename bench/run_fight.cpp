@@ -3,7 +3,9 @@
 // are 0.02 s, so each holds exactly one physics step.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/anim/baked_animation.h"
@@ -44,18 +46,23 @@ struct FightLevel {
   PlayerController* crowd = nullptr;
   EnemyPoint* group = nullptr;
 
-  FightLevel(int members, int enemies) {
+  // steady: both sides stand and nobody dies (a fixed load per frame);
+  // otherwise the shipped tuning and enemies of `enemyHp`.
+  FightLevel(int members, int enemies, bool steady = true, int enemyHp = 1000000) {
     Log::EnableStderr(false);
     RunLayers::ApplyCollisionMatrix();
     GameObject* flow = world.CreateForBuilding("GameController", nullptr);
     game = flow->AddComponent<GameController>();
     game->isPlaying = true;
     world.FinishBuilding(flow);
-    // Both sides move, but too little to ever meet: the fight's cost
-    // without its end (no one dies; the enemies' hp is out of reach).
+    // Steady: both sides move, but too little to ever meet: the fight's
+    // cost without its end. The crowd waits at the start either way.
+    const GameInfo shipped = game->gameInfo;
     game->gameInfo.runSpeed = 0.0f;
-    game->gameInfo.runShootSpeed = 1e-5f;
-    game->gameInfo.enemySpeed = 1e-5f;
+    if (steady) {
+      game->gameInfo.runShootSpeed = 1e-5f;
+      game->gameInfo.enemySpeed = 1e-5f;
+    }
 
     GameObject* templates = world.CreateForBuilding("Templates", nullptr);
     templates->SetActive(false);
@@ -97,12 +104,16 @@ struct FightLevel {
     for (int i = 0; i < enemies; ++i) {
       const glm::vec3 at(-0.45f * (columns - 1) / 2.0f + 0.45f * static_cast<float>(i % columns), 0.0f,
                          0.45f * static_cast<float>(i / columns));
-      group->listEnemy.emplace_back(Enemy(groupGo->transform(), at));
+      group->listEnemy.emplace_back(Enemy(groupGo->transform(), at, enemyHp));
     }
     world.FinishBuilding(groupGo);
     world.Step(0.02f);
     // Engage through the group's own contact handler, as the first member's touch does.
     group->OnTriggerEnter(crowd->listCharacters.front()->characterCol.get());
+    if (!steady) {
+      game->gameInfo.runSpeed = shipped.runSpeed;
+      return;
+    }
     for (int i = 0; i < 120; ++i) world.Step(0.02f);
   }
 
@@ -153,7 +164,7 @@ struct FightLevel {
     return b;
   }
 
-  EnemyCharacter* Enemy(Transform* parent, glm::vec3 at) {
+  EnemyCharacter* Enemy(Transform* parent, glm::vec3 at, int hp) {
     GameObject* e = world.CreateForBuilding("Enemy", parent);
     e->tag = "Enemy";
     e->SetLayer(RunLayers::Get(RunLayers::kEnemy));
@@ -165,7 +176,7 @@ struct FightLevel {
     col->height = 1.0f;
     col->center = {0, 0.5f, 0};
     auto* enemy = e->AddComponent<EnemyCharacter>();
-    enemy->hp = 1000000;
+    enemy->hp = hp;
     enemy->rb.Reset(body);
     GameObject* model = world.CreateForBuilding("Model", e->transform());
     auto* anim = model->AddComponent<BakedAnimation>();
@@ -201,6 +212,33 @@ void BM_RunFightFrame(benchmark::State& state) {
   state.counters["bullets_in_flight"] = bullets / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RunFightFrame)->Args({500, 300})->Args({1000, 300})->Args({2000, 300})->Unit(benchmark::kMicrosecond);
+
+// A whole fight with the shipped tuning (enemies of hp 3 charging, members
+// shooting and trading one for one) from engagement to the last enemy's
+// death. frame_us is the time of one frame averaged over the fight (the
+// reported iteration time also holds building the level).
+void BM_RunFightToTheEnd(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  const int enemies = static_cast<int>(state.range(1));
+  int64_t frames = 0;
+  double survivors = 0, seconds = 0;
+  for (auto _ : state) {
+    auto level = std::make_unique<FightLevel>(members, enemies, false, 3);
+    const auto start = std::chrono::steady_clock::now();
+    int n = 0;
+    while (!level->crowd->listWaitingEnemies.empty() && !level->crowd->listCharacters.empty() && n < 3000) {
+      level->world.Step(0.02f);
+      ++n;
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    frames += n;
+    survivors += static_cast<double>(level->crowd->listCharacters.size());
+  }
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["survivors"] = survivors / static_cast<double>(state.iterations());
+  state.counters["frame_us"] = seconds * 1e6 / static_cast<double>(frames);
+}
+BENCHMARK(BM_RunFightToTheEnd)->Args({500, 300})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace tov

@@ -95,6 +95,7 @@ class Component : public Object {
   bool wantsFixedUpdate_ = true;
   bool wantsLateUpdate_ = true;
   int updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1;
+  int liveRoutines_ = 0;  // routines started by this component that have not ended
 };
 
 }  // namespace tov

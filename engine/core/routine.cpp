@@ -10,7 +10,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     if (p.state) p.state->current = p.parent;
     return p.parent;
   }
-  if (p.state) p.state->finished = true;
+  if (p.state) p.state->completed = true;
   return std::noop_coroutine();
 }
 

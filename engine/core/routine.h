@@ -111,7 +111,8 @@ struct RoutineState {
   Routine::Handle root;
   std::coroutine_handle<> current;
   RoutineWait wait;
-  bool finished = false;
+  bool completed = false;  // the body returned
+  bool finished = false;   // ended one way or another; the frame is gone
   bool stopped = false;
   bool running = false;
 };

@@ -34,24 +34,40 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-  if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    dirty_ = false;
+void Transform::RefreshWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    parent_->EnsureWorld();
+    world_ = parent_->world_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
   }
+  dirty_ = false;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+  EnsureWorld();
   return world_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+  EnsureWorld();
+  return glm::vec3(world_[3]);
+}
 
 glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  EnsureWorld();
+  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  EnsureWorld();
+  return worldScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

@@ -82,7 +82,14 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  void EnsureWorld() const {
+    if (dirty_) RefreshWorld();
+  }
+  void RefreshWorld() const;
+
   mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
   mutable bool dirty_ = true;
   uint64_t version_ = 1;
 };

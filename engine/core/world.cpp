@@ -436,9 +436,17 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine, std::string
   st->current = st->root;
   RoutineState* raw = st.get();
   routines_.push_back(std::move(st));
+  ++owner->liveRoutines_;
   RoutineHandle h(raw->id);
   Resume(raw);  // runs synchronously up to the first wait
   return h;
+}
+
+void World::EndRoutine(RoutineState* st) {
+  if (st->root) st->root.destroy();
+  st->root = {};
+  if (!st->finished && st->owner) --st->owner->liveRoutines_;
+  st->finished = true;
 }
 
 void World::Resume(RoutineState* st) {
@@ -447,7 +455,7 @@ void World::Resume(RoutineState* st) {
   std::coroutine_handle<> h = st->current;
   h.resume();
   st->running = false;
-  if (st->finished) {
+  if (st->completed) {
     if (auto ex = st->root.promise().exception) {
       try {
         std::rethrow_exception(ex);
@@ -460,22 +468,14 @@ void World::Resume(RoutineState* st) {
       }
     }
   }
-  if (st->finished || st->stopped) {
-    st->root.destroy();
-    st->root = {};
-    st->finished = true;
-  }
+  if (st->completed || st->stopped) EndRoutine(st);
 }
 
 void World::StopRoutine(RoutineHandle h) {
   for (auto& st : routines_)
     if (st->id == h.id() && !st->finished) {
       st->stopped = true;
-      if (!st->running) {
-        st->root.destroy();
-        st->root = {};
-        st->finished = true;
-      }
+      if (!st->running) EndRoutine(st.get());
     }
 }
 
@@ -485,6 +485,7 @@ void World::StopRoutines(Component* owner, std::string_view name) {
 }
 
 void World::StopAllRoutines(Component* owner) {
+  if (owner->liveRoutines_ == 0) return;
   for (auto& st : routines_)
     if (st->owner == owner && !st->finished) StopRoutine(RoutineHandle(st->id));
 }

@@ -183,6 +183,7 @@ class World {
   void RunFixedStep();
   void ResumeRoutines(bool fixedPhase);
   void Resume(RoutineState* st);
+  void EndRoutine(RoutineState* st);
   void RunInvokes();
   void ProcessDestroys();
   void DestroyNow(GameObject* go);

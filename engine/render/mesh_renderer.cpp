@@ -1,19 +1,14 @@
 #include "engine/render/mesh_renderer.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
 
 namespace tov {
 namespace {
-
-[[maybe_unused]] const bool kRegistered = [] {
-  RegisterEngineSystem({MeshRendererRegistry::kOrder, [] { return std::make_unique<MeshRendererRegistry>(); }});
-  return true;
-}();
 
 // Spread values for crowd members: the fractional golden-ratio sequence
 // covers [0, 1) evenly whatever the number of members.
@@ -32,14 +27,6 @@ glm::mat4 MeshRenderer::ModelMatrix() const {
 
 void MeshRenderer::Awake() { spreadOffset_ = NextSpread(); }
 
-void MeshRenderer::OnEnable() {
-  if (auto* reg = gameObject()->world().GetSystem<MeshRendererRegistry>()) reg->Add(this);
-}
-
-void MeshRenderer::OnDisable() {
-  if (auto* reg = gameObject()->world().GetSystem<MeshRendererRegistry>()) reg->Remove(this);
-}
-
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
   t.Field("mesh", &MeshRenderer::mesh)
       .Field("color", &MeshRenderer::color)
@@ -53,20 +40,5 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
 }
 
 TOV_REGISTER_COMPONENT(MeshRenderer)
-
-void MeshRendererRegistry::Add(MeshRenderer* r) {
-  if (r->slot_.index >= 0) return;
-  r->slot_.index = static_cast<int>(renderers_.size());
-  renderers_.push_back(r);
-}
-
-void MeshRendererRegistry::Remove(MeshRenderer* r) {
-  const int i = r->slot_.index;
-  if (i < 0 || i >= static_cast<int>(renderers_.size()) || renderers_[i] != r) return;
-  renderers_[i] = renderers_.back();
-  renderers_[i]->slot_.index = i;
-  renderers_.pop_back();
-  r->slot_.index = -1;
-}
 
 }  // namespace tov

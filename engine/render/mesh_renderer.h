@@ -1,12 +1,8 @@
 #pragma once
-#include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
-#include "engine/core/engine_system.h"
 #include "engine/core/field_codec.h"
 #include "engine/render/mesh_kind.h"
 
@@ -37,34 +33,10 @@ class MeshRenderer : public Component {
   float EffectiveTimeOffset() const { return timeOffset >= 0.0f ? timeOffset : spreadOffset_; }
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
   static void Reflect(TypeBuilder<MeshRenderer>& t);
 
  private:
-  friend class MeshRendererRegistry;
-  // A copy (Instantiate) starts outside the registry.
-  struct Slot {
-    int index = -1;
-    Slot() = default;
-    Slot(const Slot&) {}
-    Slot& operator=(const Slot&) { return *this; }
-  };
   float spreadOffset_ = 0.0f;
-  Slot slot_;
-};
-
-// The enabled renderers of one World; the scene renderer walks this
-// instead of searching the hierarchy.
-class MeshRendererRegistry : public EngineSystem {
- public:
-  static constexpr int kOrder = 21;
-  void Add(MeshRenderer* r);
-  void Remove(MeshRenderer* r);  // swaps the last one into its place
-  const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
-
- private:
-  std::vector<MeshRenderer*> renderers_;
 };
 
 }  // namespace tov

@@ -54,8 +54,6 @@ void PlayerCharacter::OnAttack(Character* other) {
 
 Routine PlayerCharacter::Shooting() {
   _isAttack = true;
-  StopCoroutine("Facing");
-  StartCoroutine(Facing(), "Facing");
   while (true) {
     if (!IsLiving(currentCharacter.get())) {
       _isAttack = false;
@@ -66,17 +64,13 @@ Routine PlayerCharacter::Shooting() {
   }
 }
 
-Routine PlayerCharacter::Facing() {
-  while (_isAttack) {
-    FaceTarget();
-    co_await NextFrame();
-  }
+void PlayerCharacter::Update() {
+  if (_isAttack) FaceTarget();
 }
 
 void PlayerCharacter::OnEndAttack() {
   _isAttack = false;
   StopCoroutine("Shooting");
-  StopCoroutine("Facing");
   Move();
 }
 

@@ -37,6 +37,9 @@ class PlayerCharacter : public Character {
   glm::vec3 currentPos{0.0f};  // grid target written by the crowd layout
 
   void Start() override;
+  // While the shooting routine runs, the member turns to face its target
+  // every frame (a per-frame hook rather than a second routine per member).
+  void Update() override;
 
   void SetUp() override {}
   void Idle() override;
@@ -58,7 +61,6 @@ class PlayerCharacter : public Character {
 
  private:
   Routine Shooting();
-  Routine Facing();
   Routine AttachLater();
   Routine HighRoutine();
   void FaceTarget();

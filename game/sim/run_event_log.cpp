@@ -5,7 +5,7 @@
 namespace tov::sim {
 
 void RunEventLog::Add(double t, const std::string& type, nlohmann::ordered_json fields) {
-  nlohmann::ordered_json e;
+  nlohmann::ordered_json e = context_;
   e["t"] = std::round(t * 1000.0) / 1000.0;
   e["type"] = type;
   for (auto it = fields.begin(); it != fields.end(); ++it) e[it.key()] = it.value();

@@ -28,11 +28,16 @@ class RunEventLog {
 
   void Add(double t, const std::string& type, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
 
+  // Fields written first on every line (the level's name when several
+  // levels share one file).
+  void SetContext(nlohmann::ordered_json fields) { context_ = std::move(fields); }
+
   const std::vector<nlohmann::ordered_json>& events() const { return events_; }
   int Count(const std::string& type) const;
 
  private:
   std::FILE* file_;
+  nlohmann::ordered_json context_ = nlohmann::ordered_json::object();
   std::vector<nlohmann::ordered_json> events_;
 };
 

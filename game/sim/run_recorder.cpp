@@ -112,6 +112,7 @@ RunRecorder::RunRecorder(World& world, RunEventLog& log) : world_(world), log_(l
   world_.AddSystem(std::move(sys));
   TangloLevelMap::OnWinGame.Add(this, [this] {
     if (won_ || lost_ || !attached_) return;
+    Poll();
     won_ = true;
     PlayerController* crowd = PlayerController::Instance.get();
     membersAtWin_ = crowd ? static_cast<int>(crowd->listCharacters.size()) : 0;
@@ -141,7 +142,7 @@ void RunRecorder::Attach(GameObject* playCopy) {
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
-    for (size_t i = go->transform()->childCount(); i-- > 0;) stack.push_back(go->transform()->GetChild(i)->gameObject());
+    for (int i = go->transform()->childCount(); i-- > 0;) stack.push_back(go->transform()->GetChild(i)->gameObject());
     if (auto* option = go->GetComponent<GateOption>()) {
       auto* l = go->AddComponent<GateListener>();
       l->recorder = this;

@@ -46,7 +46,7 @@ TrackScan TrackScan::Of(GameObject* playCopy) {
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
-    for (size_t i = 0; i < go->transform()->childCount(); ++i) stack.push_back(go->transform()->GetChild(i)->gameObject());
+    for (int i = 0; i < go->transform()->childCount(); ++i) stack.push_back(go->transform()->GetChild(i)->gameObject());
     if (Gate* g = go->GetComponent<Gate>()) {
       GateOption* l = g->opl.get();
       GateOption* r = g->opr.get();

@@ -49,7 +49,9 @@ void PanelOverride(Json& gate, const char* side, const GateSide& option, float l
   o["components"] = Json::array(
       {Fields("BoxCollider", {{"size", Vec(Round3(width), kGateHeight, kGateDepth)}}),
        Fields("GateOption", {{"op", OpName(option.op)}, {"value", option.value}})});
-  SetScale(Override(gate, std::string(side) + "/Panel"), width / 3.6f, 1, 1);
+  Json& frame = Override(gate, std::string("Frame") + side);
+  SetPosition(frame, (left + right) / 2.0f, 0, 0);
+  SetScale(frame, width / 3.6f, 1, 1);
   if (!first) SetActive(Override(gate, std::string(side) + "/Label"), false);
 }
 
@@ -119,7 +121,7 @@ Json HazardObject(const PlannedHazard& h, size_t i) {
     case HazardKind::Wall: {
       Json p = Instance("SpikeWall", Numbered("SpikeWall", i));
       SetPosition(p, h.x, 0, h.z);
-      p["components"] = Json::array({Fields("BoxCollider", {{"size", Vec(Round3(h.width), 1.0f, 0.6f)}})});
+      SetScale(p, h.width / 3.0f, 1, 1);  // the prefab's wall is 3 wide
       return p;
     }
   }
@@ -147,7 +149,7 @@ Json Dynamic(const LevelPlan& plan) {
     const PlannedDoor& d = plan.doors[i];
     Json door = Instance("Door", Numbered("Door", i));
     SetPosition(door, d.x, 0, d.doorZ);
-    door["components"] = Json::array({Fields("BoxCollider", {{"size", Vec(Round3(d.width), 2.0f, 0.6f)}})});
+    SetScale(door, d.width / 3.0f, 1, 1);  // the prefab's door is 3 wide
     AddChild(dyn, std::move(door));
     Json trigger = Instance("ActionTrigger", Numbered("DoorTrigger", i));
     SetPosition(trigger, 0, 0, d.triggerZ);
@@ -182,7 +184,8 @@ Json Static(const LevelPlan& plan) {
   AddChild(st, std::move(finish));
   for (size_t i = 0; i < plan.props.size(); ++i) {
     const PlannedProp& p = plan.props[i];
-    Json prop = Instance(p.windmill ? "Windmill" : "Prop", Numbered(p.windmill ? "Windmill" : "Prop", i));
+    const char* kind = p.windmill ? "Windmill" : (i % 3 == 2 ? "Cone" : "Prop");
+    Json prop = Instance(kind, Numbered(kind, i));
     SetPosition(prop, p.x, 0, p.z);
     AddChild(st, std::move(prop));
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tools/level_generator/level_builder.h"
-#include "tools/level_generator/level_check_run.h"
+#include "tools/level_generator/level_verifier.h"
 #include "tools/level_generator/level_plan.h"
 #include "tools/level_generator/prefabs.h"
 

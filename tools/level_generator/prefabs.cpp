@@ -21,6 +21,13 @@ Json Clip(const std::string& name, float length, bool loop, Json events = Json::
 
 Json Event(float time, const std::string& function) { return Json{{"time", time}, {"function", function}}; }
 
+// A MeshRenderer's fields: a built-in mesh with its colour.
+Json Look(const std::string& mesh, Json colour, Json extra = Json::object()) {
+  Json f{{"mesh", mesh}, {"color", std::move(colour)}};
+  for (auto it = extra.begin(); it != extra.end(); ++it) f[it.key()] = it.value();
+  return f;
+}
+
 Json Trigger(const std::string& name) { return Json{{"name", name}, {"type", "trigger"}}; }
 
 Json AnyStateTo(const std::string& state, const std::string& trigger) {
@@ -60,6 +67,7 @@ Json CrowdMember() {
                 {"boundsCenter", Vec(0, 0.5f, 0)},
                 {"boundsRadius", 0.6f},
                 {"defaultClip", 2}});
+  AddComponent(model, "MeshRenderer", Look("Hero", Colour(0.2f, 0.45f, 1.0f), {{"castShadow", true}}));
   AddComponent(model, "AnimEventComponent",
                {{"playerCharacter", "../.."}, {"toTrans", "Muzzle"}, {"par", "Muzzle/Flash"}});
   AddComponent(model, "CharacterAnimEvent");
@@ -95,6 +103,7 @@ Json Bullet() {
   AddComponent(b, "Rigidbody", {{"isKinematic", true}, {"useGravity", false}});
   AddComponent(b, "SphereCollider", {{"isTrigger", true}, {"radius", 0.05f}});
   AddComponent(b, "Bullet", {{"trans", "."}, {"rb", "."}, {"timer", 0.3f}});
+  AddComponent(b, "MeshRenderer", Look("Bullet", Colour(1.0f, 0.9f, 0.35f), {{"emission", 0.8f}}));
   return b;
 }
 
@@ -172,8 +181,8 @@ Json GateOptionSide(const std::string& name, float x) {
                 {"effectPar", "EffectPar"},
                 {"isMovingCenter", true}});
   Json label = Object("Label");
-  SetPosition(label, 0, 1.9f, -0.05f);
-  AddComponent(label, "Text", {{"text", ""}, {"fontSize", 96}});
+  SetPosition(label, 0, 1.6f, -0.05f);
+  AddComponent(label, "Text", {{"text", ""}, {"fontSize", 28}});
   AddChild(o, label);
   Json par = Object("Par");
   AddComponent(par, "ParticleSystem", ParticleGlow(4, 1.0f, 0.12f, Colour(1, 1, 1)));
@@ -181,10 +190,17 @@ Json GateOptionSide(const std::string& name, float x) {
   Json eff = Object("EffectPar");
   AddComponent(eff, "ParticleSystem", ParticleBurst(14, 0.5f, 2.0f, 0.15f, Colour(1, 1, 1)));
   AddChild(o, eff);
-  Json panel = Object("Panel");
-  SetScale(panel, kGateOptionWidth / 3.6f, 1, 1);
-  AddChild(o, panel);
   return o;
+}
+
+// The frame around one panel (a separate object: the panel itself keeps the
+// look the renderer gives a gate option, blue or red by its operation).
+Json GateFrame(const std::string& name, float x) {
+  Json f = Object(name);
+  SetPosition(f, x, 0, 0);
+  SetScale(f, kGateOptionWidth / 3.6f, 1, 1);
+  AddComponent(f, "MeshRenderer", Look("GateFrame", Colour(0.95f, 0.95f, 1.0f)));
+  return f;
 }
 
 Json GatePair() {
@@ -205,6 +221,8 @@ Json GatePair() {
                 {"nextGate", nullptr}});
   AddChild(g, GateOptionSide("Left", -kGateOptionCentre));
   AddChild(g, GateOptionSide("Right", kGateOptionCentre));
+  AddChild(g, GateFrame("FrameLeft", -kGateOptionCentre));
+  AddChild(g, GateFrame("FrameRight", kGateOptionCentre));
   return g;
 }
 
@@ -216,12 +234,18 @@ Json ActionGate() {
   AddComponent(g, "BoxCollider", BoxTrigger(2.4f, kGateHeight, kGateDepth, 0, kGateHeight / 2, 0));
   AddComponent(g, "GateAction", {{"gate", nullptr}, {"action", Json::array()}});
   Json label = Object("Label");
-  SetPosition(label, 0, 1.9f, -0.05f);
-  AddComponent(label, "Text", {{"text", "SKIP"}, {"fontSize", 72}, {"font", "GateAction"}});
+  SetPosition(label, 0, 1.6f, -0.05f);
+  AddComponent(label, "Text", {{"text", "SKIP"}, {"fontSize", 24}, {"font", "GateAction"},
+                               {"color", Colour(0.2f, 0.9f, 0.35f)}});
   AddChild(g, label);
   Json panel = Object("Panel");
   SetScale(panel, 2.4f / 3.6f, 1, 1);
+  AddComponent(panel, "MeshRenderer", Look("GatePanel", Colour(0.2f, 0.85f, 0.35f, 0.55f)));
   AddChild(g, panel);
+  Json frame = Object("Frame");
+  SetScale(frame, 2.4f / 3.6f, 1, 1);
+  AddComponent(frame, "MeshRenderer", Look("GateFrame", Colour(0.95f, 0.95f, 1.0f)));
+  AddChild(g, frame);
   return g;
 }
 
@@ -237,6 +261,7 @@ Json EnemyModel(const std::string& name) {
                 {"boundsRadius", 0.7f}});
   AddComponent(model, "AnimEnemyEventComponent",
                {{"enemyCharacter", ".."}, {"skinObj", "."}, {"enemyIntancingObj", nullptr}, {"isNear", true}});
+  AddComponent(model, "MeshRenderer", Look("Enemy", Colour(0.93f, 0.2f, 0.22f), {{"castShadow", true}}));
   return model;
 }
 
@@ -263,6 +288,8 @@ Json EnemyBrute() {
   Json e = Instance("Enemy", "EnemyBrute");
   SetScale(e, 1.35f);
   e["components"] = Json::array({{{"type", "EnemyCharacter"}, {"fields", {{"hp", 3}}}}});
+  Override(e, "Model")["components"] = Json::array(
+      {{{"type", "MeshRenderer"}, {"fields", {{"color", Colour(0.62f, 0.08f, 0.16f)}}}}});
   Json trigger = Object("AttackTrigger");
   SetLayer(trigger, "Character");
   AddComponent(trigger, "SphereCollider", {{"isTrigger", true}, {"center", Vec(0, 0.5f, 0.5f)}, {"radius", 0.35f}});
@@ -272,7 +299,10 @@ Json EnemyBrute() {
   SetLayer(weapon, "Character");
   AddComponent(weapon, "BoxCollider", BoxTrigger(0.12f, 0.12f, 0.55f, 0.25f, 0.6f, 0.35f));
   AddComponent(weapon, "EnemyWeapon", {{"ePar", ".."}, {"meshGameObj", Json::array({"Mesh"})}});
-  AddChild(weapon, Object("Mesh"));
+  Json club = Object("Mesh");
+  SetPosition(club, 0.25f, 0.6f, 0.35f);
+  AddComponent(club, "MeshRenderer", Look("Cylinder", Colour(0.45f, 0.3f, 0.2f), {{"rotation", Vec(90, 0, 0)}, {"scale", Vec(0.12f, 0.55f, 0.12f)}}));
+  AddChild(weapon, club);
   AddChild(e, weapon);
   return e;
 }
@@ -326,14 +356,18 @@ Json Boss() {
   AddComponent(rig, "AnimEnemyEventComponent",
                {{"enemyCharacter", ".."}, {"skinObj", "Model"}, {"enemyIntancingObj", nullptr}, {"isNear", true}});
   Json model = Object("Model");
+  AddComponent(model, "MeshRenderer", Look("Boss", Colour(0.62f, 0.2f, 0.3f), {{"castShadow", true}, {"scale", Vec(2, 2, 2)}}));
+  const Json lookColours[3] = {Colour(0.95f, 0.8f, 0.2f), Colour(0.3f, 0.3f, 0.35f), Colour(0.3f, 0.8f, 0.9f)};
   for (int i = 0; i < 3; ++i) {
     Json head = Object("Head " + std::to_string(i));
     SetActive(head, false);
     SetPosition(head, 0, 2.1f, 0);
+    AddComponent(head, "MeshRenderer", Look(i == 1 ? "Sphere" : "Cone", lookColours[i], {{"scale", Vec(0.7f, 0.7f, 0.7f)}}));
     AddChild(model, head);
     Json weapon = Object("Weapon " + std::to_string(i));
     SetActive(weapon, false);
-    SetPosition(weapon, 0.6f, 1.2f, 0.3f);
+    SetPosition(weapon, 0.7f, 1.2f, 0.3f);
+    AddComponent(weapon, "MeshRenderer", Look(i == 2 ? "Cube" : "Cylinder", lookColours[i], {{"scale", Vec(0.2f, 1.4f, 0.2f)}}));
     AddChild(model, weapon);
   }
   AddChild(rig, model);
@@ -356,8 +390,10 @@ Json Boss() {
   Json bar = Object("Bar");
   SetPosition(bar, 0, 2.8f, 0);
   AddComponent(bar, "BossHPBar", {{"healthBar", "Fill"}, {"bar", "."}, {"leanTime", 0.1f}});
+  AddComponent(bar, "MeshRenderer", Look("Quad", Colour(0.1f, 0.1f, 0.12f, 0.85f), {{"scale", Vec(2.1f, 0.28f, 1)}}));
   Json fill = Object("Fill");
   SetScale(fill, 2.0f, 0.2f, 1.0f);
+  AddComponent(fill, "MeshRenderer", Look("Quad", Colour(1.0f, 0.2f, 0.2f), {{"emission", 1.0f}, {"offset", Vec(0, 0, -0.01f)}}));
   AddChild(bar, fill);
   AddChild(b, bar);
   return b;
@@ -384,6 +420,7 @@ Json SpikedPillar() {
   Json mesh = Object("Mesh");
   SetTag(mesh, "CullingObject");
   AddComponent(mesh, "SphereCollider", {{"isTrigger", true}, {"center", Vec(0, 1.0f, 0)}, {"radius", 0.3f}});
+  AddComponent(mesh, "MeshRenderer", Look("SpikedPillar", Colour(0.6f, 0.6f, 0.66f), {{"castShadow", true}}));
   AddChild(spin, mesh);
   AddChild(p, spin);
   return p;
@@ -419,6 +456,7 @@ Json Hammer() {
   SetPosition(head, 0, 3.2f, 0);
   AddComponent(head, "BoxCollider", BoxTrigger(1.4f, 0.8f, 1.0f, 0, 0, 0));
   AddComponent(head, "KillerTriggerObj");
+  AddComponent(head, "MeshRenderer", Look("Hammer", Colour(0.55f, 0.38f, 0.25f), {{"offset", Vec(0, 2.4f, 0)}, {"castShadow", true}}));
   AddChild(h, head);
   return h;
 }
@@ -442,6 +480,7 @@ Json Mover() {
   SetPosition(block, -2.0f, 0, 0);
   AddComponent(block, "BoxCollider", BoxTrigger(1.6f, 1.0f, 1.0f, 0, 0.5f, 0));
   AddComponent(block, "KillerTriggerObj");
+  AddComponent(block, "MeshRenderer", Look("MovingBlock", Colour(0.95f, 0.55f, 0.12f), {{"castShadow", true}}));
   AddChild(m, block);
   return m;
 }
@@ -451,6 +490,7 @@ Json SpikeWall() {
   Json w = Object("SpikeWall");
   AddComponent(w, "BoxCollider", BoxTrigger(3.0f, 1.0f, 0.6f, 0, 0.5f, 0));
   AddComponent(w, "KillerTriggerObj");
+  AddComponent(w, "MeshRenderer", Look("Cube", Colour(0.62f, 0.62f, 0.7f), {{"offset", Vec(0, 0.5f, 0)}, {"scale", Vec(3, 1, 0.6f)}, {"castShadow", true}}));
   return w;
 }
 
@@ -460,6 +500,7 @@ Json Door() {
   AddComponent(d, "BoxCollider", BoxTrigger(3.0f, 2.0f, 0.6f, 0, 1.0f, 0));
   AddComponent(d, "KillerTriggerObj");
   AddComponent(d, "DisableObject");
+  AddComponent(d, "MeshRenderer", Look("Cube", Colour(1.0f, 0.78f, 0.1f), {{"offset", Vec(0, 1.0f, 0)}, {"scale", Vec(3, 2, 0.6f)}}));
   return d;
 }
 
@@ -468,6 +509,7 @@ Json ActionTrigger() {
   SetLayer(t, "Character");
   AddComponent(t, "BoxCollider", BoxTrigger(2 * kTrackHalfWidth, 3, 0.5f, 0, 1.5f, 0));
   AddComponent(t, "ActionTriggerObj", {{"delay", 1.0f}, {"preAction", Json::array()}, {"action", Json::array()}});
+  AddComponent(t, "MeshRenderer", Look("Quad", Colour(1.0f, 0.8f, 0.1f, 0.5f), {{"offset", Vec(0, 0.02f, 0)}, {"rotation", Vec(90, 0, 0)}, {"scale", Vec(8, 0.6f, 1)}}));
   return t;
 }
 
@@ -479,6 +521,7 @@ Json Coin() {
   Json mesh = Object("Mesh");
   SetPosition(mesh, 0, 0.6f, 0);
   SetScale(mesh, 0.6f);
+  AddComponent(mesh, "MeshRenderer", Look("Coin", Colour(1.0f, 0.84f, 0.2f), {{"emission", 0.25f}}));
   AddChild(c, mesh);
   Json effect = Object("Effect");
   SetPosition(effect, 0, 0.6f, 0);
@@ -494,6 +537,16 @@ Json Prop() {
   SetTag(p, "CullingObject");
   SetLayer(p, "ObjectToHide");
   AddComponent(p, "BoxCollider", BoxTrigger(1, 1, 1, 0, 0.5f, 0));
+  AddComponent(p, "MeshRenderer", Look("Crate", Colour(0.78f, 0.58f, 0.35f), {{"castShadow", true}}));
+  return p;
+}
+
+Json ConeProp() {
+  Json p = Object("Cone");
+  SetTag(p, "CullingObject");
+  SetLayer(p, "ObjectToHide");
+  AddComponent(p, "BoxCollider", BoxTrigger(0.6f, 0.8f, 0.6f, 0, 0.4f, 0));
+  AddComponent(p, "MeshRenderer", Look("Cone", Colour(1.0f, 0.45f, 0.1f), {{"castShadow", true}}));
   return p;
 }
 
@@ -502,21 +555,18 @@ Json Windmill() {
   SetTag(w, "CullingObject");
   SetLayer(w, "ObjectToHide");
   AddComponent(w, "BoxCollider", BoxTrigger(1, 3, 1, 0, 1.5f, 0));
+  AddComponent(w, "MeshRenderer", Look("Cylinder", Colour(0.95f, 0.95f, 0.9f), {{"offset", Vec(0, 1.5f, 0)}, {"scale", Vec(0.7f, 3, 0.7f)}, {"castShadow", true}}));
   Json blades = Object("Blades");
   SetPosition(blades, 0, 3, -0.6f);
   AddComponent(blades, "Rotator", {{"speed", Vec(0, 0, 90)}});
+  AddComponent(blades, "MeshRenderer", Look("Cube", Colour(0.85f, 0.3f, 0.25f), {{"scale", Vec(3.2f, 0.3f, 0.08f)}}));
   AddChild(w, blades);
   return w;
 }
 
 Json TrackSegment() {
   Json t = Object("TrackSegment");
-  Json left = Object("RailLeft");
-  SetPosition(left, -kTrackHalfWidth, 0, kTrackSegmentLength / 2);
-  AddChild(t, left);
-  Json right = Object("RailRight");
-  SetPosition(right, kTrackHalfWidth, 0, kTrackSegmentLength / 2);
-  AddChild(t, right);
+  AddComponent(t, "MeshRenderer", Look("TrackSegment", Colour(0.88f, 0.86f, 0.98f)));
   return t;
 }
 
@@ -539,14 +589,21 @@ Json FinishArea() {
     const float height = top + 0.5f - 0.05f;
     AddComponent(step, "BoxCollider", BoxTrigger(kStepWidth, height, kStepDepth, 0, -0.05f - height / 2, kStepDepth / 2));
     AddComponent(step, "StairObj");
+    static const float kRainbow[6][3] = {{1.0f, 0.3f, 0.3f}, {1.0f, 0.65f, 0.2f}, {1.0f, 0.9f, 0.25f},
+                                         {0.35f, 0.85f, 0.4f}, {0.3f, 0.6f, 1.0f}, {0.65f, 0.4f, 0.95f}};
+    const float* c = kRainbow[(k - 1) % 6];
+    AddComponent(step, "MeshRenderer",
+                 Look("StairStep", Colour(c[0], c[1], c[2]), {{"scale", Vec(kStepWidth / 4.0f, 1, 1)}}));
     AddChild(stairs, step);
   }
   AddChild(f, stairs);
   Json arch = Object("Arch");
   SetPosition(arch, 0, 0, 1);
+  AddComponent(arch, "MeshRenderer", Look("GateFrame", Colour(1.0f, 0.82f, 0.2f), {{"scale", Vec(2.8f, 1.5f, 1)}}));
   Json star = Object("Star");
-  SetPosition(star, 0, 4, 0);
+  SetPosition(star, 0, 4.6f, 0);
   AddComponent(star, "Rotator", {{"speed", Vec(0, 120, 0)}});
+  AddComponent(star, "MeshRenderer", Look("Cube", Colour(1.0f, 0.85f, 0.2f), {{"emission", 0.6f}, {"scale", Vec(0.6f, 0.6f, 0.6f)}, {"rotation", Vec(45, 0, 45)}}));
   AddChild(arch, star);
   AddChild(f, arch);
   return f;
@@ -573,7 +630,7 @@ std::vector<PrefabFile> BuildPrefabs() {
       {"EnemyGroup", EnemyGroup()},   {"Boss", Boss()},             {"BossGroup", BossGroup()},
       {"SpikedPillar", SpikedPillar()}, {"Hammer", Hammer()},       {"Mover", Mover()},
       {"SpikeWall", SpikeWall()},     {"Door", Door()},             {"ActionTrigger", ActionTrigger()},
-      {"Coin", Coin()},               {"Prop", Prop()},             {"Windmill", Windmill()},
+      {"Coin", Coin()},               {"Prop", Prop()},             {"Cone", ConeProp()},             {"Windmill", Windmill()},
       {"TrackSegment", TrackSegment()}, {"FinishArea", FinishArea()},
   };
 }

@@ -42,10 +42,12 @@ CameraRigScene BuildCameraRig(World& world, Transform* rigParent) {
   s.playCam = MakeCam(world, "PlayCam", rigGo->transform(), s.target, 10.5f, 30.0f, 60.0f, 10);
   s.endCam = MakeCam(world, "EndCam", rigGo->transform(), s.target, 14.0f, 50.0f, 40.0f, 5);
   s.end2Cam = MakeCam(world, "End2Cam", rigGo->transform(), s.target, 6.0f, 20.0f, 50.0f, 1);
+  s.end3Cam = MakeCam(world, "End3Cam", rigGo->transform(), s.target, 20.0f, 60.0f, 55.0f, 0);
   s.rig->instructions = {{"Start", Ref<VirtualCamera>(s.startCam)},
                          {"Play", Ref<VirtualCamera>(s.playCam)},
                          {"End", Ref<VirtualCamera>(s.endCam)},
-                         {"End2", Ref<VirtualCamera>(s.end2Cam)}};
+                         {"End2", Ref<VirtualCamera>(s.end2Cam)},
+                         {"End3", Ref<VirtualCamera>(s.end3Cam)}};
   if (!rigParent) world.FinishBuilding(rigGo);
   return s;
 }

@@ -24,6 +24,7 @@ struct CameraRigScene {
   VirtualCamera* playCam = nullptr;   // follows at 10.5, pitched 30 degrees
   VirtualCamera* endCam = nullptr;    // follows at 14, pitched 50 degrees, narrower lens
   VirtualCamera* end2Cam = nullptr;   // follows at 6, pitched 20 degrees
+  VirtualCamera* end3Cam = nullptr;   // follows at 20, pitched 60 degrees
 };
 
 // Builds the rig at the scene root, or under `rigParent`, an object still

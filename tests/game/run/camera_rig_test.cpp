@@ -152,8 +152,9 @@ TEST_F(CameraRigTest, InterruptedBlendGoesOnFromWhatIsOnScreen) {
 }
 
 TEST_F(CameraRigTest, StateWithoutACameraFallsBackToTheHighestPriorityChild) {
+  s.rig->instructions.pop_back();  // no line names a camera for "End3" now
   s.rig->defaultBlend = 0.0f;
-  s.states->SetTrigger("End3");  // no line names a camera for it
+  s.states->SetTrigger("End3");
   world.Step(kFrame);
   EXPECT_EQ(s.rig->liveCamera(), s.startCam);
   s.startCam->gameObject()->SetActive(false);

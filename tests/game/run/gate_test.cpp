@@ -89,7 +89,7 @@ TEST_P(GatePassTest, RunningThroughAnOptionAppliesItOnce) {
            .valuer = GetParam().value, .z = 2.0f});
   RunInto(3.0f);
   EXPECT_EQ(CrowdSize(), std::max(GetParam().after, 0));
-  if (GetParam().after <= 0) EXPECT_TRUE(map->isFinished);
+  EXPECT_EQ(map->isFinished, GetParam().after <= 0) << "a result of 0 or less loses";
 }
 INSTANTIATE_TEST_SUITE_P(Counts, GatePassTest,
                          ::testing::Values(PassCase{GateOperation::devide, 2, 7, 3},

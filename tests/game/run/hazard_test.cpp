@@ -196,7 +196,9 @@ TEST_F(HazardTest, CoinIsPickedUpOnceEvenWhenTwoMembersTouchItTogether) {
     const bool before = coin->isActived;
     Step();
     if (!before && coin->isActived) ++pickups;
-    if (coin->isActived) EXPECT_FALSE(mesh->activeSelf());
+    if (coin->isActived) {
+      EXPECT_FALSE(mesh->activeSelf());
+    }
   }
   EXPECT_EQ(pickups, 1);
   EXPECT_TRUE(coin->isActived);

@@ -18,9 +18,9 @@ class MemberTest : public RunFixture {
     member = Member(0);
   }
   EnemyPoint* Enemies(const std::vector<glm::vec3>& at, int hp = 100) {
-    std::vector<EnemySpec> specs;
-    for (auto& p : at) specs.push_back({p, hp});
-    EnemyPoint* g = AddEnemyGroup({0, 0, 0}, specs, false, {0.1f, 0.1f, 0.1f});
+    std::vector<EnemyDesc> descs;
+    for (auto& p : at) descs.push_back({p, hp});
+    EnemyPoint* g = AddEnemyGroup({0, 0, 0}, descs, false, {0.1f, 0.1f, 0.1f});
     g->transform()->SetPosition({0, 0, 50});  // its trigger far away from the crowd
     for (auto& e : g->listEnemy) e->transform()->SetPosition(e->transform()->localPosition());
     Step();

@@ -177,11 +177,11 @@ void RunFixture::BuildLevel(const LevelOptions& options) {
   Step();
 }
 
-Gate* RunFixture::AddGate(const GateSpec& spec) {
+Gate* RunFixture::AddGate(const GateDesc& desc) {
   GameObject* go = world.CreateForBuilding("Gate", nullptr);
-  go->transform()->SetPosition({0.0f, 0.0f, spec.z});
+  go->transform()->SetPosition({0.0f, 0.0f, desc.z});
   Gate* gate = go->AddComponent<Gate>();
-  gate->isFirst = spec.isFirst;
+  gate->isFirst = desc.isFirst;
   gate->increaseFont = "Increase";
   gate->decreaseFont = "Decrease";
   gate->deactiveFont = "Spent";
@@ -195,25 +195,25 @@ Gate* RunFixture::AddGate(const GateSpec& spec) {
     o->transform()->SetLocalPosition({x, 0.5f, 0.0f});
     auto* box = o->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->size = {spec.width, 2.0f, 0.2f};
+    box->size = {desc.width, 2.0f, 0.2f};
     auto* opt = o->AddComponent<GateOption>();
     opt->gate.Reset(gate);
     opt->op = op;
     opt->value = value;
     GameObject* label = world.CreateForBuilding("Label", o->transform());
-    label->SetActive(spec.isFirst);
+    label->SetActive(desc.isFirst);
     opt->text.Reset(label->AddComponent<Text>());
     opt->par.Reset(MakeBurst(world, "Par", o->transform()));
     opt->effectPar.Reset(MakeBurst(world, "EffectPar", o->transform()));
     return opt;
   };
-  gate->opl.Reset(option("Left", -spec.width / 2.0f, spec.opl, spec.valuel));
-  gate->opr.Reset(option("Right", spec.width / 2.0f, spec.opr, spec.valuer));
+  gate->opl.Reset(option("Left", -desc.width / 2.0f, desc.opl, desc.valuel));
+  gate->opr.Reset(option("Right", desc.width / 2.0f, desc.opr, desc.valuer));
   world.FinishBuilding(go);
   return gate;
 }
 
-EnemyPoint* RunFixture::AddEnemyGroup(glm::vec3 position, const std::vector<EnemySpec>& enemies,
+EnemyPoint* RunFixture::AddEnemyGroup(glm::vec3 position, const std::vector<EnemyDesc>& enemies,
                                       bool isEnd, glm::vec3 triggerSize) {
   GameObject* go = world.CreateForBuilding("Enemies", nullptr);
   go->transform()->SetPosition(position);
@@ -223,11 +223,11 @@ EnemyPoint* RunFixture::AddEnemyGroup(glm::vec3 position, const std::vector<Enem
   auto* point = go->AddComponent<EnemyPoint>();
   point->isEnd = isEnd;
   int n = 0;
-  for (const EnemySpec& spec : enemies) {
+  for (const EnemyDesc& desc : enemies) {
     GameObject* e = world.CreateForBuilding("Enemy" + std::to_string(n++), go->transform());
     e->tag = "Enemy";
     e->SetLayer(RunLayers::Get(RunLayers::kEnemy));
-    e->transform()->SetLocalPosition(spec.offset);
+    e->transform()->SetLocalPosition(desc.offset);
     e->transform()->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     auto* body = e->AddComponent<Rigidbody>();
     body->useGravity = false;
@@ -236,7 +236,7 @@ EnemyPoint* RunFixture::AddEnemyGroup(glm::vec3 position, const std::vector<Enem
     col->height = 1.0f;
     col->center = {0.0f, 0.5f, 0.0f};
     auto* enemy = e->AddComponent<EnemyCharacter>();
-    enemy->hp = spec.hp;
+    enemy->hp = desc.hp;
     enemy->rb.Reset(body);
     GameObject* model = world.CreateForBuilding("Model", e->transform());
     auto* anim = model->AddComponent<BakedAnimation>();
@@ -248,7 +248,7 @@ EnemyPoint* RunFixture::AddEnemyGroup(glm::vec3 position, const std::vector<Enem
     enemy->anim.Reset(anim);
     enemy->animEvent.Reset(events);
     enemy->hitPar.Reset(MakeBurst(world, "Hit", e->transform()));
-    if (spec.withTrigger) {
+    if (desc.withTrigger) {
       GameObject* t = world.CreateForBuilding("Trigger", e->transform());
       auto* sphere = t->AddComponent<SphereCollider>();
       sphere->isTrigger = true;
@@ -256,7 +256,7 @@ EnemyPoint* RunFixture::AddEnemyGroup(glm::vec3 position, const std::vector<Enem
       sphere->center = {0.0f, 0.5f, 0.6f};
       t->AddComponent<EnemyTrigger>()->e.Reset(enemy);
     }
-    if (spec.withWeapon) {
+    if (desc.withWeapon) {
       GameObject* w = world.CreateForBuilding("Weapon", e->transform());
       auto* weaponBox = w->AddComponent<BoxCollider>();
       weaponBox->isTrigger = true;

@@ -43,7 +43,7 @@ struct LevelOptions {
   bool withGameController = true;
 };
 
-struct GateSpec {
+struct GateDesc {
   GateOperation opl = GateOperation::add;
   int valuel = 1;
   GateOperation opr = GateOperation::add;
@@ -53,7 +53,7 @@ struct GateSpec {
   float width = 8.0f;  // of each option, centred at x = -width/2 and +width/2
 };
 
-struct EnemySpec {
+struct EnemyDesc {
   glm::vec3 offset{0.0f};  // inside the group
   int hp = 1;
   bool withTrigger = false;  // an EnemyTrigger in front
@@ -72,8 +72,8 @@ class RunFixture : public ::testing::Test {
   GameObject* MakeMemberTemplate(Transform* parent);
   GameObject* MakeBulletTemplate(Transform* parent);
 
-  Gate* AddGate(const GateSpec& spec);
-  EnemyPoint* AddEnemyGroup(glm::vec3 position, const std::vector<EnemySpec>& enemies,
+  Gate* AddGate(const GateDesc& desc);
+  EnemyPoint* AddEnemyGroup(glm::vec3 position, const std::vector<EnemyDesc>& enemies,
                             bool isEnd = false, glm::vec3 triggerSize = {10.0f, 2.0f, 1.0f});
   // A boss group: the boss with hp, a reach volume of `reach` half extents
   // in front of it and a health bar. Returns the boss.

@@ -1,0 +1,158 @@
+// tovarin screenshot --level Mode0/3 --at SECONDS --size 1080x1920 --out shot.png
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/arg_parser.h"
+#include "app/command.h"
+
+#ifdef TOVARIN_HAS_PLATFORM
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/input/screen.h"
+#include "engine/store/open_store.h"
+#include "engine/store/player_prefs.h"
+#include "game/foundation/my_debug.h"
+#include "game/sim/level_range.h"
+#include "platform/sdl/level_stage.h"
+#include "platform/sdl/png_writer.h"
+#include "platform/sdl/render_context.h"
+#include "platform/sdl/size_arg.h"
+#endif
+
+namespace tov::app {
+namespace {
+
+constexpr const char* kName = "screenshot";
+
+#ifdef TOVARIN_HAS_PLATFORM
+
+constexpr float kFrame = 0.02f;  // one physics step per frame, as the simulation plays
+constexpr double kMaxAt = 600.0;
+
+int RunScreenshot(const std::vector<std::string>& args) {
+  ArgParser p;
+  p.Option("level", "FAMILY/N", "level to show, e.g. Mode0/3 (with --level-file: the number it is played as)")
+      .Option("level-file", "PATH", "show this level file instead of the content's level")
+      .Option("at", "SECONDS",
+              "game seconds after the tap that starts the run; 0 shows the crowd waiting at the start", "0")
+      .Option("size", "WxH", "picture size in pixels", "1080x1920")
+      .Option("out", "PATH", "PNG file to write")
+      .Option("bot", "greedy|idle", "who steers the crowd until then", "greedy")
+      .Option("samples", "N", "multisampling of the picture (0 for none)", "4")
+      .Option("seed", "N", "seed of the game's random numbers", "1")
+      .Switch("help", "show this help");
+  if (!p.Parse(args)) return UsageError(kName, p.error());
+  if (p.Has("help")) {
+    std::printf(
+        "Usage: tovarin screenshot --level FAMILY/N --out PATH [options]\n\n"
+        "Plays the level headless (the SDL offscreen video driver unless SDL_VIDEODRIVER says\n"
+        "otherwise) with a bot steering, stops at the given moment and writes the picture as PNG.\n"
+        "When the run ends earlier, the picture shows its last moment.\n\n%s",
+        p.Help().c_str());
+    return 0;
+  }
+  if (!p.positional().empty()) return UsageError(kName, "unexpected argument '" + p.positional()[0] + "'");
+  if (!p.Has("level") && !p.Has("level-file")) return UsageError(kName, "missing --level FAMILY/N");
+  if (!p.Has("out") || p.Get("out").empty()) return UsageError(kName, "missing --out PATH");
+  std::string error;
+  GameMode mode = GameMode::Mode0;
+  int level = 1;
+  if (p.Has("level") && !sim::ParseLevelId(p.Get("level"), mode, level, error)) return UsageError(kName, error);
+  const auto at = p.GetDouble("at");
+  if (!at) return UsageError(kName, p.error());
+  if (!std::isfinite(*at) || *at < 0.0 || *at > kMaxAt)
+    return UsageError(kName, "--at must be 0 to " + std::to_string(static_cast<int>(kMaxAt)) + " seconds");
+  glm::ivec2 size;
+  if (!sdl::ParseSizeArg(p.Get("size"), size, error)) return UsageError(kName, error);
+  const auto samples = p.GetInt("samples");
+  if (!samples) return UsageError(kName, p.error());
+  if (*samples < 0 || *samples > 16) return UsageError(kName, "--samples must be 0 to 16");
+  const auto seed = p.GetInt("seed");
+  if (!seed) return UsageError(kName, p.error());
+  const std::string bot = p.Get("bot");
+  if (bot != "greedy" && bot != "idle") return UsageError(kName, "--bot must be greedy or idle");
+
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Log::EnableStderr(false);
+  const int sink = Log::AddSink([](const LogLine& line) {
+    if (line.severity == LogSeverity::Error) std::fprintf(stderr, "[error] %s\n", line.text.c_str());
+  });
+  struct SinkGuard {
+    int id;
+    ~SinkGuard() { Log::RemoveSink(id); }
+  } guard{sink};
+  MyDebug::allowDebug = false;
+  Random::Global().Reseed(static_cast<uint64_t>(*seed));
+  PlayerPrefs::SetStore(OpenStore(kMemoryStorePath));
+
+  sdl::WindowOptions window;
+  window.hidden = true;
+  window.vsync = false;
+  window.width = 64;
+  window.height = 64;
+  auto context = sdl::RenderContext::Open(window, error);
+  if (!context) {
+    std::fprintf(stderr, "tovarin screenshot: cannot draw: %s\n", error.c_str());
+    return 1;
+  }
+
+  World world;
+  world.GetSystem<ScreenState>()->SetResolution(size.x, size.y);
+  sdl::LevelStage stage;
+  if (!stage.Open(world, mode, level, p.Get("level-file"), error)) {
+    std::fprintf(stderr, "tovarin screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  stage.Settle();
+  if (*at > 0.0) {
+    if (!stage.Start()) {
+      std::fprintf(stderr, "tovarin screenshot: the level has no crowd to start\n");
+      return 1;
+    }
+    const int maxFrames = static_cast<int>(std::ceil(*at / kFrame)) + 10;
+    for (int i = 0; i < maxFrames && stage.runTime() + 1e-6 < *at; ++i) {
+      if (bot == "greedy") stage.DriveBot();
+      world.Step(kFrame);
+    }
+  }
+  render::Image image = context->Capture(world, size.x, size.y, static_cast<int>(*samples), error);
+  if (image.Empty()) {
+    std::fprintf(stderr, "tovarin screenshot: cannot draw a %dx%d picture: %s\n", size.x, size.y, error.c_str());
+    return 1;
+  }
+  if (!sdl::WritePng(p.Get("out"), image, error)) {
+    std::fprintf(stderr, "tovarin screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  const char* outcome = "";
+  switch (stage.outcome()) {
+    case sdl::LevelStage::Outcome::Won: outcome = ", the run was won"; break;
+    case sdl::LevelStage::Outcome::Lost: outcome = ", the run was lost"; break;
+    default: break;
+  }
+  std::printf("%s: %dx%d, %s level %d at %.2f s%s\n", p.Get("out").c_str(), size.x, size.y, GameModeName(mode),
+              level, stage.runTime(), outcome);
+  return 0;
+}
+
+#else
+
+int RunScreenshot(const std::vector<std::string>&) {
+  std::fprintf(stderr, "tovarin screenshot: this build has no front end (configure with TOVARIN_BUILD_PLATFORM=ON)\n");
+  return 1;
+}
+
+#endif
+
+[[maybe_unused]] const bool kRegistered = [] {
+  RegisterCommand({kName, "render a level at a moment of its run to a PNG file", RunScreenshot});
+  return true;
+}();
+
+}  // namespace
+}  // namespace tov::app

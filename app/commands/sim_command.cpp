@@ -1,0 +1,71 @@
+// tovarin sim --level Mode0/12 [--bot greedy|idle] [--steer T:DX,...] [--seed N]
+//             [--store PATH] [--events FILE] [--timeout SECONDS] [--level-file PATH]
+#include <cstdio>
+#include <memory>
+
+#include "app/arg_parser.h"
+#include "app/command.h"
+#include "app/commands/sim_flags.h"
+#include "engine/core/log.h"
+#include "game/sim/sim_driver.h"
+
+namespace tov::app {
+namespace {
+
+int RunSim(const std::vector<std::string>& args) {
+  ArgParser p;
+  p.Option("level", "FAMILY/N", "level to play, e.g. Mode0/12 (with --level-file: the number it is played as)")
+      .Option("level-file", "PATH", "play this level file instead of the content's level");
+  AddRunFlags(p, ":memory:");
+  p.Option("steer", "T:DX,...", "scripted drags instead of a bot: at game time T s, a drag of DX pixels "
+                                "on a 1080-pixel-wide screen (negative is left)")
+      .Switch("help", "show this help");
+  if (!p.Parse(args)) return UsageError("sim", p.error());
+  if (p.Has("help")) {
+    std::printf(
+        "Usage: tovarin sim --level FAMILY/N [options]\n\n"
+        "Plays one level headless from the first tap to its result with the game's code and\n"
+        "prints one JSON object: mode, level, result (won, lost or timeout), members_at_win,\n"
+        "tower_rows, coins, sim_seconds and more.\n\n%s",
+        p.Help().c_str());
+    return 0;
+  }
+  if (!p.positional().empty()) return UsageError("sim", "unexpected argument '" + p.positional()[0] + "'");
+  sim::SimOptions o;
+  std::string error;
+  if (!p.Has("level") && !p.Has("level-file")) return UsageError("sim", "missing --level FAMILY/N or --level-file PATH");
+  if (p.Has("level") && !sim::ParseLevelId(p.Get("level"), o.mode, o.level, error)) return UsageError("sim", error);
+  o.levelFile = p.Get("level-file");
+  if (!ReadRunFlags(p, o, error)) return UsageError("sim", error);
+  if (p.Has("steer")) {
+    if (p.Has("bot") && p.Get("bot") != "idle")
+      return UsageError("sim", "--steer plays the drags itself: leave out --bot or use --bot idle");
+    if (!sim::ParseSteer(p.Get("steer"), o.steer, error)) return UsageError("sim", error);
+    o.bot = "idle";
+  }
+  EventFile events;
+  if (!events.Open(p.Get("events"), error)) return UsageError("sim", error);
+  o.events = events.file();
+  // Warnings and errors of the run go to stderr; stdout holds only the result.
+  Log::EnableStderr(false);
+  const int sink = Log::AddSink([](const LogLine& line) {
+    if (line.severity != LogSeverity::Info)
+      std::fprintf(stderr, "[%s] %s\n", SeverityName(line.severity), line.text.c_str());
+  });
+  const sim::SimResult r = sim::RunLevel(o);
+  Log::RemoveSink(sink);
+  if (r.result == "error") {
+    std::fprintf(stderr, "tovarin sim: %s\n", r.error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", r.ToJson().dump().c_str());
+  return 0;
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+  RegisterCommand({"sim", "play one level headless and print its result as JSON", RunSim});
+  return true;
+}();
+
+}  // namespace
+}  // namespace tov::app

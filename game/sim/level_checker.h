@@ -1,0 +1,28 @@
+#pragma once
+// Checks level files: the scene data loads (known components and fields,
+// references bound), the layout the level catalogue relies on, the pieces
+// refer to each other correctly and their values are in range. Every problem
+// is one line naming the file, the object and the field.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tov::sim {
+
+struct LevelCheckReport {
+  int files = 0;
+  std::vector<std::string> errors;
+  bool ok() const { return errors.empty(); }
+};
+
+class LevelChecker {
+ public:
+  // Every "<Family>/Level <n>.json" below dir (dir may also be one family's
+  // folder or a single file). With `complete`, every family folder found
+  // must hold all the levels the catalogue counts.
+  static LevelCheckReport CheckPath(const std::filesystem::path& dir, bool complete = false);
+  // One file; `name` is how messages call it ("levels/Mode0/Level 3.json").
+  static void CheckFile(const std::filesystem::path& file, const std::string& name, LevelCheckReport& report);
+};
+
+}  // namespace tov::sim

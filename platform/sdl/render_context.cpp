@@ -1,0 +1,66 @@
+#include "platform/sdl/render_context.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+#include "platform/sdl/offscreen_target.h"
+#include "platform/sdl/run_looks.h"
+
+namespace tov::sdl {
+
+std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options, std::string& error) {
+  std::unique_ptr<RenderContext> c(new RenderContext());
+  c->window_ = SdlWindow::Open(options, error);
+  if (!c->window_) return nullptr;
+  auto renderer = std::make_unique<gl::GlRenderer>(c->window_->Gl());
+  if (!renderer->Initialize(error)) return nullptr;
+  AtlasOptions atlas;
+  atlas.padding = 6;  // room for label outlines
+  c->text_ = std::make_unique<TextSystem>(FontConfig::Default(), atlas);
+  c->textSource_ = std::make_unique<gl::TextSystemSource>(*c->text_);
+  renderer->SetTextSource(c->textSource_.get());
+  c->renderer_ = std::move(renderer);
+  AddRunLooks(c->scene_);
+  TextSystem* text = c->text_.get();
+  tov::Text::SetMeasure([text](const tov::Text& t, float maxWidth) {
+    tov::TextStyle style;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize)));
+    style.maxWidth = maxWidth > 0.0f ? maxWidth : 0.0f;
+    style.richText = t.richText;
+    const TextLayout layout = text->LayoutText(t.text, style);
+    return glm::vec2(layout.width, layout.height);
+  });
+  return c;
+}
+
+RenderContext::~RenderContext() { tov::Text::SetMeasure(nullptr); }
+
+void RenderContext::Draw(World& world, int width, int height) {
+  scene_.Build(world, width, height, frames_);
+  stats_ = gl::RenderStats{};
+  for (const render::RenderFrame& f : frames_) {
+    renderer_->Render(f, width, height);
+    const gl::RenderStats& s = renderer_->Stats();
+    stats_.drawCalls += s.drawCalls;
+    stats_.meshInstances += s.meshInstances;
+    stats_.culledInstances += s.culledInstances;
+    stats_.triangles += s.triangles;
+    stats_.particles += s.particles;
+    stats_.shadows += s.shadows;
+    stats_.labelGlyphs += s.labelGlyphs;
+    stats_.uiQuads += s.uiQuads;
+  }
+}
+
+render::Image RenderContext::Capture(World& world, int width, int height, int samples, std::string& error) {
+  OffscreenTarget target(window_->Gl());
+  if (!target.Create(width, height, samples, error)) return {};
+  target.Bind();
+  Draw(world, width, height);
+  render::Image image = target.ReadPixels();
+  target.Unbind();
+  return image;
+}
+
+}  // namespace tov::sdl
