@@ -24,7 +24,8 @@ const Label kLabels[] = {
     {"<size=34>Lives</size> +25<sprite=0> Watch ads to earn more coins!", TextLanguage::English},
     {"سيتم تحديث المستويات الجديدة كل أسبوع 12", TextLanguage::Arabic},
     {"नए स्तर हर हफ्ते अपडेट किए जाएंगे खेलें!", TextLanguage::Hindi},
-    {"新しいレベルは毎週更新されます。今すぐプレイして、コインを集めよう！報酬を得る。", TextLanguage::Japanese},
+    {"新しいレベルは毎週更新されます。今すぐプレイして、コインを集めよう！報酬を得る。",
+     TextLanguage::Japanese},
 };
 
 TextStyle StyleFor(const Label& label) {

@@ -6,6 +6,10 @@
 // their contacts with triggers count. Crowd "trigger": members are kinematic
 // trigger spheres that overlap their neighbours, so every member pair counts
 // too (a stress case for the broadphase and the enter/stay/exit bookkeeping).
+#include "engine/physics/physics.h"
+
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,11 +18,8 @@
 #include <string>
 #include <vector>
 
-#include <benchmark/benchmark.h>
-
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -43,7 +44,7 @@ struct Workload {
   int n = 0;
   bool triggerCrowd = false;
   float memberRadius = 0.25f;
-  float loop = 0;  // the track is a loop of this length so the work stays the same
+  float loop = 0;               // the track is a loop of this length so the work stays the same
   std::vector<glm::vec3> base;  // member positions relative to the crowd origin
   std::vector<glm::vec3> gates;
   glm::vec3 gateHalf{2.25f, 1.5f, 0.25f};
@@ -56,7 +57,8 @@ struct Workload {
     float length = rows * kSpacing;
     loop = length * 2 + 20;
     for (int i = 0; i < n; ++i)
-      base.push_back({(i % kColumns - (kColumns - 1) * 0.5f) * kSpacing, 0.5f, (i / kColumns) * kSpacing});
+      base.push_back(
+          {(i % kColumns - (kColumns - 1) * 0.5f) * kSpacing, 0.5f, (i / kColumns) * kSpacing});
     for (int g = 0; g < kGates; ++g)
       gates.push_back({g % 2 ? 2.25f : -2.25f, 1.5f, (g / 2 + 0.5f) * loop / (kGates / 2)});
     bullets = n / 5;
@@ -137,8 +139,10 @@ struct OurWorld {
     for (int i = 0; i < w.n; ++i) {
       glm::vec3 p = w.Member(i, s);
       // A member that laps the loop is placed, not moved, like a respawn.
-      if (p.z < kRunStep * 1.5f) scene.SetBodyPose(members[i], p, glm::quat(1, 0, 0, 0));
-      else scene.MovePosition(members[i], p);
+      if (p.z < kRunStep * 1.5f)
+        scene.SetBodyPose(members[i], p, glm::quat(1, 0, 0, 0));
+      else
+        scene.MovePosition(members[i], p);
     }
     for (int b = 0; b < w.bullets; ++b)
       if (w.Fires(b, s)) {
@@ -226,9 +230,9 @@ void BM_Components(benchmark::State& state) {
   };
   for (int i = 0; i < 30; ++i) step();
   for (auto _ : state) step();
-  state.counters["ns_per_body"] =
-      benchmark::Counter(static_cast<double>(n + w.bullets + kGates), benchmark::Counter::kIsIterationInvariantRate |
-                                                                          benchmark::Counter::kInvert);
+  state.counters["ns_per_body"] = benchmark::Counter(
+      static_cast<double>(n + w.bullets + kGates),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // ---------------------------------------------------------------- Bullet
@@ -257,7 +261,8 @@ struct BulletWorld {
     objects.resize(kGates + n + w.bullets);
     bulletPos.resize(w.bullets);
     world.setForceUpdateAllAabbs(false);
-    auto put = [&](int index, btCollisionShape* shape, const glm::vec3& p, int flags, int group, int mask) {
+    auto put = [&](int index, btCollisionShape* shape, const glm::vec3& p, int flags, int group,
+                   int mask) {
       btCollisionObject& o = objects[index];
       o.setCollisionShape(shape);
       btTransform t;
@@ -288,8 +293,8 @@ struct BulletWorld {
       glm::vec3 p = w.Muzzle(b, 0);
       bulletPos[b] = btVector3(p.x, p.y, p.z);
       put(kGates + n + b, &bulletShape, p,
-          btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE, kBullet,
-          kGate);
+          btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE,
+          kBullet, kGate);
       objects[kGates + n + b].setActivationState(DISABLE_DEACTIVATION);
     }
   }
@@ -334,9 +339,12 @@ struct BulletWorld {
     std::sort(current.begin(), current.end());
     size_t i = 0, j = 0;
     while (i < previous.size() || j < current.size()) {
-      if (j == current.size() || (i < previous.size() && previous[i] < current[j])) ++i;
-      else if (i == previous.size() || current[j] < previous[i]) ++j;
-      else ++i, ++j;
+      if (j == current.size() || (i < previous.size() && previous[i] < current[j]))
+        ++i;
+      else if (i == previous.size() || current[j] < previous[i])
+        ++j;
+      else
+        ++i, ++j;
       ++events;
     }
     previous.swap(current);
@@ -363,20 +371,26 @@ void Register() {
   for (int triggers : {0, 1})
     for (int n : {100, 1000, 10000}) {
       std::string tag = std::string(triggers ? "trigger" : "solid") + "_crowd/" + std::to_string(n);
-      benchmark::RegisterBenchmark(("Ours/" + tag).c_str(), BM_Ours)->Args({n, triggers, 100})->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("Ours/" + tag).c_str(), BM_Ours)
+          ->Args({n, triggers, 100})
+          ->Unit(benchmark::kMicrosecond);
 #ifdef TOVARIN_HAVE_BULLET
-      benchmark::RegisterBenchmark(("Bullet/" + tag).c_str(), BM_Bullet)->Args({n, triggers})->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("Bullet/" + tag).c_str(), BM_Bullet)
+          ->Args({n, triggers})
+          ->Unit(benchmark::kMicrosecond);
 #endif
     }
   for (int n : {1000, 10000})
-    benchmark::RegisterBenchmark(("Components/solid_crowd/" + std::to_string(n)).c_str(), BM_Components)
+    benchmark::RegisterBenchmark(("Components/solid_crowd/" + std::to_string(n)).c_str(),
+                                 BM_Components)
         ->Arg(n)
         ->Unit(benchmark::kMicrosecond);
   // Grid cell size at the largest crowd.
   for (int cell : {50, 200, 400})
     for (int triggers : {0, 1})
       benchmark::RegisterBenchmark(("Ours_cell" + std::to_string(cell) + "/" +
-                                    (triggers ? "trigger" : "solid") + "_crowd/10000").c_str(),
+                                    (triggers ? "trigger" : "solid") + "_crowd/10000")
+                                       .c_str(),
                                    BM_Ours)
           ->Args({10000, triggers, cell})
           ->Unit(benchmark::kMicrosecond);
@@ -388,15 +402,17 @@ void PrintSummary() {
   for (auto& [key, r] : Results()) {
     int n = key.second;
     double bodies = n + n / 5 + kGates;
-    std::printf("%-14s %7d %12.1f %12.1f %7.2fx %14.1f %14zu %10zu\n", key.first ? "trigger" : "solid", n,
-                r.ours * 1e6, r.bullet * 1e6, r.ours > 0 ? r.bullet / r.ours : 0.0, r.ours * 1e9 / bodies,
-                r.oursContacts, r.bulletContacts);
+    std::printf("%-14s %7d %12.1f %12.1f %7.2fx %14.1f %14zu %10zu\n",
+                key.first ? "trigger" : "solid", n, r.ours * 1e6, r.bullet * 1e6,
+                r.ours > 0 ? r.bullet / r.ours : 0.0, r.ours * 1e9 / bodies, r.oursContacts,
+                r.bulletContacts);
   }
   for (bool triggers : {false, true}) {
     auto& a = Results()[{triggers, 1000}];
     auto& b = Results()[{triggers, 10000}];
     if (a.ours > 0 && b.ours > 0)
-      std::printf("%s crowd: cost per body at 10,000 / at 1,000 = %.2f\n", triggers ? "trigger" : "solid",
+      std::printf("%s crowd: cost per body at 10,000 / at 1,000 = %.2f\n",
+                  triggers ? "trigger" : "solid",
                   (b.ours / (10000 + 2000 + kGates)) / (a.ours / (1000 + 200 + kGates)));
   }
 }

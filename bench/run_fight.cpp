@@ -102,8 +102,8 @@ struct FightLevel {
     group = groupGo->AddComponent<EnemyPoint>();
     const int columns = 20;
     for (int i = 0; i < enemies; ++i) {
-      const glm::vec3 at(-0.45f * (columns - 1) / 2.0f + 0.45f * static_cast<float>(i % columns), 0.0f,
-                         0.45f * static_cast<float>(i / columns));
+      const glm::vec3 at(-0.45f * (columns - 1) / 2.0f + 0.45f * static_cast<float>(i % columns),
+                         0.0f, 0.45f * static_cast<float>(i / columns));
       group->listEnemy.emplace_back(Enemy(groupGo->transform(), at, enemyHp));
     }
     world.FinishBuilding(groupGo);
@@ -211,7 +211,11 @@ void BM_RunFightFrame(benchmark::State& state) {
   state.counters["shooting"] = shooting;
   state.counters["bullets_in_flight"] = bullets / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RunFightFrame)->Args({500, 300})->Args({1000, 300})->Args({2000, 300})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFightFrame)
+    ->Args({500, 300})
+    ->Args({1000, 300})
+    ->Args({2000, 300})
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole fight with the shipped tuning (enemies of hp 3 charging, members
 // shooting and trading one for one) from engagement to the last enemy's
@@ -226,7 +230,8 @@ void BM_RunFightToTheEnd(benchmark::State& state) {
     auto level = std::make_unique<FightLevel>(members, enemies, false, 3);
     const auto start = std::chrono::steady_clock::now();
     int n = 0;
-    while (!level->crowd->listWaitingEnemies.empty() && !level->crowd->listCharacters.empty() && n < 3000) {
+    while (!level->crowd->listWaitingEnemies.empty() && !level->crowd->listCharacters.empty() &&
+           n < 3000) {
       level->world.Step(0.02f);
       ++n;
     }

@@ -15,7 +15,8 @@ namespace {
 class BenchFolder {
  public:
   BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tovarin-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tovarin-bench-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~BenchFolder() {

@@ -34,7 +34,8 @@ void CollectEvents(const std::vector<AnimationEvent>& events, float length, bool
       if (inRange(at)) hits.push_back({at, i});
     }
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.at < b.at; });
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const Hit& a, const Hit& b) { return a.at < b.at; });
   for (const Hit& h : hits) out.push_back(events[h.index].function);
 }
 

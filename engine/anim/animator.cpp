@@ -1,7 +1,6 @@
 #include "engine/anim/animator.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animation_events.h"
@@ -21,10 +20,14 @@ namespace {
 
 const char* TypeWord(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "int";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -51,8 +54,9 @@ Animator::Animator(const Animator& other)
 
 void Animator::SetController(AnimatorControllerPtr controller) {
   if (controller && !controller->valid()) {
-    Log::Error("Animator: the controller was not validated; call Validate or MakeAnimatorController",
-               gameObject() ? gameObject()->name : std::string());
+    Log::Error(
+        "Animator: the controller was not validated; call Validate or MakeAnimatorController",
+        gameObject() ? gameObject()->name : std::string());
     controller = nullptr;
   }
   controller_ = std::move(controller);
@@ -99,13 +103,15 @@ void Animator::OnDisable() {
 int Animator::Param(std::string_view name, AnimatorParameterType type, const char* op) const {
   const std::string context = gameObject() ? gameObject()->name : std::string();
   if (!controller_) {
-    Log::Warning(std::string("Animator.") + op + "('" + std::string(name) + "'): no controller", context);
+    Log::Warning(std::string("Animator.") + op + "('" + std::string(name) + "'): no controller",
+                 context);
     return -1;
   }
   const int i = controller_->ParameterIndex(name);
   if (i < 0) {
-    Log::Warning(std::string("Animator.") + op + ": parameter '" + std::string(name) + "' does not exist",
-                 context);
+    Log::Warning(
+        std::string("Animator.") + op + ": parameter '" + std::string(name) + "' does not exist",
+        context);
     return -1;
   }
   const auto actual = controller_->parameters[static_cast<size_t>(i)].type;
@@ -119,19 +125,24 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, const cha
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  if (int i = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) values_[static_cast<size_t>(i)].b = true;
+  if (int i = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
+    values_[static_cast<size_t>(i)].b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-  if (int i = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) values_[static_cast<size_t>(i)].b = false;
+  if (int i = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)
+    values_[static_cast<size_t>(i)].b = false;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-  if (int i = Param(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) values_[static_cast<size_t>(i)].b = value;
+  if (int i = Param(name, AnimatorParameterType::Bool, "SetBool"); i >= 0)
+    values_[static_cast<size_t>(i)].b = value;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  if (int i = Param(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) values_[static_cast<size_t>(i)].f = value;
+  if (int i = Param(name, AnimatorParameterType::Float, "SetFloat"); i >= 0)
+    values_[static_cast<size_t>(i)].f = value;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-  if (int i = Param(name, AnimatorParameterType::Int, "SetInteger"); i >= 0) values_[static_cast<size_t>(i)].i = value;
+  if (int i = Param(name, AnimatorParameterType::Int, "SetInteger"); i >= 0)
+    values_[static_cast<size_t>(i)].i = value;
 }
 bool Animator::GetBool(std::string_view name) const {
   int i = Param(name, AnimatorParameterType::Bool, "GetBool");
@@ -187,7 +198,9 @@ AnimatorStateInfo Animator::GetCurrentState() const {
   return info;
 }
 
-bool Animator::IsInState(std::string_view state) const { return currentStateName() == state; }
+bool Animator::IsInState(std::string_view state) const {
+  return currentStateName() == state;
+}
 
 bool Animator::ConditionsHold(const AnimatorController::CompiledTransition& t) const {
   for (const auto& c : t.conditions) {
@@ -196,12 +209,24 @@ bool Animator::ConditionsHold(const AnimatorController::CompiledTransition& t) c
     const float x = type == AnimatorParameterType::Int ? static_cast<float>(v.i) : v.f;
     bool ok = false;
     switch (c.mode) {
-      case ConditionMode::If: ok = v.b; break;
-      case ConditionMode::IfNot: ok = !v.b; break;
-      case ConditionMode::Greater: ok = x > c.threshold; break;
-      case ConditionMode::Less: ok = x < c.threshold; break;
-      case ConditionMode::Equals: ok = v.i == static_cast<int>(std::lround(c.threshold)); break;
-      case ConditionMode::NotEqual: ok = v.i != static_cast<int>(std::lround(c.threshold)); break;
+      case ConditionMode::If:
+        ok = v.b;
+        break;
+      case ConditionMode::IfNot:
+        ok = !v.b;
+        break;
+      case ConditionMode::Greater:
+        ok = x > c.threshold;
+        break;
+      case ConditionMode::Less:
+        ok = x < c.threshold;
+        break;
+      case ConditionMode::Equals:
+        ok = v.i == static_cast<int>(std::lround(c.threshold));
+        break;
+      case ConditionMode::NotEqual:
+        ok = v.i != static_cast<int>(std::lround(c.threshold));
+        break;
     }
     if (!ok) return false;
   }
@@ -210,7 +235,8 @@ bool Animator::ConditionsHold(const AnimatorController::CompiledTransition& t) c
 
 void Animator::ConsumeTriggers(const AnimatorController::CompiledTransition& t) {
   for (const auto& c : t.conditions)
-    if (controller_->parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+    if (controller_->parameters[static_cast<size_t>(c.parameter)].type ==
+        AnimatorParameterType::Trigger)
       values_[static_cast<size_t>(c.parameter)].b = false;
 }
 
@@ -278,8 +304,8 @@ void AnimatorSystem::AfterUpdate(World& world) {
 
 // ---------------------------------------------------------------- field codec
 
-std::string FieldCodec<AnimatorControllerPtr>::Read(AnimatorControllerPtr& v, const nlohmann::json& j,
-                                                    FieldReadContext&) {
+std::string FieldCodec<AnimatorControllerPtr>::Read(AnimatorControllerPtr& v,
+                                                    const nlohmann::json& j, FieldReadContext&) {
   if (j.is_null()) {
     v = nullptr;
     return {};

@@ -3,17 +3,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/slot_list.h"
 #include "engine/core/component.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/field_codec.h"
-#include "engine/anim/animator_controller.h"
-#include "engine/anim/slot_list.h"
 
 namespace tov {
 
 struct AnimatorStateInfo {
-  std::string name;          // empty when the animator has no valid controller
-  float normalizedTime = 0;  // seconds / length; keeps growing past 1 (loops and clamped clips alike)
+  std::string name;  // empty when the animator has no valid controller
+  float normalizedTime =
+      0;  // seconds / length; keeps growing past 1 (loops and clamped clips alike)
   float length = 0;
   bool loop = false;
   bool IsName(std::string_view n) const { return name == n; }
@@ -90,7 +91,7 @@ class Animator : public Component {
   AnimatorControllerPtr controller_;
   std::vector<Value> values_;
   int state_ = -1;
-  float time_ = 0;  // seconds into the current state, unwrapped
+  float time_ = 0;        // seconds into the current state, unwrapped
   bool entered_ = false;  // the next advance fires events from time_ inclusive
   int transitionCount_ = 0;
 

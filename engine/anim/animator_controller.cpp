@@ -1,9 +1,8 @@
 #include "engine/anim/animator_controller.h"
 
 #include <cmath>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace tov {
 namespace {
@@ -43,12 +42,15 @@ const char* TypeText(AnimatorParameterType t) {
 
 bool ModeFitsType(ConditionMode m, AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Trigger: return m == ConditionMode::If;
-    case AnimatorParameterType::Bool: return m == ConditionMode::If || m == ConditionMode::IfNot;
-    case AnimatorParameterType::Float: return m == ConditionMode::Greater || m == ConditionMode::Less;
+    case AnimatorParameterType::Trigger:
+      return m == ConditionMode::If;
+    case AnimatorParameterType::Bool:
+      return m == ConditionMode::If || m == ConditionMode::IfNot;
+    case AnimatorParameterType::Float:
+      return m == ConditionMode::Greater || m == ConditionMode::Less;
     case AnimatorParameterType::Int:
-      return m == ConditionMode::Greater || m == ConditionMode::Less || m == ConditionMode::Equals ||
-             m == ConditionMode::NotEqual;
+      return m == ConditionMode::Greater || m == ConditionMode::Less ||
+             m == ConditionMode::Equals || m == ConditionMode::NotEqual;
   }
   return false;
 }
@@ -68,7 +70,8 @@ bool ReadString(const json& o, const char* key, std::string& out, bool required,
   out = it->get<std::string>();
   return true;
 }
-bool ReadNumber(const json& o, const char* key, float& out, std::string& err, const std::string& where) {
+bool ReadNumber(const json& o, const char* key, float& out, std::string& err,
+                const std::string& where) {
   auto it = o.find(key);
   if (it == o.end()) return true;
   if (!it->is_number() || !std::isfinite(it->get<double>())) {
@@ -78,7 +81,8 @@ bool ReadNumber(const json& o, const char* key, float& out, std::string& err, co
   out = it->get<float>();
   return true;
 }
-bool ReadBool(const json& o, const char* key, bool& out, std::string& err, const std::string& where) {
+bool ReadBool(const json& o, const char* key, bool& out, std::string& err,
+              const std::string& where) {
   auto it = o.find(key);
   if (it == o.end()) return true;
   if (!it->is_boolean()) {
@@ -88,7 +92,8 @@ bool ReadBool(const json& o, const char* key, bool& out, std::string& err, const
   out = it->get<bool>();
   return true;
 }
-bool ReadArray(const json& o, const char* key, const json*& out, std::string& err, const std::string& where) {
+bool ReadArray(const json& o, const char* key, const json*& out, std::string& err,
+               const std::string& where) {
   auto it = o.find(key);
   if (it == o.end()) {
     out = nullptr;
@@ -144,7 +149,8 @@ std::string AnimatorController::Validate() {
   stateTransitions_.resize(states.size());
   for (size_t i = 0; i < transitions.size(); ++i) {
     const auto& t = transitions[i];
-    const std::string label = "transition " + std::to_string(i) + " (" + t.from + " -> " + t.to + ")";
+    const std::string label =
+        "transition " + std::to_string(i) + " (" + t.from + " -> " + t.to + ")";
     CompiledTransition c;
     c.from = t.from == kAnyState ? -1 : StateIndex(t.from);
     if (t.from != kAnyState && c.from < 0) return label + ": no state '" + t.from + "'";
@@ -159,16 +165,18 @@ std::string AnimatorController::Validate() {
       if (p < 0) return label + ": no parameter '" + cond.parameter + "'";
       const auto type = parameters[static_cast<size_t>(p)].type;
       if (!ModeFitsType(cond.mode, type))
-        return label + ": condition '" + ModeText(cond.mode) + "' does not fit the " + TypeText(type) +
-               " parameter '" + cond.parameter + "'";
+        return label + ": condition '" + ModeText(cond.mode) + "' does not fit the " +
+               TypeText(type) + " parameter '" + cond.parameter + "'";
       c.conditions.push_back({p, cond.mode, cond.threshold});
     }
     c.hasExitTime = t.hasExitTime;
     c.exitTime = t.exitTime;
     c.canTransitionToSelf = t.canTransitionToSelf;
     c.offset = t.offset;
-    if (c.from < 0) anyTransitions_.push_back(std::move(c));
-    else stateTransitions_[static_cast<size_t>(c.from)].push_back(std::move(c));
+    if (c.from < 0)
+      anyTransitions_.push_back(std::move(c));
+    else
+      stateTransitions_[static_cast<size_t>(c.from)].push_back(std::move(c));
   }
   valid_ = true;
   return {};
@@ -211,12 +219,17 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json& j, st
           out.type = e.type;
           known = true;
         }
-      if (!known) return fail(where + ": unknown type '" + type + "' (float, int, bool or trigger)");
+      if (!known)
+        return fail(where + ": unknown type '" + type + "' (float, int, bool or trigger)");
       if (auto d = p.find("default"); d != p.end()) {
-        if (out.type == AnimatorParameterType::Bool && d->is_boolean()) out.defaultBool = d->get<bool>();
-        else if (out.type == AnimatorParameterType::Float && d->is_number()) out.defaultFloat = d->get<float>();
-        else if (out.type == AnimatorParameterType::Int && d->is_number_integer()) out.defaultInt = d->get<int>();
-        else return fail(where + ": default " + d->dump() + " does not fit the type " + type);
+        if (out.type == AnimatorParameterType::Bool && d->is_boolean())
+          out.defaultBool = d->get<bool>();
+        else if (out.type == AnimatorParameterType::Float && d->is_number())
+          out.defaultFloat = d->get<float>();
+        else if (out.type == AnimatorParameterType::Int && d->is_number_integer())
+          out.defaultInt = d->get<int>();
+        else
+          return fail(where + ": default " + d->dump() + " does not fit the type " + type);
       }
       c.parameters.push_back(std::move(out));
     }
@@ -230,8 +243,10 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json& j, st
       const std::string where = "states[" + std::to_string(i) + "]";
       if (!s.is_object()) return fail(where + ": expected an object");
       AnimatorState out;
-      if (!ReadString(s, "name", out.name, true, err, where) || !ReadNumber(s, "length", out.length, err, where) ||
-          !ReadBool(s, "loop", out.loop, err, where) || !ReadNumber(s, "speed", out.speed, err, where))
+      if (!ReadString(s, "name", out.name, true, err, where) ||
+          !ReadNumber(s, "length", out.length, err, where) ||
+          !ReadBool(s, "loop", out.loop, err, where) ||
+          !ReadNumber(s, "speed", out.speed, err, where))
         return fail(err);
       const json* events = nullptr;
       if (!ReadArray(s, "events", events, err, where)) return fail(err);
@@ -241,7 +256,8 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json& j, st
           const std::string ew = where + ".events[" + std::to_string(k) + "]";
           if (!e.is_object()) return fail(ew + ": expected an object");
           AnimationEvent ev;
-          if (!ReadString(e, "function", ev.function, true, err, ew) || !ReadNumber(e, "time", ev.time, err, ew))
+          if (!ReadString(e, "function", ev.function, true, err, ew) ||
+              !ReadNumber(e, "time", ev.time, err, ew))
             return fail(err);
           out.events.push_back(std::move(ev));
         }
@@ -255,7 +271,8 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json& j, st
       const std::string where = "transitions[" + std::to_string(i) + "]";
       if (!t.is_object()) return fail(where + ": expected an object");
       AnimatorTransition out;
-      if (!ReadString(t, "from", out.from, true, err, where) || !ReadString(t, "to", out.to, true, err, where) ||
+      if (!ReadString(t, "from", out.from, true, err, where) ||
+          !ReadString(t, "to", out.to, true, err, where) ||
           !ReadBool(t, "hasExitTime", out.hasExitTime, err, where) ||
           !ReadNumber(t, "exitTime", out.exitTime, err, where) ||
           !ReadBool(t, "canTransitionToSelf", out.canTransitionToSelf, err, where) ||
@@ -271,7 +288,8 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json& j, st
           AnimatorCondition cond;
           std::string mode = "if";
           if (!ReadString(cj, "parameter", cond.parameter, true, err, cw) ||
-              !ReadString(cj, "mode", mode, false, err, cw) || !ReadNumber(cj, "threshold", cond.threshold, err, cw))
+              !ReadString(cj, "mode", mode, false, err, cw) ||
+              !ReadNumber(cj, "threshold", cond.threshold, err, cw))
             return fail(err);
           bool known = false;
           for (auto& e : kModes)
@@ -306,14 +324,19 @@ json AnimatorController::ToJson() const {
   for (const auto& s : states) {
     json ev = json::array();
     for (const auto& e : s.events) ev.push_back({{"time", e.time}, {"function", e.function}});
-    st.push_back({{"name", s.name}, {"length", s.length}, {"loop", s.loop}, {"speed", s.speed}, {"events", ev}});
+    st.push_back({{"name", s.name},
+                  {"length", s.length},
+                  {"loop", s.loop},
+                  {"speed", s.speed},
+                  {"events", ev}});
   }
   j["states"] = std::move(st);
   json tr = json::array();
   for (const auto& t : transitions) {
     json conds = json::array();
     for (const auto& c : t.conditions)
-      conds.push_back({{"parameter", c.parameter}, {"mode", ModeText(c.mode)}, {"threshold", c.threshold}});
+      conds.push_back(
+          {{"parameter", c.parameter}, {"mode", ModeText(c.mode)}, {"threshold", c.threshold}});
     tr.push_back({{"from", t.from},
                   {"to", t.to},
                   {"conditions", conds},

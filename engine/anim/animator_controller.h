@@ -1,12 +1,11 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace tov {
 
@@ -129,6 +128,7 @@ struct AnimatorController {
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
 // Validates a copy and shares it; null (with *error set) when invalid.
-AnimatorControllerPtr MakeAnimatorController(AnimatorController controller, std::string* error = nullptr);
+AnimatorControllerPtr MakeAnimatorController(AnimatorController controller,
+                                             std::string* error = nullptr);
 
 }  // namespace tov

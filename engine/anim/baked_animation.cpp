@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animation_events.h"
@@ -20,7 +19,9 @@ namespace {
 
 const std::vector<BakedClip> kNoClips;
 
-std::string Context(const Component* c) { return c->gameObject() ? c->gameObject()->name : std::string(); }
+std::string Context(const Component* c) {
+  return c->gameObject() ? c->gameObject()->name : std::string();
+}
 
 }  // namespace
 
@@ -46,9 +47,13 @@ void BakedAnimation::SetClips(std::vector<BakedClip> clips) {
   if (clip_ >= clipCount()) Stop();
 }
 
-const std::vector<BakedClip>& BakedAnimation::clips() const { return clips_ ? *clips_ : kNoClips; }
+const std::vector<BakedClip>& BakedAnimation::clips() const {
+  return clips_ ? *clips_ : kNoClips;
+}
 
-int BakedAnimation::clipCount() const { return static_cast<int>(clips().size()); }
+int BakedAnimation::clipCount() const {
+  return static_cast<int>(clips().size());
+}
 
 void BakedAnimation::SetPrototype(const BakedAnimation* other) {
   if (!other) {
@@ -79,7 +84,8 @@ void BakedAnimation::Restart(int clip, float speed, float startSeconds) {
     return;
   }
   if (!std::isfinite(speed) || speed < 0) {
-    Log::Warning("BakedAnimation.Play: speed " + std::to_string(speed) + " is invalid; using 0", Context(this));
+    Log::Warning("BakedAnimation.Play: speed " + std::to_string(speed) + " is invalid; using 0",
+                 Context(this));
     speed = 0;
   }
   clip_ = clip;
@@ -133,7 +139,8 @@ bool BakedAnimation::AttachToBone(GameObject* model, std::string_view boneName) 
   }
   Transform* bone = transform()->FindDeep(boneName);
   if (!bone) {
-    Log::Error("BakedAnimation.AttachToBone: no bone named '" + std::string(boneName) + "'", Context(this));
+    Log::Error("BakedAnimation.AttachToBone: no bone named '" + std::string(boneName) + "'",
+               Context(this));
     return false;
   }
   if (bone == model->transform() || bone->IsChildOf(model->transform())) {
@@ -167,12 +174,14 @@ void BakedAnimation::OnDisable() {
 
 void BakedAnimationSystem::AfterUpdate(World& world) {
   const float dt = world.deltaTime();
-  items_.ForEach([&](BakedAnimation* a) { world.SafeCall(a, "BakedAnimation", [&] { a->Advance(dt); }); });
+  items_.ForEach(
+      [&](BakedAnimation* a) { world.SafeCall(a, "BakedAnimation", [&] { a->Advance(dt); }); });
 }
 
 // ---------------------------------------------------------------- field codec
 
-std::string FieldCodec<BakedClipList>::Read(BakedClipList& v, const nlohmann::json& j, FieldReadContext&) {
+std::string FieldCodec<BakedClipList>::Read(BakedClipList& v, const nlohmann::json& j,
+                                            FieldReadContext&) {
   if (j.is_null()) {
     v = nullptr;
     return {};

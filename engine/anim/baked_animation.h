@@ -1,10 +1,9 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/slot_list.h"

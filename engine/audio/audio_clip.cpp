@@ -31,7 +31,8 @@ AudioClipLoadResult Fail(const std::string& source, const std::string& what) {
 std::vector<float> Resample(const std::vector<float>& in, int channels, int fromRate) {
   const int64_t inFrames = static_cast<int64_t>(in.size()) / channels;
   const double ratio = static_cast<double>(fromRate) / AudioClip::kSampleRate;
-  const int64_t outFrames = std::max<int64_t>(1, static_cast<int64_t>(std::llround(inFrames / ratio)));
+  const int64_t outFrames =
+      std::max<int64_t>(1, static_cast<int64_t>(std::llround(inFrames / ratio)));
   std::vector<float> out(static_cast<size_t>(outFrames * channels));
   for (int64_t f = 0; f < outFrames; ++f) {
     const double src = f * ratio;
@@ -79,22 +80,27 @@ AudioClipPtr AudioClip::CreateSilent(std::string name, float lengthSeconds) {
   }
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());
   clip->name_ = std::move(name);
-  clip->frames_ = static_cast<int64_t>(std::llround(static_cast<double>(lengthSeconds) * kSampleRate));
+  clip->frames_ =
+      static_cast<int64_t>(std::llround(static_cast<double>(lengthSeconds) * kSampleRate));
   clip->length_ = lengthSeconds;
   return clip;
 }
 
-AudioClipPtr AudioClip::CreateTone(std::string name, float frequency, float seconds, float amplitude,
-                                   bool fadeEdges) {
-  if (!(seconds > 0.0f) || !(frequency > 0.0f) || !std::isfinite(seconds) || !std::isfinite(frequency)) {
+AudioClipPtr AudioClip::CreateTone(std::string name, float frequency, float seconds,
+                                   float amplitude, bool fadeEdges) {
+  if (!(seconds > 0.0f) || !(frequency > 0.0f) || !std::isfinite(seconds) ||
+      !std::isfinite(frequency)) {
     Log::Error("AudioClip '" + name + "': a tone needs a positive frequency and length");
     return nullptr;
   }
-  const int64_t frames = std::max<int64_t>(1, std::llround(static_cast<double>(seconds) * kSampleRate));
-  const int64_t fade = fadeEdges ? std::min<int64_t>(frames / 4, kSampleRate / 200) : 0;  // up to 5 ms
+  const int64_t frames =
+      std::max<int64_t>(1, std::llround(static_cast<double>(seconds) * kSampleRate));
+  const int64_t fade =
+      fadeEdges ? std::min<int64_t>(frames / 4, kSampleRate / 200) : 0;  // up to 5 ms
   std::vector<float> s(static_cast<size_t>(frames));
   for (int64_t i = 0; i < frames; ++i) {
-    double v = amplitude * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / kSampleRate);
+    double v = amplitude *
+               std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / kSampleRate);
     if (fade > 0) {
       if (i < fade) v *= static_cast<double>(i) / fade;
       if (frames - 1 - i < fade) v *= static_cast<double>(frames - 1 - i) / fade;
@@ -110,7 +116,8 @@ AudioClipPtr AudioClip::CreateBlip(std::string name, float startFrequency, float
     Log::Error("AudioClip '" + name + "': a blip needs positive frequencies and length");
     return nullptr;
   }
-  const int64_t frames = std::max<int64_t>(1, std::llround(static_cast<double>(seconds) * kSampleRate));
+  const int64_t frames =
+      std::max<int64_t>(1, std::llround(static_cast<double>(seconds) * kSampleRate));
   std::vector<float> s(static_cast<size_t>(frames));
   double phase = 0;
   for (int64_t i = 0; i < frames; ++i) {
@@ -126,7 +133,8 @@ AudioClipPtr AudioClip::CreateBlip(std::string name, float startFrequency, float
 AudioClipLoadResult AudioClip::LoadWav(const std::string& path, std::string name) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(path, "cannot open the file");
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   if (name.empty()) name = std::filesystem::path(path).stem().string();
   return DecodeWav(bytes, std::move(name), path);
 }
@@ -149,13 +157,14 @@ AudioClipLoadResult AudioClip::DecodeWav(const std::vector<unsigned char>& bytes
     const uint32_t size = U32(chunk + 4);
     const size_t bodyStart = pos + 8;
     if (size > bytes.size() - bodyStart) {
-      return Fail(src, "chunk '" + std::string(reinterpret_cast<const char*>(chunk), 4) + "' claims " +
-                           std::to_string(size) + " bytes but only " +
+      return Fail(src, "chunk '" + std::string(reinterpret_cast<const char*>(chunk), 4) +
+                           "' claims " + std::to_string(size) + " bytes but only " +
                            std::to_string(bytes.size() - bodyStart) + " remain (truncated file)");
     }
     const unsigned char* body = bytes.data() + bodyStart;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      if (size < 16) return Fail(src, "format chunk too short (" + std::to_string(size) + " bytes)");
+      if (size < 16)
+        return Fail(src, "format chunk too short (" + std::to_string(size) + " bytes)");
       format = U16(body);
       channels = U16(body + 2);
       rate = U32(body + 4);
@@ -178,14 +187,18 @@ AudioClipLoadResult AudioClip::DecodeWav(const std::vector<unsigned char>& bytes
     return Fail(src, "unsupported encoding " + std::to_string(format) + " (only PCM and float)");
   if (channels != 1 && channels != 2)
     return Fail(src, std::to_string(channels) + " channels (only mono and stereo are supported)");
-  if (rate < 1000 || rate > 384000) return Fail(src, "implausible sample rate " + std::to_string(rate));
-  const bool validBits = format == 1 ? (bits == 8 || bits == 16 || bits == 24 || bits == 32) : bits == 32;
+  if (rate < 1000 || rate > 384000)
+    return Fail(src, "implausible sample rate " + std::to_string(rate));
+  const bool validBits =
+      format == 1 ? (bits == 8 || bits == 16 || bits == 24 || bits == 32) : bits == 32;
   if (!validBits)
-    return Fail(src, std::to_string(bits) + "-bit " + (format == 1 ? "PCM" : "float") + " is not supported");
+    return Fail(src, std::to_string(bits) + "-bit " + (format == 1 ? "PCM" : "float") +
+                         " is not supported");
   const int bytesPerSample = bits / 8;
   if (blockAlign != channels * bytesPerSample)
     return Fail(src, "block align " + std::to_string(blockAlign) + " does not match " +
-                         std::to_string(channels) + " channels of " + std::to_string(bits) + " bits");
+                         std::to_string(channels) + " channels of " + std::to_string(bits) +
+                         " bits");
   const size_t frames = dataSize / static_cast<size_t>(blockAlign);
   if (frames == 0) return Fail(src, "the data chunk holds no samples");
 
@@ -202,15 +215,18 @@ AudioClipLoadResult AudioClip::DecodeWav(const std::vector<unsigned char>& bytes
     } else if (bits == 16) {
       v = static_cast<int16_t>(U16(p)) / 32768.0f;
     } else if (bits == 24) {
-      int32_t s = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) | (static_cast<uint32_t>(p[1]) << 16) |
-                                       (static_cast<uint32_t>(p[2]) << 24)) >> 8;
+      int32_t s = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) |
+                                       (static_cast<uint32_t>(p[1]) << 16) |
+                                       (static_cast<uint32_t>(p[2]) << 24)) >>
+                  8;
       v = static_cast<float>(s) / 8388608.0f;
     } else {
       v = static_cast<float>(static_cast<int32_t>(U32(p)) / 2147483648.0);
     }
     samples[i] = v;
   }
-  if (rate != static_cast<uint32_t>(kSampleRate)) samples = Resample(samples, channels, static_cast<int>(rate));
+  if (rate != static_cast<uint32_t>(kSampleRate))
+    samples = Resample(samples, channels, static_cast<int>(rate));
 
   AudioClipLoadResult r;
   r.clip = Create(std::move(name), channels, std::move(samples));

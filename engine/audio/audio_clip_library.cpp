@@ -41,7 +41,8 @@ AudioClipPtr AudioClipLibrary::Find(std::string_view name) const {
 AudioClipPtr AudioClipLibrary::Load(std::string_view name, std::string* error) {
   if (AudioClipPtr c = Find(name)) return c;
   if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') {
-    if (error) *error = "audio clip name '" + std::string(name) + "' is not a name inside content/sounds";
+    if (error)
+      *error = "audio clip name '" + std::string(name) + "' is not a name inside content/sounds";
     return nullptr;
   }
   const std::string path = PathOf(name);

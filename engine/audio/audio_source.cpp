@@ -10,8 +10,12 @@
 
 namespace tov {
 namespace {
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
-float ClampPitch(float p) { return std::isfinite(p) ? std::clamp(p, 0.0f, 3.0f) : 1.0f; }
+float Clamp01(float v) {
+  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+float ClampPitch(float p) {
+  return std::isfinite(p) ? std::clamp(p, 0.0f, 3.0f) : 1.0f;
+}
 }  // namespace
 
 AudioSource::AudioSource(const AudioSource& other)
@@ -152,7 +156,8 @@ bool AudioSource::isPlaying() const {
   if (!b) return false;
   if (mainVoice_ != kNoVoice && !mainPaused_ && b->IsActive(mainVoice_)) return true;
   Prune();
-  return std::any_of(oneShots_.begin(), oneShots_.end(), [](const OneShot& o) { return !o.paused; });
+  return std::any_of(oneShots_.begin(), oneShots_.end(),
+                     [](const OneShot& o) { return !o.paused; });
 }
 
 bool AudioSource::isPaused() const {
@@ -162,7 +167,8 @@ bool AudioSource::isPaused() const {
 
 float AudioSource::time() const {
   IAudioBackend* b = Backend();
-  if (b && mainVoice_ != kNoVoice && b->IsActive(mainVoice_)) return static_cast<float>(b->Position(mainVoice_));
+  if (b && mainVoice_ != kNoVoice && b->IsActive(mainVoice_))
+    return static_cast<float>(b->Position(mainVoice_));
   return pendingTime_;
 }
 
@@ -173,8 +179,10 @@ void AudioSource::SetTime(float seconds) {
   }
   if (clip) seconds = std::min(seconds, clip->length());
   IAudioBackend* b = Backend();
-  if (b && mainVoice_ != kNoVoice && b->IsActive(mainVoice_)) b->Seek(mainVoice_, seconds);
-  else pendingTime_ = seconds;
+  if (b && mainVoice_ != kNoVoice && b->IsActive(mainVoice_))
+    b->Seek(mainVoice_, seconds);
+  else
+    pendingTime_ = seconds;
 }
 
 size_t AudioSource::oneShotCount() const {
@@ -242,7 +250,9 @@ void AudioSource::OnDisable() {
   if (AudioSystem* s = System()) s->Remove(this);
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+  Stop();
+}
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
   t.Field("clip", &AudioSource::clip)
@@ -259,7 +269,8 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
 
 TOV_REGISTER_COMPONENT(AudioSource)
 
-std::string FieldCodec<AudioClipPtr>::Read(AudioClipPtr& v, const nlohmann::json& j, FieldReadContext&) {
+std::string FieldCodec<AudioClipPtr>::Read(AudioClipPtr& v, const nlohmann::json& j,
+                                           FieldReadContext&) {
   if (j.is_null()) {
     v = nullptr;
     return {};

@@ -20,7 +20,9 @@ AudioSystem* CurrentSystem() {
 
 }  // namespace
 
-AudioSystem::AudioSystem() { SetBackend(nullptr); }
+AudioSystem::AudioSystem() {
+  SetBackend(nullptr);
+}
 
 void AudioSystem::SetBackend(std::shared_ptr<IAudioBackend> backend) {
   // Sources forget their voices: the new backend starts silent.
@@ -54,7 +56,9 @@ void AudioSystem::BeforeUpdate(World& world) {
 void AudioSystem::Add(AudioSource* s) {
   if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
 }
-void AudioSystem::Remove(AudioSource* s) { std::erase(sources_, s); }
+void AudioSystem::Remove(AudioSource* s) {
+  std::erase(sources_, s);
+}
 
 float AudioListener::volume() {
   AudioSystem* s = CurrentSystem();

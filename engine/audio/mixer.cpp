@@ -35,8 +35,10 @@ void Mixer::Mix(float* out, int frames, int channels) {
     const int64_t clipFrames = clip.samples();
     for (int f = 0; f < frames; ++f) {
       if (v.position >= length) {
-        if (v.params.loop && length > 0) v.position = std::fmod(v.position, length);
-        else break;  // removed below
+        if (v.params.loop && length > 0)
+          v.position = std::fmod(v.position, length);
+        else
+          break;  // removed below
       }
       if (audible) {
         const double at = v.position * AudioClip::kSampleRate;

@@ -12,8 +12,8 @@ std::vector<PlayRecord> NullAudioBackend::RecordsOf(std::string_view clip) const
 }
 
 size_t NullAudioBackend::CountOf(std::string_view clip) const {
-  return static_cast<size_t>(
-      std::count_if(records_.begin(), records_.end(), [&](const PlayRecord& r) { return r.clip == clip; }));
+  return static_cast<size_t>(std::count_if(records_.begin(), records_.end(),
+                                           [&](const PlayRecord& r) { return r.clip == clip; }));
 }
 
 VoiceId NullAudioBackend::StartVoice(const VoiceParams& params) {
@@ -33,7 +33,9 @@ VoiceId NullAudioBackend::StartVoice(const VoiceParams& params) {
   return id;
 }
 
-void NullAudioBackend::StopVoice(VoiceId voice) { table_.Stop(voice); }
+void NullAudioBackend::StopVoice(VoiceId voice) {
+  table_.Stop(voice);
+}
 void NullAudioBackend::SetVolume(VoiceId voice, float volume) {
   if (auto* v = table_.Find(voice)) v->params.volume = std::max(0.0f, volume);
 }
@@ -53,7 +55,9 @@ void NullAudioBackend::Seek(VoiceId voice, double seconds) {
   if (auto* v = table_.Find(voice))
     v->position = std::clamp(seconds, 0.0, v->params.clip->duration());
 }
-bool NullAudioBackend::IsActive(VoiceId voice) const { return table_.Find(voice) != nullptr; }
+bool NullAudioBackend::IsActive(VoiceId voice) const {
+  return table_.Find(voice) != nullptr;
+}
 double NullAudioBackend::Position(VoiceId voice) const {
   const auto* v = table_.Find(voice);
   return v ? v->position : 0.0;

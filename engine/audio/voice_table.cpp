@@ -32,7 +32,9 @@ const VoiceTable::Voice* VoiceTable::Find(VoiceId id) const {
   return nullptr;
 }
 
-void VoiceTable::StopAll() { voices_.clear(); }
+void VoiceTable::StopAll() {
+  voices_.clear();
+}
 
 void VoiceTable::Advance(double seconds) {
   if (!(seconds >= 0)) seconds = 0;

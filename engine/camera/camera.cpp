@@ -14,7 +14,9 @@ namespace {
   return true;
 }();
 
-ScreenState* ScreenOf(const Component* c) { return c->gameObject()->world().GetSystem<ScreenState>(); }
+ScreenState* ScreenOf(const Component* c) {
+  return c->gameObject()->world().GetSystem<ScreenState>();
+}
 
 }  // namespace
 
@@ -38,20 +40,27 @@ render::CameraView Camera::View() const {
   v.rotation = glm::normalize(transform()->rotation());
   v.fieldOfView = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.0f, 179.0f) : 60.0f;
   v.nearClip = nearClipPlane > 0.0f && std::isfinite(nearClipPlane) ? nearClipPlane : 0.01f;
-  v.farClip = farClipPlane > v.nearClip && std::isfinite(farClipPlane) ? farClipPlane : v.nearClip + 0.01f;
+  v.farClip =
+      farClipPlane > v.nearClip && std::isfinite(farClipPlane) ? farClipPlane : v.nearClip + 0.01f;
   v.orthographic = orthographic;
-  v.orthographicSize = orthographicSize > 0.0f && std::isfinite(orthographicSize) ? orthographicSize : 1e-4f;
+  v.orthographicSize =
+      orthographicSize > 0.0f && std::isfinite(orthographicSize) ? orthographicSize : 1e-4f;
   v.cullingMask = cullingMask;
   v.clearColor = backgroundColor;
   return v;
 }
 
-glm::mat4 Camera::worldToCameraMatrix() const { return render::ViewMatrix(View()); }
-glm::mat4 Camera::projectionMatrix() const { return render::ProjectionMatrix(View(), aspect()); }
+glm::mat4 Camera::worldToCameraMatrix() const {
+  return render::ViewMatrix(View());
+}
+glm::mat4 Camera::projectionMatrix() const {
+  return render::ProjectionMatrix(View(), aspect());
+}
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
   const render::CameraView v = View();
-  const glm::vec4 clip = render::ProjectionMatrix(v, aspect()) * render::ViewMatrix(v) * glm::vec4(world, 1.0f);
+  const glm::vec4 clip =
+      render::ProjectionMatrix(v, aspect()) * render::ViewMatrix(v) * glm::vec4(world, 1.0f);
   const float depth = glm::dot(world - v.position, v.Forward());
   if (clip.w == 0.0f) return {0.5f, 0.5f, depth};
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
@@ -149,7 +158,9 @@ TOV_REGISTER_COMPONENT(Camera)
 void CameraRegistry::Add(Camera* c) {
   if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
-void CameraRegistry::Remove(Camera* c) { std::erase(cameras_, c); }
+void CameraRegistry::Remove(Camera* c) {
+  std::erase(cameras_, c);
+}
 
 Camera* CameraRegistry::Main() const {
   for (Camera* c : cameras_)

@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/anim/baked_animation.h"
 #include "engine/camera/ray.h"
@@ -23,9 +22,9 @@ class Camera : public Component, public ICameraView {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   bool orthographic = false;
-  float orthographicSize = 5.0f;  // half the view height in scene units
+  float orthographicSize = 5.0f;       // half the view height in scene units
   uint32_t cullingMask = 0xFFFFFFFFu;  // bit n: layer n is seen
-  float depth = 0.0f;  // draw order of several cameras, lower first
+  float depth = 0.0f;                  // draw order of several cameras, lower first
   glm::vec4 backgroundColor{0.55f, 0.78f, 0.98f, 1.0f};
 
   // Width / height of the screen, unless an aspect was forced.
@@ -45,7 +44,9 @@ class Camera : public Component, public ICameraView {
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
   glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
   Ray ScreenPointToRay(const glm::vec2& screen) const;
-  Ray ScreenPointToRay(const glm::vec3& screen) const { return ScreenPointToRay(glm::vec2(screen)); }
+  Ray ScreenPointToRay(const glm::vec3& screen) const {
+    return ScreenPointToRay(glm::vec2(screen));
+  }
 
   // A sphere touches the view volume (between the clip planes, inside the
   // four side planes). Conservative near the frustum's edges: a sphere

@@ -8,7 +8,9 @@ std::unique_ptr<IClock>& Current() {
 }
 }  // namespace
 
-const IClock& AppClock::Get() { return *Current(); }
+const IClock& AppClock::Get() {
+  return *Current();
+}
 
 void AppClock::Set(std::unique_ptr<IClock> clock) {
   Current() = clock ? std::move(clock) : std::make_unique<SystemClock>();

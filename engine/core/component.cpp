@@ -20,8 +20,10 @@ void Component::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
   if (!gameObject_ || !gameObject_->activeInHierarchy() || gameObject_->building_) return;
-  if (on) gameObject_->world().ComponentActivated(this);
-  else gameObject_->world().ComponentDeactivated(this);
+  if (on)
+    gameObject_->world().ComponentActivated(this);
+  else
+    gameObject_->world().ComponentDeactivated(this);
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
@@ -33,9 +35,15 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
   return gameObject_->world().StartRoutine(this, std::move(routine), std::move(name));
 }
 
-void Component::StopCoroutine(RoutineHandle h) { World::Current().StopRoutine(h); }
-void Component::StopCoroutine(std::string_view name) { World::Current().StopRoutines(this, name); }
-void Component::StopAllCoroutines() { World::Current().StopAllRoutines(this); }
+void Component::StopCoroutine(RoutineHandle h) {
+  World::Current().StopRoutine(h);
+}
+void Component::StopCoroutine(std::string_view name) {
+  World::Current().StopRoutines(this, name);
+}
+void Component::StopAllCoroutines() {
+  World::Current().StopAllRoutines(this);
+}
 bool Component::IsRoutineRunning(RoutineHandle h) const {
   return World::Current().IsRoutineRunning(h);
 }
@@ -46,12 +54,18 @@ void Component::Invoke(std::string_view method, float delay) {
 void Component::InvokeRepeating(std::string_view method, float delay, float repeat) {
   World::Current().AddInvoke(this, std::string(method), delay, repeat);
 }
-void Component::CancelInvoke() { World::Current().CancelInvokes(this, {}); }
+void Component::CancelInvoke() {
+  World::Current().CancelInvokes(this, {});
+}
 void Component::CancelInvoke(std::string_view m) {
   if (!m.empty()) World::Current().CancelInvokes(this, m);
 }
-bool Component::IsInvoking() const { return World::Current().HasInvoke(this, {}); }
-bool Component::IsInvoking(std::string_view m) const { return World::Current().HasInvoke(this, m); }
+bool Component::IsInvoking() const {
+  return World::Current().HasInvoke(this, {});
+}
+bool Component::IsInvoking(std::string_view m) const {
+  return World::Current().HasInvoke(this, m);
+}
 
 bool Component::CallMethod(std::string_view method) {
   const ComponentTypeInfo* info = TypeRegistry::Get().Find(std::type_index(typeid(*this)));

@@ -33,13 +33,17 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
 
   template <class T>
-  T* GetComponent() const { return gameObject_->GetComponent<T>(); }
+  T* GetComponent() const {
+    return gameObject_->GetComponent<T>();
+  }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
   }
   template <class T>
-  T* GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+  T* GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+  }
 
   // Timed routines owned by this component. They stop when the object becomes
   // inactive in the hierarchy or is destroyed (not when only this component is disabled).

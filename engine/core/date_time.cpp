@@ -18,7 +18,9 @@ constexpr int64_t kEndDay = 2932897;
 constexpr int64_t kMinMs = kFirstDay * kMsPerDay;
 constexpr int64_t kMaxMs = kEndDay * kMsPerDay - 1;
 
-int64_t Clamp(int64_t ms) { return ms < kMinMs ? kMinMs : ms > kMaxMs ? kMaxMs : ms; }
+int64_t Clamp(int64_t ms) {
+  return ms < kMinMs ? kMinMs : ms > kMaxMs ? kMaxMs : ms;
+}
 
 // Adds with saturation: the operands may be anything an int64 holds.
 int64_t SaturatingAdd(int64_t base, int64_t delta) {
@@ -28,8 +30,10 @@ int64_t SaturatingAdd(int64_t base, int64_t delta) {
 }
 
 int64_t SaturatingMul(int64_t value, int64_t factor) {
-  if (value > std::numeric_limits<int64_t>::max() / factor) return std::numeric_limits<int64_t>::max();
-  if (value < std::numeric_limits<int64_t>::min() / factor) return std::numeric_limits<int64_t>::min();
+  if (value > std::numeric_limits<int64_t>::max() / factor)
+    return std::numeric_limits<int64_t>::max();
+  if (value < std::numeric_limits<int64_t>::min() / factor)
+    return std::numeric_limits<int64_t>::min();
   return value * factor;
 }
 
@@ -51,8 +55,8 @@ bool ReadDigits(std::string_view text, size_t at, size_t count, int& out) {
 
 std::optional<DateTime> DateTime::FromFields(int year, int month, int day, int hour, int minute,
                                              int second, int millisecond) {
-  if (year < 1 || year > 9999 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-      second < 0 || second > 59 || millisecond < 0 || millisecond > 999) {
+  if (year < 1 || year > 9999 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+      second > 59 || millisecond < 0 || millisecond > 999) {
     return std::nullopt;
   }
   if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
@@ -73,8 +77,12 @@ DateTime DateTime::FromTimePoint(TimePoint time) {
   return DateTime(TimePoint(Ms(Clamp(time.time_since_epoch().count()))));
 }
 
-DateTime DateTime::Min() { return DateTime(TimePoint(Ms(kMinMs))); }
-DateTime DateTime::Max() { return DateTime(TimePoint(Ms(kMaxMs))); }
+DateTime DateTime::Min() {
+  return DateTime(TimePoint(Ms(kMinMs)));
+}
+DateTime DateTime::Max() {
+  return DateTime(TimePoint(Ms(kMaxMs)));
+}
 
 DateTimeFields DateTime::Fields() const {
   auto dayStart = std::chrono::floor<days>(time_);
@@ -96,7 +104,9 @@ int DateTime::DayOfWeek() const {
   return static_cast<int>(std::chrono::weekday(std::chrono::floor<days>(time_)).c_encoding());
 }
 
-DateTime DateTime::Date() const { return DateTime(std::chrono::floor<days>(time_)); }
+DateTime DateTime::Date() const {
+  return DateTime(std::chrono::floor<days>(time_));
+}
 
 DateTime DateTime::WholeSeconds() const {
   return DateTime(std::chrono::floor<std::chrono::seconds>(time_));
@@ -111,7 +121,9 @@ DateTime DateTime::operator-(Duration d) const {
   return *this + Duration(-d.count());
 }
 
-DateTime DateTime::AddDays(int64_t n) const { return *this + Duration(SaturatingMul(n, kMsPerDay)); }
+DateTime DateTime::AddDays(int64_t n) const {
+  return *this + Duration(SaturatingMul(n, kMsPerDay));
+}
 
 DateTime DateTime::AddSeconds(int64_t n) const {
   return *this + Duration(SaturatingMul(n, kMsPerSecond));

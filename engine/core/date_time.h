@@ -8,10 +8,10 @@
 namespace tov {
 
 struct DateTimeFields {
-  int year = 1;  // 1..9999
+  int year = 1;   // 1..9999
   int month = 1;  // 1..12
-  int day = 1;  // 1..31
-  int hour = 0;  // 0..23
+  int day = 1;    // 1..31
+  int hour = 0;   // 0..23
   int minute = 0;
   int second = 0;
   int millisecond = 0;

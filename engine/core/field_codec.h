@@ -3,13 +3,12 @@
 // by Instantiate. Specialise FieldCodec<T> for new field types; give enums a
 // names table with TOV_ENUM_NAMES so data can use the enumerator names.
 #include <functional>
-#include <string>
-#include <type_traits>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math_util.h"
@@ -35,14 +34,14 @@ struct EnumNames {
   static constexpr bool defined = false;
 };
 
-#define TOV_ENUM_NAMES(E, ...)                                       \
-  template <>                                                        \
-  struct tov::EnumNames<E> {                                         \
-    static constexpr bool defined = true;                            \
-    static const std::vector<std::pair<E, const char*>>& List() {    \
+#define TOV_ENUM_NAMES(E, ...)                                               \
+  template <>                                                                \
+  struct tov::EnumNames<E> {                                                 \
+    static constexpr bool defined = true;                                    \
+    static const std::vector<std::pair<E, const char*>>& List() {            \
       static const std::vector<std::pair<E, const char*>> l = {__VA_ARGS__}; \
-      return l;                                                      \
-    }                                                                \
+      return l;                                                              \
+    }                                                                        \
   };
 
 template <class T, class = void>
@@ -51,8 +50,10 @@ struct FieldCodec;
 // True when FieldCodec<T> holds references that Instantiate must remap.
 template <class T>
 constexpr bool IsRefField() {
-  if constexpr (requires { FieldCodec<T>::kIsRef; }) return FieldCodec<T>::kIsRef;
-  else return false;
+  if constexpr (requires { FieldCodec<T>::kIsRef; })
+    return FieldCodec<T>::kIsRef;
+  else
+    return false;
 }
 
 namespace codec_detail {
@@ -84,9 +85,12 @@ std::string ReadFloats(float* out, const nlohmann::json& j, const char* what) {
 template <>
 struct FieldCodec<bool> {
   static std::string Read(bool& v, const nlohmann::json& j, FieldReadContext&) {
-    if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer()) v = j.get<int>() != 0;
-    else return codec_detail::TypeError("a boolean", j);
+    if (j.is_boolean())
+      v = j.get<bool>();
+    else if (j.is_number_integer())
+      v = j.get<int>() != 0;
+    else
+      return codec_detail::TypeError("a boolean", j);
     return {};
   }
   static nlohmann::json Write(const bool& v) { return v; }
@@ -155,9 +159,12 @@ struct VecCodec {
     return a;
   }
 };
-template <> struct FieldCodec<glm::vec2> : VecCodec<2> {};
-template <> struct FieldCodec<glm::vec3> : VecCodec<3> {};
-template <> struct FieldCodec<glm::vec4> : VecCodec<4> {};
+template <>
+struct FieldCodec<glm::vec2> : VecCodec<2> {};
+template <>
+struct FieldCodec<glm::vec3> : VecCodec<3> {};
+template <>
+struct FieldCodec<glm::vec4> : VecCodec<4> {};
 
 // Rotations are written as euler angles in degrees [x, y, z].
 template <>
@@ -268,7 +275,8 @@ concept RefCodec = IsRefField<T>();
 
 // Registration of a component type:
 //   struct Coin : Component { int value; void Pick();
-//     static void Reflect(TypeBuilder<Coin>& t) { t.Field("value", &Coin::value).Method("Pick", &Coin::Pick); } };
+//     static void Reflect(TypeBuilder<Coin>& t) { t.Field("value", &Coin::value).Method("Pick",
+//     &Coin::Pick); } };
 //   TOV_REGISTER_COMPONENT(Coin)
 template <class T>
 class TypeBuilder {
@@ -323,13 +331,13 @@ class TypeBuilder {
   ComponentTypeInfo info_;
 };
 
-#define TOV_REGISTER_COMPONENT(T)                                         \
-  namespace {                                                             \
-  [[maybe_unused]] const bool kRegistered_##T = [] {                      \
-    ::tov::TypeBuilder<T> builder(#T);                                    \
-    T::Reflect(builder);                                                  \
-    return true;                                                          \
-  }();                                                                    \
+#define TOV_REGISTER_COMPONENT(T)                    \
+  namespace {                                        \
+  [[maybe_unused]] const bool kRegistered_##T = [] { \
+    ::tov::TypeBuilder<T> builder(#T);               \
+    T::Reflect(builder);                             \
+    return true;                                     \
+  }();                                               \
   }
 
 }  // namespace tov

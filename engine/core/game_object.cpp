@@ -34,8 +34,10 @@ void GameObject::PropagateActive(bool parentActive) {
     Component* c = components_[i].get();
     if (!c->IsAlive()) continue;
     if (activeInHierarchy_ != now) return;
-    if (now) world_->ComponentActivated(c);
-    else world_->ComponentDeactivated(c);
+    if (now)
+      world_->ComponentActivated(c);
+    else
+      world_->ComponentDeactivated(c);
   }
   if (activeInHierarchy_ != now) return;
   std::vector<Transform*> kids = transform_.children();

@@ -52,14 +52,16 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && static_cast<const Object*>(t)->IsAlive()) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && static_cast<const Object*>(t)->IsAlive())
+        return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && static_cast<const Object*>(t)->IsAlive()) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()); t && static_cast<const Object*>(t)->IsAlive())
+        out.push_back(t);
     return out;
   }
   // Self first, then children depth first. Inactive objects are skipped unless asked.

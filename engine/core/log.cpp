@@ -26,16 +26,25 @@ constexpr size_t kMemoryLimit = 100000;
 
 const char* SeverityName(LogSeverity s) {
   switch (s) {
-    case LogSeverity::Info: return "info";
-    case LogSeverity::Warning: return "warning";
-    case LogSeverity::Error: return "error";
+    case LogSeverity::Info:
+      return "info";
+    case LogSeverity::Warning:
+      return "warning";
+    case LogSeverity::Error:
+      return "error";
   }
   return "info";
 }
 
-void Log::Info(std::string_view t, std::string_view c) { Write(LogSeverity::Info, t, c); }
-void Log::Warning(std::string_view t, std::string_view c) { Write(LogSeverity::Warning, t, c); }
-void Log::Error(std::string_view t, std::string_view c) { Write(LogSeverity::Error, t, c); }
+void Log::Info(std::string_view t, std::string_view c) {
+  Write(LogSeverity::Info, t, c);
+}
+void Log::Warning(std::string_view t, std::string_view c) {
+  Write(LogSeverity::Warning, t, c);
+}
+void Log::Error(std::string_view t, std::string_view c) {
+  Write(LogSeverity::Error, t, c);
+}
 
 void Log::Write(LogSeverity severity, std::string_view text, std::string_view context) {
   LogLine line{severity, std::string(text), std::string(context)};
@@ -76,7 +85,9 @@ std::vector<LogLine> Log::Lines() {
   return {State().memory.begin(), State().memory.end()};
 }
 
-bool Log::Contains(std::string_view fragment) { return Count(fragment) > 0; }
+bool Log::Contains(std::string_view fragment) {
+  return Count(fragment) > 0;
+}
 
 size_t Log::Count(std::string_view fragment) {
   std::lock_guard lock(State().mutex);

@@ -15,6 +15,8 @@ inline float MoveTowards(float current, float target, float maxDelta) {
   return current + (d > 0 ? maxDelta : -maxDelta);
 }
 glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistance);
-inline float Lerp(float a, float b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * glm::clamp(t, 0.0f, 1.0f);
+}
 
 }  // namespace tov

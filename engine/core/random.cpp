@@ -16,7 +16,9 @@ uint64_t SplitMix64(uint64_t& x) {
 
 __extension__ typedef unsigned __int128 U128;
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 uint64_t EntropySeed() {
   std::random_device device;
@@ -30,7 +32,9 @@ double UnitInclusive(uint64_t bits) {
 
 }  // namespace
 
-Random::Random() { ReseedFromEntropy(); }
+Random::Random() {
+  ReseedFromEntropy();
+}
 
 Random& Random::Global() {
   static Random instance;
@@ -42,7 +46,9 @@ void Random::Reseed(uint64_t seed) {
   for (uint64_t& word : state_) word = SplitMix64(seed);
 }
 
-void Random::ReseedFromEntropy() { Reseed(EntropySeed()); }
+void Random::ReseedFromEntropy() {
+  Reseed(EntropySeed());
+}
 
 uint64_t Random::NextU64() {
   const uint64_t result = Rotl(state_[1] * 5, 7) * 9;

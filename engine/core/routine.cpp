@@ -50,10 +50,18 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
   }
 }
 
-WaitAwaiter Wait(float s) { return {RoutineWait{WaitKind::GameTime, s, 0, {}}}; }
-WaitAwaiter WaitRealtime(float s) { return {RoutineWait{WaitKind::RealTime, s, 0, {}}}; }
-WaitAwaiter NextFrame() { return {RoutineWait{WaitKind::NextFrame, 0, 0, {}}}; }
-WaitAwaiter WaitFixedStep() { return {RoutineWait{WaitKind::FixedStep, 0, 0, {}}}; }
+WaitAwaiter Wait(float s) {
+  return {RoutineWait{WaitKind::GameTime, s, 0, {}}};
+}
+WaitAwaiter WaitRealtime(float s) {
+  return {RoutineWait{WaitKind::RealTime, s, 0, {}}};
+}
+WaitAwaiter NextFrame() {
+  return {RoutineWait{WaitKind::NextFrame, 0, 0, {}}};
+}
+WaitAwaiter WaitFixedStep() {
+  return {RoutineWait{WaitKind::FixedStep, 0, 0, {}}};
+}
 WaitAwaiter WaitUntil(std::function<bool()> p) {
   return {RoutineWait{WaitKind::Until, 0, 0, std::move(p)}};
 }

@@ -87,7 +87,7 @@ struct WaitAwaiter {
 WaitAwaiter Wait(float seconds);          // game time (stops while timeScale is 0)
 WaitAwaiter WaitRealtime(float seconds);  // unscaled time
 WaitAwaiter NextFrame();
-WaitAwaiter WaitFixedStep();              // resumes after the next physics step
+WaitAwaiter WaitFixedStep();  // resumes after the next physics step
 WaitAwaiter WaitUntil(std::function<bool()> predicate);
 WaitAwaiter WaitWhile(std::function<bool()> predicate);
 

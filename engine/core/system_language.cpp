@@ -6,10 +6,24 @@
 namespace tov {
 namespace {
 
-constexpr const char* kNames[] = {
-    "English", "French",  "Vietnamese", "Spanish",    "German",     "Hindi",
-    "Italian", "Japanese", "Korean",    "Russian",    "Turkish",    "Arabic",
-    "Portuguese", "Indonesian", "Chinese", "ChineseSimplified", "ChineseTraditional", "Unknown"};
+constexpr const char* kNames[] = {"English",
+                                  "French",
+                                  "Vietnamese",
+                                  "Spanish",
+                                  "German",
+                                  "Hindi",
+                                  "Italian",
+                                  "Japanese",
+                                  "Korean",
+                                  "Russian",
+                                  "Turkish",
+                                  "Arabic",
+                                  "Portuguese",
+                                  "Indonesian",
+                                  "Chinese",
+                                  "ChineseSimplified",
+                                  "ChineseTraditional",
+                                  "Unknown"};
 static_assert(std::size(kNames) == static_cast<size_t>(SystemLanguage::Unknown) + 1);
 
 struct CodeLanguage {
@@ -27,9 +41,15 @@ constexpr CodeLanguage kByCode[] = {
     {"pt", SystemLanguage::Portuguese}, {"id", SystemLanguage::Indonesian},
 };
 
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsAlpha(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool AllAlpha(std::string_view s) {
   for (char c : s) {
@@ -45,7 +65,9 @@ bool AllAlnum(std::string_view s) {
   return !s.empty();
 }
 
-bool Set(const char* value) { return value && *value; }
+bool Set(const char* value) {
+  return value && *value;
+}
 
 }  // namespace
 

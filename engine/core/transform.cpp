@@ -1,7 +1,6 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
@@ -9,8 +8,12 @@
 
 namespace tov {
 namespace {
-glm::quat EulerToQuat(const glm::vec3& d) { return QuatFromEulerDegrees(d); }
-glm::vec3 QuatToEuler(const glm::quat& q) { return EulerDegreesFromQuat(q); }
+glm::quat EulerToQuat(const glm::vec3& d) {
+  return QuatFromEulerDegrees(d);
+}
+glm::vec3 QuatToEuler(const glm::quat& q) {
+  return EulerDegreesFromQuat(q);
+}
 }  // namespace
 
 void Transform::MarkDirty() {
@@ -31,8 +34,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   MarkDirty();
 }
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+  return QuatToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+  SetLocalRotation(EulerToQuat(d));
+}
 
 void Transform::RefreshWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
@@ -78,8 +85,12 @@ void Transform::SetRotation(const glm::quat& q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
+glm::vec3 Transform::eulerAngles() const {
+  return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+  SetRotation(EulerToQuat(d));
+}
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
   SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees));
@@ -192,6 +203,8 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
   return false;
 }
 
-uint64_t Transform::version() const { return version_; }
+uint64_t Transform::version() const {
+  return version_;
+}
 
 }  // namespace tov

@@ -1,9 +1,8 @@
 #pragma once
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 namespace tov {
 

@@ -2,12 +2,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace tov {
 
@@ -17,8 +16,8 @@ struct FieldReadContext;
 
 // Maps objects of an original tree to their copies during Instantiate.
 struct RefRemapper {
-  std::function<GameObject*(GameObject*)> mapObject;        // nullptr when outside the copy
-  std::function<Component*(Component*)> mapComponent;       // nullptr when outside the copy
+  std::function<GameObject*(GameObject*)> mapObject;   // nullptr when outside the copy
+  std::function<Component*(Component*)> mapComponent;  // nullptr when outside the copy
 };
 
 // One serialised field of a component type: read from scene data, copied by

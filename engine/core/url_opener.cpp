@@ -13,10 +13,18 @@
 namespace tov {
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsHex(char c) { return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'f'); }
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsAlpha(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsHex(char c) {
+  return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'f');
+}
 
 bool IsHostChar(char c) {
   return IsAlpha(c) || IsDigit(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '%';
@@ -72,7 +80,8 @@ std::optional<std::string> CheckAuthority(std::string_view authority) {
 
 std::optional<std::string> CheckUrl(std::string_view url) {
   if (url.empty()) return "is empty";
-  if (url.size() > kMaxUrlLength) return "is longer than " + std::to_string(kMaxUrlLength) + " bytes";
+  if (url.size() > kMaxUrlLength)
+    return "is longer than " + std::to_string(kMaxUrlLength) + " bytes";
   for (char c : url) {
     auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7f) return "contains a control character";
@@ -115,7 +124,8 @@ bool DesktopUrlOpener::Launch(const std::string& url) {
   // The pipe closes on a successful exec; otherwise it carries the errno.
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
-    Log::Warning("URL not opened: cannot create a pipe (" + std::string(std::strerror(errno)) + ")");
+    Log::Warning("URL not opened: cannot create a pipe (" + std::string(std::strerror(errno)) +
+                 ")");
     return false;
   }
   pid_t child = fork();

@@ -23,7 +23,9 @@ void RegisterEngineSystem(EngineSystemFactory factory) {
   std::stable_sort(Factories().begin(), Factories().end(),
                    [](auto& a, auto& b) { return a.order < b.order; });
 }
-const std::vector<EngineSystemFactory>& EngineSystemFactories() { return Factories(); }
+const std::vector<EngineSystemFactory>& EngineSystemFactories() {
+  return Factories();
+}
 
 // ---------------------------------------------------------------- tick lists
 
@@ -82,14 +84,18 @@ World& World::Current() {
   if (!current_) throw std::runtime_error("no engine world exists");
   return *current_;
 }
-bool World::HasCurrent() { return current_ != nullptr; }
+bool World::HasCurrent() {
+  return current_ != nullptr;
+}
 
 void World::LogHookException(Component* c, const char* hook, const char* what) {
   Log::Error(std::string("exception in ") + hook + " of " + c->TypeName() + ": " + what,
              c->gameObject() ? c->gameObject()->name : std::string());
 }
 
-void World::AddSystem(std::unique_ptr<EngineSystem> s) { systems_.push_back(std::move(s)); }
+void World::AddSystem(std::unique_ptr<EngineSystem> s) {
+  systems_.push_back(std::move(s));
+}
 
 GameObject* World::NewObject(std::string name, Transform* parent, Scene* scene) {
   auto go = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
@@ -262,7 +268,8 @@ void World::UnloadScene(Scene* s) {
 std::vector<GameObject*> World::RootObjects(const Scene* s) const {
   std::vector<GameObject*> out;
   for (auto& go : objects_)
-    if (go && !go->destroyed_ && go->scene_ == s && !go->transform_.parent()) out.push_back(go.get());
+    if (go && !go->destroyed_ && go->scene_ == s && !go->transform_.parent())
+      out.push_back(go.get());
   return out;
 }
 
@@ -358,8 +365,9 @@ void World::RunFixedStep() {
   fixedTime_ += TimeSettings::kFixedDeltaTime;
   ++fixedStepCount_;
   RunPendingStarts();
-  Tick(fixedUpdates_, &Component::wantsFixedUpdate_, [](Component* c) { c->FixedUpdate(); },
-       "FixedUpdate");
+  Tick(
+      fixedUpdates_, &Component::wantsFixedUpdate_, [](Component* c) { c->FixedUpdate(); },
+      "FixedUpdate");
   for (auto& s : systems_) s->FixedStep(*this, TimeSettings::kFixedDeltaTime);
   ResumeRoutines(true);
   inFixedStep_ = false;
@@ -389,12 +397,14 @@ void World::Step(float realDt) {
   time_ += scaled;
   RunPendingStarts();
   for (auto& s : systems_) s->BeforeUpdate(*this);
-  Tick(updates_, &Component::wantsUpdate_, [](Component* c) { c->Update(); }, "Update");
+  Tick(
+      updates_, &Component::wantsUpdate_, [](Component* c) { c->Update(); }, "Update");
   ResumeRoutines(false);
   RunInvokes();
   for (auto& s : systems_) s->AfterUpdate(*this);
-  Tick(lateUpdates_, &Component::wantsLateUpdate_, [](Component* c) { c->LateUpdate(); },
-       "LateUpdate");
+  Tick(
+      lateUpdates_, &Component::wantsLateUpdate_, [](Component* c) { c->LateUpdate(); },
+      "LateUpdate");
   for (auto& s : systems_) s->EndOfFrame(*this);
   ProcessDestroys();
   ++frameCount_;
@@ -516,12 +526,23 @@ void World::ResumeRoutines(bool fixedPhase) {
     } else if (w.issuedFrame < frameCount_) {
       switch (w.kind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::GameTime: ready = time_ + 1e-9 >= w.until; break;
-        case WaitKind::RealTime: ready = unscaledTime_ + 1e-9 >= w.until; break;
-        case WaitKind::Until: ready = w.predicate && w.predicate(); break;
-        case WaitKind::While: ready = !w.predicate || !w.predicate(); break;
-        case WaitKind::FixedStep: break;
+        case WaitKind::NextFrame:
+          ready = true;
+          break;
+        case WaitKind::GameTime:
+          ready = time_ + 1e-9 >= w.until;
+          break;
+        case WaitKind::RealTime:
+          ready = unscaledTime_ + 1e-9 >= w.until;
+          break;
+        case WaitKind::Until:
+          ready = w.predicate && w.predicate();
+          break;
+        case WaitKind::While:
+          ready = !w.predicate || !w.predicate();
+          break;
+        case WaitKind::FixedStep:
+          break;
       }
     }
     if (ready) Resume(st);
@@ -532,8 +553,8 @@ void World::ResumeRoutines(bool fixedPhase) {
 // ---------------------------------------------------------------- invokes
 
 void World::AddInvoke(Component* owner, std::string method, float delay, float repeat) {
-  invokes_.push_back({Ref<Component>(owner), std::move(method), time_ + std::max(0.0f, delay),
-                      repeat});
+  invokes_.push_back(
+      {Ref<Component>(owner), std::move(method), time_ + std::max(0.0f, delay), repeat});
 }
 
 void World::CancelInvokes(Component* owner, std::string_view method) {
@@ -558,8 +579,10 @@ void World::RunInvokes() {
       continue;
     }
     std::string method = invokes_[i].method;
-    if (invokes_[i].repeat > 0) invokes_[i].due += invokes_[i].repeat;
-    else invokes_[i].cancelled = true;
+    if (invokes_[i].repeat > 0)
+      invokes_[i].due += invokes_[i].repeat;
+    else
+      invokes_[i].cancelled = true;
     c->CallMethod(method);  // may add or cancel invokes
   }
   std::erase_if(invokes_, [](auto& inv) { return inv.cancelled; });
@@ -585,8 +608,7 @@ void World::ProcessDestroys() {
     for (auto& r : objs)
       if (GameObject* g = r.get(); g && !g->destroyed_) DestroyNow(g);
   }
-  for (Scene* s : scenesToDrop_)
-    std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });
+  for (Scene* s : scenesToDrop_) std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });
   scenesToDrop_.clear();
   std::erase_if(pendingStarts_, [](auto& r) { return !r; });
 }

@@ -1,11 +1,10 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/engine_system.h"
@@ -46,8 +45,8 @@ class World {
   // "<name>(Clone)".
   GameObject* Instantiate(GameObject* original, Transform* parent = nullptr,
                           bool worldPositionStays = false);
-  GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
-                          Transform* parent = nullptr);
+  GameObject* Instantiate(GameObject* original, const glm::vec3& position,
+                          const glm::quat& rotation, Transform* parent = nullptr);
   // Deferred to the end of the frame (or after delay seconds of game time).
   void Destroy(GameObject* go, float delay = 0.0f);
   void Destroy(Component* c);
@@ -261,7 +260,9 @@ T* Instantiate(T* original, Transform* parent = nullptr) {
       return static_cast<T*>(copy->components()[i].get());
   return copy->GetComponent<T>();
 }
-inline void DontDestroyOnLoad(GameObject* go) { World::Current().DontDestroyOnLoad(go); }
+inline void DontDestroyOnLoad(GameObject* go) {
+  World::Current().DontDestroyOnLoad(go);
+}
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   return World::Current().FindObjectsOfType<T>(includeInactive);

@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/input/input_state.h"
 #include "engine/input/key.h"

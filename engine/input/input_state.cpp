@@ -32,7 +32,9 @@ void InputState::BeginTouch(int fingerId, glm::vec2 position) {
 void InputState::MoveTouch(int fingerId, glm::vec2 position) {
   queue_.push_back({EventKind::Move, fingerId, position, true});
 }
-void InputState::EndTouch(int fingerId) { queue_.push_back({EventKind::End, fingerId, {}, false}); }
+void InputState::EndTouch(int fingerId) {
+  queue_.push_back({EventKind::End, fingerId, {}, false});
+}
 void InputState::EndTouch(int fingerId, glm::vec2 position) {
   queue_.push_back({EventKind::End, fingerId, position, true});
 }
@@ -42,14 +44,16 @@ void InputState::CancelTouch(int fingerId) {
 
 void InputState::PressKey(Key key) {
   if (!ValidKey(key)) {
-    Log::Warning("InputState: PressKey with an invalid key (" + std::to_string(static_cast<int>(key)) + ")");
+    Log::Warning("InputState: PressKey with an invalid key (" +
+                 std::to_string(static_cast<int>(key)) + ")");
     return;
   }
   queue_.push_back({EventKind::KeyPress, static_cast<int>(key), {}, false});
 }
 void InputState::ReleaseKey(Key key) {
   if (!ValidKey(key)) {
-    Log::Warning("InputState: ReleaseKey with an invalid key (" + std::to_string(static_cast<int>(key)) + ")");
+    Log::Warning("InputState: ReleaseKey with an invalid key (" +
+                 std::to_string(static_cast<int>(key)) + ")");
     return;
   }
   queue_.push_back({EventKind::KeyRelease, static_cast<int>(key), {}, false});
@@ -98,20 +102,30 @@ Touch* InputState::Find(int fingerId) {
   return nullptr;
 }
 
-bool InputState::GetKey(Key key) const { return ValidKey(key) && keyHeld_[static_cast<int>(key)]; }
-bool InputState::GetKeyDown(Key key) const { return ValidKey(key) && keyDown_[static_cast<int>(key)]; }
-bool InputState::GetKeyUp(Key key) const { return ValidKey(key) && keyUp_[static_cast<int>(key)]; }
+bool InputState::GetKey(Key key) const {
+  return ValidKey(key) && keyHeld_[static_cast<int>(key)];
+}
+bool InputState::GetKeyDown(Key key) const {
+  return ValidKey(key) && keyDown_[static_cast<int>(key)];
+}
+bool InputState::GetKeyUp(Key key) const {
+  return ValidKey(key) && keyUp_[static_cast<int>(key)];
+}
 bool InputState::anyKey() const {
   return std::any_of(keyHeld_.begin(), keyHeld_.end(), [](bool b) { return b; });
 }
 bool InputState::anyKeyDown() const {
   return std::any_of(keyDown_.begin(), keyDown_.end(), [](bool b) { return b; });
 }
-bool InputState::GetMouseButton(int b) const { return b >= 0 && b < kMouseButtons && buttonHeld_[b]; }
+bool InputState::GetMouseButton(int b) const {
+  return b >= 0 && b < kMouseButtons && buttonHeld_[b];
+}
 bool InputState::GetMouseButtonDown(int b) const {
   return b >= 0 && b < kMouseButtons && buttonDown_[b];
 }
-bool InputState::GetMouseButtonUp(int b) const { return b >= 0 && b < kMouseButtons && buttonUp_[b]; }
+bool InputState::GetMouseButtonUp(int b) const {
+  return b >= 0 && b < kMouseButtons && buttonUp_[b];
+}
 
 void InputState::Age() {
   for (size_t i = 0; i < touches_.size();) {
@@ -136,7 +150,8 @@ bool InputState::Apply(const Event& e, double now) {
       Touch* t = Find(e.id);
       if (t && !IsDown(t->phase)) return false;  // ended in this sample: begin next frame
       if (t) {
-        Log::Warning("InputState: finger " + std::to_string(e.id) + " began again without ending; treated as a move");
+        Log::Warning("InputState: finger " + std::to_string(e.id) +
+                     " began again without ending; treated as a move");
         return Apply({EventKind::Move, e.id, e.position, true}, now);
       }
       Touch n;
@@ -151,7 +166,8 @@ bool InputState::Apply(const Event& e, double now) {
     case EventKind::Move: {
       Touch* t = Find(e.id);
       if (!t) {
-        Log::Warning("InputState: MoveTouch for finger " + std::to_string(e.id) + ", which is not down");
+        Log::Warning("InputState: MoveTouch for finger " + std::to_string(e.id) +
+                     ", which is not down");
         return true;
       }
       if (!IsDown(t->phase)) return false;
@@ -173,11 +189,12 @@ bool InputState::Apply(const Event& e, double now) {
     case EventKind::Cancel: {
       Touch* t = Find(e.id);
       if (!t) {
-        Log::Warning("InputState: " + std::string(e.kind == EventKind::End ? "EndTouch" : "CancelTouch") +
-                     " for finger " + std::to_string(e.id) + ", which is not down");
+        Log::Warning(
+            "InputState: " + std::string(e.kind == EventKind::End ? "EndTouch" : "CancelTouch") +
+            " for finger " + std::to_string(e.id) + ", which is not down");
         return true;
       }
-      if (!IsDown(t->phase)) return true;  // already ended in this sample
+      if (!IsDown(t->phase)) return true;               // already ended in this sample
       if (t->phase == TouchPhase::Began) return false;  // let the Began frame be seen
       if (e.hasPosition) {
         t->deltaPosition += e.position - t->position;
@@ -229,12 +246,16 @@ void InputState::Sample(double realTime) {
       case EventKind::Begin:
       case EventKind::Move:
       case EventKind::End:
-      case EventKind::Cancel: return {0, e.id};
+      case EventKind::Cancel:
+        return {0, e.id};
       case EventKind::KeyPress:
-      case EventKind::KeyRelease: return {1, e.id};
+      case EventKind::KeyRelease:
+        return {1, e.id};
       case EventKind::ButtonPress:
-      case EventKind::ButtonRelease: return {2, e.id};
-      case EventKind::MouseMove: return {3, 0};
+      case EventKind::ButtonRelease:
+        return {2, e.id};
+      case EventKind::MouseMove:
+        return {3, 0};
     }
     return {4, 0};
   };

@@ -1,9 +1,8 @@
 #pragma once
 #include <array>
 #include <deque>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/engine_system.h"
 #include "engine/input/key.h"
@@ -78,7 +77,17 @@ class InputState : public EngineSystem {
   void BeforeUpdate(World& world) override;
 
  private:
-  enum class EventKind { Begin, Move, End, Cancel, KeyPress, KeyRelease, ButtonPress, ButtonRelease, MouseMove };
+  enum class EventKind {
+    Begin,
+    Move,
+    End,
+    Cancel,
+    KeyPress,
+    KeyRelease,
+    ButtonPress,
+    ButtonRelease,
+    MouseMove
+  };
   struct Event {
     EventKind kind;
     int id = 0;  // finger, key or button

@@ -21,14 +21,16 @@ const std::array<std::string, kKeyCount>& Names() {
     n[static_cast<int>(Key::DownArrow)] = "DownArrow";
     n[static_cast<int>(Key::LeftArrow)] = "LeftArrow";
     n[static_cast<int>(Key::RightArrow)] = "RightArrow";
-    static const char* const kF[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    static const char* const kF[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                     "F7", "F8", "F9", "F10", "F11", "F12"};
     for (int i = 0; i < 12; ++i) n[static_cast<int>(Key::F1) + i] = kF[i];
     for (int i = 0; i < 10; ++i) {
       std::string a = "Alpha";
       a.push_back(static_cast<char>('0' + i));
       n[static_cast<int>(Key::Alpha0) + i] = a;
     }
-    for (int i = 0; i < 26; ++i) n[static_cast<int>(Key::A) + i] = std::string(1, static_cast<char>('A' + i));
+    for (int i = 0; i < 26; ++i)
+      n[static_cast<int>(Key::A) + i] = std::string(1, static_cast<char>('A' + i));
     return n;
   }();
   return names;

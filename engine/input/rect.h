@@ -1,6 +1,5 @@
 #pragma once
 #include <algorithm>
-
 #include <glm/glm.hpp>
 
 namespace tov {
@@ -27,7 +26,9 @@ struct Rect {
 
   // Lower and left edges are inside, upper and right edges outside, so two
   // rects that share an edge never both contain a point on it.
-  bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+  bool Contains(glm::vec2 p) const {
+    return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+  }
   bool Overlaps(const Rect& o) const {
     return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax();
   }

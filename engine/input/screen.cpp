@@ -19,8 +19,8 @@ namespace {
 
 void ScreenState::SetResolution(int width, int height) {
   if (width < 1 || height < 1) {
-    Log::Error("Screen: refused resolution " + std::to_string(width) + "x" + std::to_string(height) +
-               " (both sides must be at least 1 pixel)");
+    Log::Error("Screen: refused resolution " + std::to_string(width) + "x" +
+               std::to_string(height) + " (both sides must be at least 1 pixel)");
     return;
   }
   width_ = width;
@@ -43,9 +43,9 @@ void ScreenState::SetSafeArea(const Rect& area) {
   const float x1 = std::min(area.xMax(), static_cast<float>(width_));
   const float y1 = std::min(area.yMax(), static_cast<float>(height_));
   if (!(x1 > x0) || !(y1 > y0)) {
-    Log::Error("Screen: refused safe area (" + std::to_string(area.x) + ", " + std::to_string(area.y) +
-               ", " + std::to_string(area.width) + " x " + std::to_string(area.height) +
-               "): empty inside the screen");
+    Log::Error("Screen: refused safe area (" + std::to_string(area.x) + ", " +
+               std::to_string(area.y) + ", " + std::to_string(area.width) + " x " +
+               std::to_string(area.height) + "): empty inside the screen");
     return;
   }
   safeArea_ = Rect(x0, y0, x1 - x0, y1 - y0);

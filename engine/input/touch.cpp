@@ -4,11 +4,16 @@ namespace tov {
 
 const char* TouchPhaseName(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }

@@ -6,9 +6,11 @@
 
 #include "engine/particles/particle_system.h"
 
-TOV_ENUM_NAMES(tov::SimulationSpace, {tov::SimulationSpace::Local, "Local"}, {tov::SimulationSpace::World, "World"})
-TOV_ENUM_NAMES(tov::EmitterShape, {tov::EmitterShape::Point, "Point"}, {tov::EmitterShape::Sphere, "Sphere"},
-               {tov::EmitterShape::Cone, "Cone"}, {tov::EmitterShape::Box, "Box"})
+TOV_ENUM_NAMES(tov::SimulationSpace, {tov::SimulationSpace::Local, "Local"},
+               {tov::SimulationSpace::World, "World"})
+TOV_ENUM_NAMES(tov::EmitterShape, {tov::EmitterShape::Point, "Point"},
+               {tov::EmitterShape::Sphere, "Sphere"}, {tov::EmitterShape::Cone, "Cone"},
+               {tov::EmitterShape::Box, "Box"})
 
 namespace tov {
 
@@ -29,7 +31,9 @@ class ModuleReader {
 
   template <class T>
   ModuleReader& Key(const char* name, T& field) {
-    readers_[name] = [&field, this](const json& value) { return FieldCodec<T>::Read(field, value, ctx_); };
+    readers_[name] = [&field, this](const json& value) {
+      return FieldCodec<T>::Read(field, value, ctx_);
+    };
     return *this;
   }
 
@@ -87,7 +91,8 @@ json FieldCodec<MinMax>::Write(const MinMax& v) {
   return json::array({v.min, v.max});
 }
 
-std::string FieldCodec<ParticleBurst>::Read(ParticleBurst& v, const json& j, FieldReadContext& ctx) {
+std::string FieldCodec<ParticleBurst>::Read(ParticleBurst& v, const json& j,
+                                            FieldReadContext& ctx) {
   std::string err = ModuleReader("burst", ctx)
                         .Key("time", v.time)
                         .Key("count", v.count)
@@ -106,7 +111,8 @@ json FieldCodec<ParticleBurst>::Write(const ParticleBurst& v) {
   return {{"time", v.time}, {"count", v.count}, {"cycles", v.cycles}, {"interval", v.interval}};
 }
 
-std::string FieldCodec<ParticleMainModule>::Read(ParticleMainModule& v, const json& j, FieldReadContext& ctx) {
+std::string FieldCodec<ParticleMainModule>::Read(ParticleMainModule& v, const json& j,
+                                                 FieldReadContext& ctx) {
   std::string err = ModuleReader("main", ctx)
                         .Key("duration", v.duration)
                         .Key("loop", v.loop)
@@ -123,7 +129,8 @@ std::string FieldCodec<ParticleMainModule>::Read(ParticleMainModule& v, const js
                         .Run(j);
   if (!err.empty()) return err;
   if (!(v.duration >= 0) || !std::isfinite(v.duration)) return "main: duration must be 0 or more";
-  if (!(v.startDelay >= 0) || !std::isfinite(v.startDelay)) return "main: startDelay must be 0 or more";
+  if (!(v.startDelay >= 0) || !std::isfinite(v.startDelay))
+    return "main: startDelay must be 0 or more";
   if (v.startLifetime.min <= 0) return "main: startLifetime must be more than 0";
   if (v.maxParticles < 0) return "main: maxParticles must be 0 or more";
   if (auto e = Finite(v.gravityModifier, "main: gravityModifier"); !e.empty()) return e;
@@ -131,12 +138,18 @@ std::string FieldCodec<ParticleMainModule>::Read(ParticleMainModule& v, const js
 }
 
 json FieldCodec<ParticleMainModule>::Write(const ParticleMainModule& v) {
-  return {{"duration", v.duration},         {"loop", v.loop},
-          {"startDelay", v.startDelay},     {"startLifetime", W(v.startLifetime)},
-          {"startSpeed", W(v.startSpeed)},  {"startSize", W(v.startSize)},
-          {"startColor", W(v.startColor)},  {"gravityModifier", v.gravityModifier},
-          {"simulationSpace", W(v.simulationSpace)}, {"maxParticles", v.maxParticles},
-          {"playOnAwake", v.playOnAwake},   {"unscaledTime", v.unscaledTime}};
+  return {{"duration", v.duration},
+          {"loop", v.loop},
+          {"startDelay", v.startDelay},
+          {"startLifetime", W(v.startLifetime)},
+          {"startSpeed", W(v.startSpeed)},
+          {"startSize", W(v.startSize)},
+          {"startColor", W(v.startColor)},
+          {"gravityModifier", v.gravityModifier},
+          {"simulationSpace", W(v.simulationSpace)},
+          {"maxParticles", v.maxParticles},
+          {"playOnAwake", v.playOnAwake},
+          {"unscaledTime", v.unscaledTime}};
 }
 
 std::string FieldCodec<ParticleEmissionModule>::Read(ParticleEmissionModule& v, const json& j,
@@ -146,18 +159,21 @@ std::string FieldCodec<ParticleEmissionModule>::Read(ParticleEmissionModule& v, 
                         .Key("rateOverTime", v.rateOverTime)
                         .Custom("bursts",
                                 [&](const json& a) -> std::string {
-                                  // Read by hand: the generic vector codec trips a g++ 12 false warning here.
+                                  // Read by hand: the generic vector codec trips a g++ 12 false
+                                  // warning here.
                                   if (!a.is_array()) return "expected an array, got " + a.dump();
                                   v.bursts.assign(a.size(), ParticleBurst{});
                                   for (size_t i = 0; i < a.size(); ++i) {
-                                    std::string e = FieldCodec<ParticleBurst>::Read(v.bursts[i], a[i], ctx);
+                                    std::string e =
+                                        FieldCodec<ParticleBurst>::Read(v.bursts[i], a[i], ctx);
                                     if (!e.empty()) return "burst " + std::to_string(i) + ": " + e;
                                   }
                                   return {};
                                 })
                         .Run(j);
   if (!err.empty()) return err;
-  if (!(v.rateOverTime >= 0) || !std::isfinite(v.rateOverTime)) return "emission: rateOverTime must be 0 or more";
+  if (!(v.rateOverTime >= 0) || !std::isfinite(v.rateOverTime))
+    return "emission: rateOverTime must be 0 or more";
   return {};
 }
 
@@ -167,7 +183,8 @@ json FieldCodec<ParticleEmissionModule>::Write(const ParticleEmissionModule& v) 
   return {{"enabled", v.enabled}, {"rateOverTime", v.rateOverTime}, {"bursts", bursts}};
 }
 
-std::string FieldCodec<ParticleShapeModule>::Read(ParticleShapeModule& v, const json& j, FieldReadContext& ctx) {
+std::string FieldCodec<ParticleShapeModule>::Read(ParticleShapeModule& v, const json& j,
+                                                  FieldReadContext& ctx) {
   std::string err = ModuleReader("shape", ctx)
                         .Key("enabled", v.enabled)
                         .Key("shape", v.shape)
@@ -182,7 +199,10 @@ std::string FieldCodec<ParticleShapeModule>::Read(ParticleShapeModule& v, const 
 }
 
 json FieldCodec<ParticleShapeModule>::Write(const ParticleShapeModule& v) {
-  return {{"enabled", v.enabled}, {"shape", W(v.shape)}, {"radius", v.radius}, {"angle", v.angle},
+  return {{"enabled", v.enabled},
+          {"shape", W(v.shape)},
+          {"radius", v.radius},
+          {"angle", v.angle},
           {"boxSize", W(v.boxSize)}};
 }
 

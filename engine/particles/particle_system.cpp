@@ -23,7 +23,9 @@ constexpr float kMinLifetime = 1e-4f;
 // Cycles one frame may run through (a huge frame on a tiny looping cycle).
 constexpr int kMaxCyclesPerStep = 64;
 
-float Pick(Random& rng, const MinMax& m) { return m.min == m.max ? m.min : rng.Range(m.min, m.max); }
+float Pick(Random& rng, const MinMax& m) {
+  return m.min == m.max ? m.min : rng.Range(m.min, m.max);
+}
 
 glm::vec3 RandomDirection(Random& rng) {
   for (int i = 0; i < 8; ++i) {
@@ -65,7 +67,8 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
     StopSelf(clear);
     return;
   }
-  for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) p->StopSelf(clear);
+  for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
+    p->StopSelf(clear);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
@@ -73,7 +76,8 @@ void ParticleSystem::Clear(bool withChildren) {
     ClearSelf();
     return;
   }
-  for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) p->ClearSelf();
+  for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
+    p->ClearSelf();
 }
 
 void ParticleSystem::PlaySelf() {
@@ -87,8 +91,8 @@ void ParticleSystem::PlaySelf() {
   rateCarry_ = 0;
   delayLeft_ = std::isfinite(main.startDelay) ? std::max(0.0f, main.startDelay) : 0.0f;
   if (main.loop && !(main.duration >= kMinLoopDuration))
-    Log::Warning("ParticleSystem: a looping duration of " + std::to_string(main.duration) + " s is too short; using " +
-                     std::to_string(kMinLoopDuration) + " s",
+    Log::Warning("ParticleSystem: a looping duration of " + std::to_string(main.duration) +
+                     " s is too short; using " + std::to_string(kMinLoopDuration) + " s",
                  gameObject()->name);
 }
 
@@ -131,7 +135,9 @@ void ParticleSystem::EmitOne() {
   glm::vec3 pos(0.0f), dir(0, 0, 1);
   if (shape.enabled) {
     switch (shape.shape) {
-      case EmitterShape::Point: dir = RandomDirection(rng_); break;
+      case EmitterShape::Point:
+        dir = RandomDirection(rng_);
+        break;
       case EmitterShape::Sphere: {
         const glm::vec3 p = rng_.InsideUnitSphere();
         pos = p * shape.radius;
@@ -170,7 +176,8 @@ void ParticleSystem::EmitOne() {
   ages_.push_back(0.0f);
   lifetimes_.push_back(life);
   startColours_.push_back(main.startColor);
-  colours_.push_back(main.startColor * (colorOverLifetime.enabled ? colorOverLifetime.start : glm::vec4(1.0f)));
+  colours_.push_back(main.startColor *
+                     (colorOverLifetime.enabled ? colorOverLifetime.start : glm::vec4(1.0f)));
 }
 
 void ParticleSystem::Kill(size_t i) {
@@ -264,17 +271,20 @@ void ParticleSystem::Simulate(float dt) {
   if (playing_ && emitting_) RunEmission(dt);
   for (size_t i = 0; i < ages_.size(); ++i) {
     const float t = ages_[i] / lifetimes_[i];
-    colours_[i] = startColours_[i] *
-                  (colorOverLifetime.enabled ? glm::mix(colorOverLifetime.start, colorOverLifetime.end, t)
-                                             : glm::vec4(1.0f));
-    sizes_[i] = startSizes_[i] *
-                (sizeOverLifetime.enabled ? glm::mix(sizeOverLifetime.start, sizeOverLifetime.end, t) : 1.0f);
+    colours_[i] = startColours_[i] * (colorOverLifetime.enabled ? glm::mix(colorOverLifetime.start,
+                                                                           colorOverLifetime.end, t)
+                                                                : glm::vec4(1.0f));
+    sizes_[i] = startSizes_[i] * (sizeOverLifetime.enabled
+                                      ? glm::mix(sizeOverLifetime.start, sizeOverLifetime.end, t)
+                                      : 1.0f);
   }
   if (playing_ && !emitting_ && ages_.empty()) playing_ = false;
 }
 
 glm::vec3 ParticleSystem::WorldPosition(size_t i) const {
-  return main.simulationSpace == SimulationSpace::World ? positions_[i] : transform()->TransformPoint(positions_[i]);
+  return main.simulationSpace == SimulationSpace::World
+             ? positions_[i]
+             : transform()->TransformPoint(positions_[i]);
 }
 
 void ParticleSystem::AppendTo(std::vector<render::Particle>& out) const {

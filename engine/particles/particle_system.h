@@ -1,14 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
+#include "engine/anim/slot_list.h"
 #include "engine/core/component.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/field_codec.h"
-#include "engine/anim/slot_list.h"
 #include "engine/core/random.h"
 #include "engine/render/render_frame.h"
 
@@ -44,7 +43,7 @@ struct ParticleMainModule {
 struct ParticleBurst {
   float time = 0.0f;  // seconds into the cycle
   int count = 30;
-  int cycles = 1;        // how many times the burst repeats in one cycle
+  int cycles = 1;          // how many times the burst repeats in one cycle
   float interval = 0.01f;  // seconds between repeats
 };
 
@@ -57,8 +56,8 @@ struct ParticleEmissionModule {
 struct ParticleShapeModule {
   bool enabled = true;
   EmitterShape shape = EmitterShape::Cone;
-  float radius = 1.0f;   // sphere radius, cone base radius
-  float angle = 25.0f;   // cone half-angle in degrees
+  float radius = 1.0f;  // sphere radius, cone base radius
+  float angle = 25.0f;  // cone half-angle in degrees
   glm::vec3 boxSize{1.0f};
 };
 
@@ -177,27 +176,33 @@ class ParticleSystemUpdater : public EngineSystem {
   SlotList<ParticleSystem> items_;
 };
 
-template <> struct FieldCodec<MinMax> {
+template <>
+struct FieldCodec<MinMax> {
   static std::string Read(MinMax& v, const nlohmann::json& j, FieldReadContext&);
   static nlohmann::json Write(const MinMax& v);
 };
-template <> struct FieldCodec<ParticleMainModule> {
+template <>
+struct FieldCodec<ParticleMainModule> {
   static std::string Read(ParticleMainModule& v, const nlohmann::json& j, FieldReadContext&);
   static nlohmann::json Write(const ParticleMainModule& v);
 };
-template <> struct FieldCodec<ParticleEmissionModule> {
+template <>
+struct FieldCodec<ParticleEmissionModule> {
   static std::string Read(ParticleEmissionModule& v, const nlohmann::json& j, FieldReadContext&);
   static nlohmann::json Write(const ParticleEmissionModule& v);
 };
-template <> struct FieldCodec<ParticleShapeModule> {
+template <>
+struct FieldCodec<ParticleShapeModule> {
   static std::string Read(ParticleShapeModule& v, const nlohmann::json& j, FieldReadContext&);
   static nlohmann::json Write(const ParticleShapeModule& v);
 };
-template <> struct FieldCodec<ParticleColorOverLifetime> {
+template <>
+struct FieldCodec<ParticleColorOverLifetime> {
   static std::string Read(ParticleColorOverLifetime& v, const nlohmann::json& j, FieldReadContext&);
   static nlohmann::json Write(const ParticleColorOverLifetime& v);
 };
-template <> struct FieldCodec<ParticleSizeOverLifetime> {
+template <>
+struct FieldCodec<ParticleSizeOverLifetime> {
   static std::string Read(ParticleSizeOverLifetime& v, const nlohmann::json& j, FieldReadContext&);
   static nlohmann::json Write(const ParticleSizeOverLifetime& v);
 };

@@ -87,9 +87,12 @@ float SegmentBoxDistanceSquared(const WorldShape& box, const glm::vec3& a, const
     float alpha[3], beta[3];
     for (int k = 0; k < 3; ++k) {
       float v = la[k] + mid * ld[k];
-      if (v > h[k]) alpha[k] = la[k] - h[k], beta[k] = ld[k];
-      else if (v < -h[k]) alpha[k] = la[k] + h[k], beta[k] = ld[k];
-      else alpha[k] = 0, beta[k] = 0;
+      if (v > h[k])
+        alpha[k] = la[k] - h[k], beta[k] = ld[k];
+      else if (v < -h[k])
+        alpha[k] = la[k] + h[k], beta[k] = ld[k];
+      else
+        alpha[k] = 0, beta[k] = 0;
       sab += alpha[k] * beta[k];
       sbb += beta[k] * beta[k];
     }

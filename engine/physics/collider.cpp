@@ -28,7 +28,9 @@ glm::vec3 Collider::ClosestPoint(const glm::vec3& position) const {
   return ClosestPointOnShape(WorldGeometry(), position);
 }
 
-Aabb Collider::bounds() const { return WorldGeometry().Bounds(); }
+Aabb Collider::bounds() const {
+  return WorldGeometry().Bounds();
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
   if (entry_.value > 0)

@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace tov {
 
@@ -20,7 +19,7 @@ struct ContactPoint {
 // What OnCollisionEnter receives: the other side of the contact, as seen
 // from the receiving object.
 struct Collision {
-  Collider* collider = nullptr;  // the other collider
+  Collider* collider = nullptr;    // the other collider
   Rigidbody* rigidbody = nullptr;  // the other collider's body, or null
   GameObject* gameObject = nullptr;
   Transform* transform = nullptr;
@@ -29,7 +28,9 @@ struct Collision {
   std::vector<ContactPoint> contacts;
 
   int contactCount() const { return static_cast<int>(contacts.size()); }
-  const ContactPoint& GetContact(int index) const { return contacts.at(static_cast<size_t>(index)); }
+  const ContactPoint& GetContact(int index) const {
+    return contacts.at(static_cast<size_t>(index));
+  }
 };
 
 }  // namespace tov

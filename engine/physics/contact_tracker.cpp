@@ -36,7 +36,8 @@ void ContactTracker::SortByKey(std::vector<ContactRecord>& v) {
   keys_.resize(n);
   scratch_.resize(n);
   for (size_t i = 0; i < n; ++i)
-    keys_[i] = {((v[i].key >> 32) << slotBits) | (v[i].key & 0xffffffffu), static_cast<uint32_t>(i)};
+    keys_[i] = {((v[i].key >> 32) << slotBits) | (v[i].key & 0xffffffffu),
+                static_cast<uint32_t>(i)};
   constexpr int kDigit = 11;
   constexpr uint32_t kBuckets = 1u << kDigit;
   for (int shift = 0; shift < bits; shift += kDigit) {
@@ -83,7 +84,8 @@ void ContactTracker::Update(std::vector<ContactRecord>& current,
         add(exitType(previous_[i]), true, i);
         add(enterType(current[j]), false, j);
       } else {
-        add(current[j].collision ? PhysicsEventType::CollisionStay : PhysicsEventType::TriggerStay, false, j);
+        add(current[j].collision ? PhysicsEventType::CollisionStay : PhysicsEventType::TriggerStay,
+            false, j);
       }
       ++i;
       ++j;

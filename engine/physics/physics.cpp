@@ -36,20 +36,22 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
   return true;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius,
+                                              uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {
   std::vector<Collider*> out;
   PhysicsSystem* s = System("Physics.OverlapSphere");
   if (!s) return out;
   s->SyncTransforms();
-  for (ColliderId id :
-       s->scene().OverlapSphere(center, radius, layerMask, triggers == QueryTriggerInteraction::Collide))
+  for (ColliderId id : s->scene().OverlapSphere(center, radius, layerMask,
+                                                triggers == QueryTriggerInteraction::Collide))
     if (Collider* c = s->ColliderOf(id)) out.push_back(c);
   return out;
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
-  if (PhysicsSystem* s = System("Physics.IgnoreLayerCollision")) s->scene().IgnoreLayerCollision(a, b, ignore);
+  if (PhysicsSystem* s = System("Physics.IgnoreLayerCollision"))
+    s->scene().IgnoreLayerCollision(a, b, ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {

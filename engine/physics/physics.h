@@ -1,9 +1,8 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/camera/ray.h"
 
@@ -41,9 +40,9 @@ struct Physics {
   }
   // Colliders overlapping the sphere, in the order of their physics slots
   // (registration order, freed slots being reused).
-  static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
-                                              uint32_t layerMask = kAllLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  static std::vector<Collider*> OverlapSphere(
+      const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layerA, int layerB);

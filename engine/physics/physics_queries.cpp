@@ -47,7 +47,8 @@ bool PhysicsScene::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (!(layerMask >> c.layer & 1u) || (!hitTriggers && c.trigger)) return best;
     float t;
     glm::vec3 n;
-    if (RaycastShape(c.world, origin, dir, best, t, n) && (t < best || (t == best && s < bestSlot))) {
+    if (RaycastShape(c.world, origin, dir, best, t, n) &&
+        (t < best || (t == best && s < bestSlot))) {
       found = true;
       best = t;
       bestSlot = s;

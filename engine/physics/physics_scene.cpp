@@ -6,7 +6,9 @@
 namespace tov {
 namespace {
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool Finite(const glm::quat& q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -48,7 +50,9 @@ std::string Sanitize(CollisionShape& s) {
   return why;
 }
 
-bool ValidPose(const Pose& p) { return Finite(p.position) && Finite(p.rotation) && Finite(p.scale); }
+bool ValidPose(const Pose& p) {
+  return Finite(p.position) && Finite(p.rotation) && Finite(p.scale);
+}
 
 }  // namespace
 
@@ -115,8 +119,10 @@ void PhysicsScene::PlaceOnBody(ColliderSlot& c, const BodySlot& b) {
   glm::quat rotation = b.rotation * c.offsetRotation;
   // Most moves are pure translations: shift the resolved shape instead of
   // resolving it again.
-  if (!c.worldDirty && rotation == c.pose.rotation) c.world.Translate(position - c.pose.position);
-  else c.worldDirty = true;
+  if (!c.worldDirty && rotation == c.pose.rotation)
+    c.world.Translate(position - c.pose.position);
+  else
+    c.worldDirty = true;
   c.pose.position = position;
   c.pose.rotation = rotation;
 }
@@ -159,7 +165,8 @@ ColliderId PhysicsScene::AddCollider(const ColliderDesc& desc) {
   c.trigger = desc.isTrigger;
   c.enabled = desc.enabled;
   if (desc.layer < 0 || desc.layer >= kPhysicsLayerCount)
-    Error("AddCollider: layer " + std::to_string(desc.layer) + " is outside 0..31; layer 0 is used");
+    Error("AddCollider: layer " + std::to_string(desc.layer) +
+          " is outside 0..31; layer 0 is used");
   else
     c.layer = static_cast<uint8_t>(desc.layer);
   c.user = desc.user;
@@ -193,7 +200,9 @@ void PhysicsScene::RemoveCollider(ColliderId id) {
   Invalidate();
 }
 
-bool PhysicsScene::IsValid(ColliderId id) const { return Collider(id, nullptr) != nullptr; }
+bool PhysicsScene::IsValid(ColliderId id) const {
+  return Collider(id, nullptr) != nullptr;
+}
 
 void PhysicsScene::SetShape(ColliderId id, const CollisionShape& shape) {
   ColliderSlot* c = Collider(id, "SetShape");
@@ -327,7 +336,9 @@ BodyId PhysicsScene::AddBody(const BodyDesc& desc) {
     b.rotation = Normalized(desc.rotation);
     b.velocity = desc.velocity;
   } else {
-    Error("AddBody: position, rotation or velocity is not finite; the body starts at rest at the origin");
+    Error(
+        "AddBody: position, rotation or velocity is not finite; the body starts at rest at the "
+        "origin");
   }
   BodyId id{slot, b.generation};
   if (desc.mass != 1.0f) SetMass(id, desc.mass);
@@ -346,7 +357,9 @@ void PhysicsScene::RemoveBody(BodyId id) {
   Invalidate();
 }
 
-bool PhysicsScene::IsValid(BodyId id) const { return Body(id, nullptr) != nullptr; }
+bool PhysicsScene::IsValid(BodyId id) const {
+  return Body(id, nullptr) != nullptr;
+}
 
 void PhysicsScene::SetBodyPose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
   BodySlot* b = Body(id, "SetBodyPose");

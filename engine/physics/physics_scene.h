@@ -34,10 +34,10 @@ struct BodyDesc {
 
 struct PhysicsSettings {
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-  float cellSize = 1.0f;      // broadphase grid cell edge
-  int maxSubsteps = 16;       // per step, for fast dynamic bodies
+  float cellSize = 1.0f;  // broadphase grid cell edge
+  int maxSubsteps = 16;   // per step, for fast dynamic bodies
   int solverIterations = 4;
-  float contactSlop = 0.005f; // resting contacts keep this much overlap
+  float contactSlop = 0.005f;  // resting contacts keep this much overlap
 };
 
 struct PhysicsStepStats {
@@ -146,8 +146,8 @@ class PhysicsScene {
   // ---- queries (enabled colliders only)
   // The collider's point nearest to `point`: `point` itself when inside.
   glm::vec3 ClosestPoint(ColliderId id, const glm::vec3& point) const;
-  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-               RayHit& hit, uint32_t layerMask = 0xffffffffu, bool hitTriggers = true) const;
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayHit& hit,
+               uint32_t layerMask = 0xffffffffu, bool hitTriggers = true) const;
   std::vector<ColliderId> OverlapSphere(const glm::vec3& center, float radius,
                                         uint32_t layerMask = 0xffffffffu,
                                         bool hitTriggers = true) const;
@@ -163,7 +163,7 @@ class PhysicsScene {
     uint32_t generation = 0;
     bool alive = false;
     CollisionShape shape;
-    Pose pose;  // world
+    Pose pose;                       // world
     glm::vec3 offsetPosition{0.0f};  // relative to the body
     glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
     uint32_t body = kNone;

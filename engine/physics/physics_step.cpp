@@ -24,7 +24,8 @@ void PhysicsScene::Step(float dt) {
   FindCandidatePairs();
   Solve(dt);
   CollectContacts();
-  tracker_.Update(current_, [this](ColliderId id) { return IsValid(id); }, events_);
+  tracker_.Update(
+      current_, [this](ColliderId id) { return IsValid(id); }, events_);
   ReleaseSlots();
   queryGridValid_ = false;
 }
@@ -165,7 +166,8 @@ void PhysicsScene::Solve(float dt) {
   for (int s = 0; s < substeps; ++s) {
     for (uint32_t i : solverBodies_) {
       BodySlot& b = bodies_[i];
-      MoveBodyBy(b, b.stepMoveTarget ? b.stepMotion / static_cast<float>(substeps) : b.velocity * h);
+      MoveBodyBy(b,
+                 b.stepMoveTarget ? b.stepMotion / static_cast<float>(substeps) : b.velocity * h);
     }
     for (int it = 0; it < settings_.solverIterations; ++it)
       for (SolidPair& p : solidPairs_) ResolvePair(p);

@@ -46,9 +46,13 @@ Pose PoseOf(const Transform* t) {
   return p;
 }
 
-bool SameScale(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-6f))); }
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+  return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-6f)));
+}
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < kPhysicsLayerCount; }
+bool ValidLayer(int layer) {
+  return layer >= 0 && layer < kPhysicsLayerCount;
+}
 
 }  // namespace
 
@@ -56,7 +60,9 @@ PhysicsSystem::PhysicsSystem() {
   scene_.SetErrorHandler([](const std::string& m) { Log::Error(m); });
 }
 
-PhysicsSystem* PhysicsSystem::Of(World& world) { return world.GetSystem<PhysicsSystem>(); }
+PhysicsSystem* PhysicsSystem::Of(World& world) {
+  return world.GetSystem<PhysicsSystem>();
+}
 
 // ---------------------------------------------------------------- registration
 
@@ -79,8 +85,11 @@ int PhysicsSystem::Register(Collider* c) {
   d.pose = PoseOf(c->transform());
   d.isTrigger = c->isTrigger;
   e.layer = c->gameObject()->layer();
-  if (ValidLayer(e.layer)) d.layer = e.layer;
-  else Log::Error("collider on layer " + std::to_string(e.layer) + ", outside 0..31; it uses layer 0", c->name());
+  if (ValidLayer(e.layer))
+    d.layer = e.layer;
+  else
+    Log::Error("collider on layer " + std::to_string(e.layer) + ", outside 0..31; it uses layer 0",
+               c->name());
   d.enabled = c->isActiveAndEnabled();
   d.user = static_cast<uint64_t>(index);
   e.id = scene_.AddCollider(d);
@@ -233,7 +242,9 @@ void PhysicsSystem::Destroyed(Rigidbody* b) {
   b->entry_.value = 0;
 }
 
-ColliderId PhysicsSystem::IdOf(Collider* c) { return c ? colliders_[Register(c)].id : ColliderId{}; }
+ColliderId PhysicsSystem::IdOf(Collider* c) {
+  return c ? colliders_[Register(c)].id : ColliderId{};
+}
 
 BodyId PhysicsSystem::IdOf(const Rigidbody* b) const {
   return b && b->entry_.value > 0 ? bodies_[b->entry_.value - 1].id : BodyId{};
@@ -354,14 +365,19 @@ void PhysicsSystem::SyncColliders() {
     int layer = c->gameObject()->layer();
     if (layer != e.layer) {
       e.layer = layer;
-      if (ValidLayer(layer)) scene_.SetLayer(e.id, layer);
-      else Log::Error("collider moved to layer " + std::to_string(layer) + ", outside 0..31; it keeps its layer", c->name());
+      if (ValidLayer(layer))
+        scene_.SetLayer(e.id, layer);
+      else
+        Log::Error("collider moved to layer " + std::to_string(layer) +
+                       ", outside 0..31; it keeps its layer",
+                   c->name());
     }
     if (moved) {
       // A collider on its body's own object was carried along by the body's
       // move; only a new scale needs telling.
       glm::vec3 scale = ScaleOf(t);
-      if (!e.onBodyObject || e.version == 0 || !SameScale(scale, e.scale)) scene_.SetPose(e.id, PoseOf(t));
+      if (!e.onBodyObject || e.version == 0 || !SameScale(scale, e.scale))
+        scene_.SetPose(e.id, PoseOf(t));
       e.scale = scale;
       e.version = version;
     }
@@ -391,9 +407,11 @@ void PhysicsSystem::WriteBack() {
   }
 }
 
-void PhysicsSystem::Send(World& world, Collider* self, Collider* other, const PhysicsEvent& e, bool selfIsA) {
+void PhysicsSystem::Send(World& world, Collider* self, Collider* other, const PhysicsEvent& e,
+                         bool selfIsA) {
   GameObject* targets[2] = {self->gameObject(), nullptr};
-  if (Rigidbody* rb = AttachedBody(self); rb && rb->gameObject() != targets[0]) targets[1] = rb->gameObject();
+  if (Rigidbody* rb = AttachedBody(self); rb && rb->gameObject() != targets[0])
+    targets[1] = rb->gameObject();
   Collision collision;
   if (e.type == PhysicsEventType::CollisionEnter) {
     collision.collider = other;
@@ -424,7 +442,8 @@ void PhysicsSystem::Send(World& world, Collider* self, Collider* other, const Ph
         case PhysicsEventType::CollisionEnter:
           world.SafeCall(comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(collision); });
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }
@@ -435,7 +454,8 @@ void PhysicsSystem::Deliver(World& world) {
   const std::vector<PhysicsEvent>& events = scene_.events();
   for (size_t i = 0; i < events.size(); ++i) {
     const PhysicsEvent& e = events[i];
-    if (e.type == PhysicsEventType::CollisionExit || e.type == PhysicsEventType::CollisionStay) continue;
+    if (e.type == PhysicsEventType::CollisionExit || e.type == PhysicsEventType::CollisionStay)
+      continue;
     if (e.removedA || e.removedB) continue;  // told when the collider was destroyed
     auto lookup = [&](uint64_t user, ColliderId id) -> Collider* {
       if (user >= colliders_.size() || colliders_[user].id != id) return nullptr;

@@ -66,9 +66,9 @@ class PhysicsSystem : public EngineSystem {
     Ref<Collider> ref;
     Collider* raw = nullptr;
     ColliderId id;
-    uint64_t version = 0;  // transform version last pushed
-    uintptr_t chain = 0;   // the parents it had then
-    int body = -1;         // body entry it is attached to
+    uint64_t version = 0;       // transform version last pushed
+    uintptr_t chain = 0;        // the parents it had then
+    int body = -1;              // body entry it is attached to
     bool onBodyObject = false;  // on the same object as that body
     bool resolveBody = true;
     glm::vec3 scale{1.0f};
@@ -83,7 +83,7 @@ class PhysicsSystem : public EngineSystem {
     uint64_t version = 0;
     bool kinematic = true, gravity = true;
     float mass = 1.0f;
-    bool moved = false;  // moved by MovePosition/MoveRotation in this step
+    bool moved = false;          // moved by MovePosition/MoveRotation in this step
     std::vector<int> colliders;  // attached collider entries
   };
 

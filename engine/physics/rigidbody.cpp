@@ -11,12 +11,18 @@ namespace tov {
 TOV_REGISTER_COMPONENT(Rigidbody)
 
 namespace {
-PhysicsSystem* SystemOf(const Component* c) { return PhysicsSystem::Of(c->gameObject()->world()); }
+PhysicsSystem* SystemOf(const Component* c) {
+  return PhysicsSystem::Of(c->gameObject()->world());
+}
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
-glm::vec3 Rigidbody::velocity() const { return velocity_; }
+glm::vec3 Rigidbody::velocity() const {
+  return velocity_;
+}
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
   if (!Finite(v)) {

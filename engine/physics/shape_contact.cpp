@@ -24,7 +24,7 @@ glm::vec3 FallbackNormal(const WorldShape& a, const WorldShape& b) {
     c = glm::normalize(c);
     return glm::dot(c, towardA) < 0 ? -c : c;
   }
-  glm::vec3 axis = glm::dot(da, da) > 1e-10f ? glm::normalize(da)
+  glm::vec3 axis = glm::dot(da, da) > 1e-10f   ? glm::normalize(da)
                    : glm::dot(db, db) > 1e-10f ? glm::normalize(db)
                                                : glm::vec3(0);
   glm::vec3 side = towardA - axis * glm::dot(towardA, axis);
@@ -77,7 +77,7 @@ ShapeContact RoundBox(const WorldShape& a, const WorldShape& box) {
     float half = glm::dot(box.halfExtents, glm::abs(L));
     float s0 = glm::dot(l0, L), s1 = glm::dot(l1, L);
     float lo = std::min(s0, s1), hi = std::max(s0, s1);
-    float up = half - lo + a.radius;   // push along +L
+    float up = half - lo + a.radius;    // push along +L
     float down = hi + half + a.radius;  // push along -L
     // Face axes win near-ties so resting contacts keep a steady normal.
     float bias = i < 3 ? 0.0f : 1e-4f;

@@ -98,8 +98,12 @@ bool RaycastShape(const WorldShape& shape, const glm::vec3& origin, const glm::v
       hit = RaySphere(shape.center, shape.radius, origin, dir, hitT);
       if (hit) n = glm::normalize(origin + dir * hitT - shape.center);
       break;
-    case ShapeType::Capsule: hit = RayCapsule(shape, origin, dir, hitT, n); break;
-    case ShapeType::Box: hit = RayBox(shape, origin, dir, hitT, n); break;
+    case ShapeType::Capsule:
+      hit = RayCapsule(shape, origin, dir, hitT, n);
+      break;
+    case ShapeType::Box:
+      hit = RayBox(shape, origin, dir, hitT, n);
+      break;
   }
   if (!hit || hitT > maxDistance) return false;
   t = hitT;

@@ -2,9 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/physics/aabb.h"
 
@@ -13,8 +12,8 @@ namespace tov {
 // One collider as the broadphase sees it.
 struct BroadphaseProxy {
   Aabb bounds;
-  uint32_t slot = 0;       // collider slot in the scene
-  uint32_t layerBit = 1;   // 1 << layer
+  uint32_t slot = 0;         // collider slot in the scene
+  uint32_t layerBit = 1;     // 1 << layer
   uint32_t layerMask = ~0u;  // layers this one meets
   // Active proxies (triggers and colliders of dynamic bodies) look for
   // partners; two passive proxies never make a pair worth testing.
@@ -70,7 +69,8 @@ class SpatialGrid {
 
   uint32_t Bucket(int x, int y, int z) const {
     if (dense_)
-      return static_cast<uint32_t>(((z - origin_.z) * dims_.y + (y - origin_.y)) * dims_.x + (x - origin_.x));
+      return static_cast<uint32_t>(((z - origin_.z) * dims_.y + (y - origin_.y)) * dims_.x +
+                                   (x - origin_.x));
     uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^
                  static_cast<uint32_t>(z) * 0xcb1ab31fu;
     h ^= h >> 15;
@@ -87,13 +87,15 @@ class SpatialGrid {
     return r.lo.x <= r.hi.x && r.lo.y <= r.hi.y && r.lo.z <= r.hi.z;
   }
   bool Inside(const glm::ivec3& c) const {
-    return !dense_ || (glm::all(glm::greaterThanEqual(c, origin_)) && glm::all(glm::lessThan(c, origin_ + dims_)));
+    return !dense_ || (glm::all(glm::greaterThanEqual(c, origin_)) &&
+                       glm::all(glm::lessThan(c, origin_ + dims_)));
   }
   static double CellCount(const CellRange& r) {
     return double(r.hi.x - r.lo.x + 1) * double(r.hi.y - r.lo.y + 1) * double(r.hi.z - r.lo.z + 1);
   }
   static bool FirstShared(const CellRange& a, const CellRange& b, int x, int y, int z) {
-    return std::max(a.lo.x, b.lo.x) == x && std::max(a.lo.y, b.lo.y) == y && std::max(a.lo.z, b.lo.z) == z;
+    return std::max(a.lo.x, b.lo.x) == x && std::max(a.lo.y, b.lo.y) == y &&
+           std::max(a.lo.z, b.lo.z) == z;
   }
   bool RangeOf(const Aabb& b, CellRange& out) const;
   // Every small proxy sharing a cell with range r, once, through fn(e).
@@ -174,7 +176,8 @@ void SpatialGrid::Query(const Aabb& box, Fn&& fn) const {
   auto test = [&](uint32_t e) {
     if (box.Overlaps(nodes_[e].bounds)) fn(e);
   };
-  if (RangeOf(box, r) && CellCount(r) < double(small_.size()) + 8) ThroughCells(r, test);
+  if (RangeOf(box, r) && CellCount(r) < double(small_.size()) + 8)
+    ThroughCells(r, test);
   else
     for (uint32_t e : small_) test(e);
   for (uint32_t b : big_) test(b);

@@ -21,7 +21,8 @@ CollisionShape CollisionShape::Sphere(float radius, const glm::vec3& center) {
   return s;
 }
 
-CollisionShape CollisionShape::Capsule(float radius, float height, int axis, const glm::vec3& center) {
+CollisionShape CollisionShape::Capsule(float radius, float height, int axis,
+                                       const glm::vec3& center) {
   CollisionShape s;
   s.type = ShapeType::Capsule;
   s.radius = radius;
@@ -33,12 +34,18 @@ CollisionShape CollisionShape::Capsule(float radius, float height, int axis, con
 
 const char* PhysicsEventTypeName(PhysicsEventType t) {
   switch (t) {
-    case PhysicsEventType::TriggerExit: return "TriggerExit";
-    case PhysicsEventType::TriggerEnter: return "TriggerEnter";
-    case PhysicsEventType::TriggerStay: return "TriggerStay";
-    case PhysicsEventType::CollisionExit: return "CollisionExit";
-    case PhysicsEventType::CollisionEnter: return "CollisionEnter";
-    case PhysicsEventType::CollisionStay: return "CollisionStay";
+    case PhysicsEventType::TriggerExit:
+      return "TriggerExit";
+    case PhysicsEventType::TriggerEnter:
+      return "TriggerEnter";
+    case PhysicsEventType::TriggerStay:
+      return "TriggerStay";
+    case PhysicsEventType::CollisionExit:
+      return "CollisionExit";
+    case PhysicsEventType::CollisionEnter:
+      return "CollisionEnter";
+    case PhysicsEventType::CollisionStay:
+      return "CollisionStay";
   }
   return "?";
 }

@@ -21,7 +21,8 @@ JsonDocument ParseJsonText(std::string_view text, std::string file) {
     std::string what = e.what();
     // Drop the library's "[json.exception...] parse error at line L, column C: " prefix.
     if (size_t p = what.find("column "); p != std::string::npos)
-      if (size_t colon = what.find(": ", p); colon != std::string::npos) what = what.substr(colon + 2);
+      if (size_t colon = what.find(": ", p); colon != std::string::npos)
+        what = what.substr(colon + 2);
     return JsonDocument::Failure(
         file, file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
   } catch (const std::exception& e) {

@@ -1,10 +1,9 @@
 #pragma once
 // A parsed JSON file together with the name used for it in messages.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace tov {
 

@@ -7,7 +7,9 @@
 namespace tov {
 namespace {
 
-std::string Quote(std::string_view s) { return nlohmann::json(std::string(s)).dump(); }
+std::string Quote(std::string_view s) {
+  return nlohmann::json(std::string(s)).dump();
+}
 
 std::vector<std::string_view> Split(std::string_view p) {
   std::vector<std::string_view> segs;
@@ -36,7 +38,8 @@ GameObject* ParentOf(GameObject* go) {
 
 GameObject* ObjectPath::ChildNamed(GameObject* go, std::string_view name) {
   for (Transform* c : go->transform()->children())
-    if (c->gameObject()->name == name && !c->gameObject()->destroyRequested()) return c->gameObject();
+    if (c->gameObject()->name == name && !c->gameObject()->destroyRequested())
+      return c->gameObject();
   return nullptr;
 }
 
@@ -74,8 +77,8 @@ GameObject* ObjectPath::Resolve(const Tops& tops, GameObject* from, std::string_
     if (!cur) {
       std::string names;
       for (auto& [n, r] : tops) names += (names.empty() ? "" : ", ") + Quote(n);
-      why = "no object " + Quote(segs[1]) + " at the top of " + std::string(scopeName) + " (top: " +
-            names + ")";
+      why = "no object " + Quote(segs[1]) + " at the top of " + std::string(scopeName) +
+            " (top: " + names + ")";
       return nullptr;
     }
     i = 2;

@@ -35,10 +35,12 @@ bool JoinChecked(std::string_view folder, std::string_view path, std::string& re
     return false;
   }
   if (path.front() == '/' || path.front() == '\\') {
-    error = "content path \"" + std::string(path) + "\" is absolute; give it relative to the content folder";
+    error = "content path \"" + std::string(path) +
+            "\" is absolute; give it relative to the content folder";
     return false;
   }
-  if (Resources::NormalizePath(std::string(folder) + "/" + WithJsonExtension(path), relative, error))
+  if (Resources::NormalizePath(std::string(folder) + "/" + WithJsonExtension(path), relative,
+                               error))
     return true;
   std::string ignored;
   if (!Resources::NormalizePath(path, ignored, error)) return false;
@@ -90,7 +92,8 @@ bool Resources::NormalizePath(std::string_view path, std::string& normalized, st
   };
   if (path.empty()) return fail("is empty");
   if (path.find('\0') != std::string_view::npos) return fail("contains a NUL character");
-  if (path.find('\\') != std::string_view::npos) return fail("uses '\\'; separate folders with '/'");
+  if (path.find('\\') != std::string_view::npos)
+    return fail("uses '\\'; separate folders with '/'");
   if (path.front() == '/') return fail("is absolute; give it relative to the content folder");
   std::vector<std::string_view> parts;
   size_t start = 0;

@@ -24,7 +24,8 @@ GameObject* SceneBuild::Load(const nlohmann::json& tree, const std::string& file
   return r.root;
 }
 
-GameObject* SceneBuild::LoadPrefab(std::string_view name, Transform* parent, SceneLoadOptions options) {
+GameObject* SceneBuild::LoadPrefab(std::string_view name, Transform* parent,
+                                   SceneLoadOptions options) {
   options.scene = scene_;
   options.deferActivation = true;
   options.logErrors = false;
@@ -37,7 +38,9 @@ void SceneBuild::Then(Step step) {
   if (step) steps_.push_back(std::move(step));
 }
 
-void SceneBuild::Fail(std::string message) { errors_.push_back(std::move(message)); }
+void SceneBuild::Fail(std::string message) {
+  errors_.push_back(std::move(message));
+}
 
 void SceneBuild::RunNextStep() {
   if (steps_.empty()) return;

@@ -5,11 +5,10 @@
 // background load (one or more steps per frame, see SceneManager).
 #include <deque>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/scene_load_options.h"
 

@@ -49,7 +49,8 @@ SceneLoader::ForestResult SceneLoader::LoadObjects(const nlohmann::json& objects
                                                    const SceneLoadOptions& options) {
   TreeBuilder builder(world, fileName, parent, options);
   if (!objects.is_array()) {
-    builder.AddError(fileName + ": expected an array of objects, got " + objects.dump().substr(0, 60));
+    builder.AddError(fileName + ": expected an array of objects, got " +
+                     objects.dump().substr(0, 60));
   } else {
     for (size_t i = 0; i < objects.size(); ++i) {
       if (!objects[i].is_object())

@@ -3,11 +3,10 @@
 // OnEnable run only once the whole tree exists with its references bound;
 // on any error nothing is left behind and every problem is reported with
 // file, object path and field.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/scene_load_options.h"
 

@@ -4,7 +4,6 @@
 #include <climits>
 #include <filesystem>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -104,12 +103,15 @@ SceneManager& SceneManager::Of(World& world) {
   return *world.GetSystem<SceneManager>();
 }
 
-SceneManager& SceneManager::Current() { return Of(World::Current()); }
+SceneManager& SceneManager::Current() {
+  return Of(World::Current());
+}
 
 bool SceneManager::SceneExists(std::string_view name, std::string* why) {
   if (IsRegistered(name)) return true;
   std::string relative, error;
-  if (name.empty()) error = "empty scene name";
+  if (name.empty())
+    error = "empty scene name";
   else if (Resources::NormalizePath(SceneFile(name), relative, error) &&
            name.find('/') == std::string_view::npos) {
     std::error_code ec;
@@ -126,9 +128,12 @@ bool SceneManager::SceneExists(std::string_view name, std::string* why) {
 int SceneManager::stepsPerFrame() const {
   switch (priority_) {
     case LoadingPriority::Low:
-    case LoadingPriority::BelowNormal: return 1;
-    case LoadingPriority::Normal: return 2;
-    case LoadingPriority::High: return 4;
+    case LoadingPriority::BelowNormal:
+      return 1;
+    case LoadingPriority::Normal:
+      return 2;
+    case LoadingPriority::High:
+      return 4;
   }
   return 1;
 }
@@ -200,8 +205,10 @@ void SceneManager::RunSteps(World& world, Load& load, int budget) {
   Scene* previous = world.activeScene();
   world.SetActiveScene(load.op->scene_);
   while (budget-- > 0 && b.HasSteps() && !b.failed()) b.RunNextStep();
-  if (HasScene(world, previous)) world.SetActiveScene(previous);
-  else world.SetActiveScene(nullptr);
+  if (HasScene(world, previous))
+    world.SetActiveScene(previous);
+  else
+    world.SetActiveScene(nullptr);
   size_t total = b.stepsDone() + b.stepsLeft();
   float p = total ? 0.9f * static_cast<float>(b.stepsDone()) / static_cast<float>(total) : 0.9f;
   load.op->progress_ = std::max(load.op->progress_, std::min(p, 0.9f));
@@ -211,8 +218,8 @@ void SceneManager::Fail(World& world, Load& load) {
   SceneLoadOperation& op = *load.op;
   op.failed_ = true;
   op.errors_ = load.build->errors();
-  Log::Error("scene \"" + op.sceneName() + "\" was not loaded (" + std::to_string(op.errors_.size()) +
-             " errors); the current scene stays");
+  Log::Error("scene \"" + op.sceneName() + "\" was not loaded (" +
+             std::to_string(op.errors_.size()) + " errors); the current scene stays");
   for (auto& e : op.errors_) Log::Error(e);
   if (HasScene(world, op.scene_)) world.UnloadScene(op.scene_);
   op.scene_ = nullptr;

@@ -48,7 +48,8 @@ class Writer {
       std::set<std::string> seen;
       for (const ComponentTypeInfo* i = info; i;) {
         for (const FieldInfo& f : i->fields)
-          if (seen.insert(f.name).second) fields[f.name] = Field(*c, f, path + ": " + info->name + "." + f.name);
+          if (seen.insert(f.name).second)
+            fields[f.name] = Field(*c, f, path + ": " + info->name + "." + f.name);
         const ComponentTypeInfo* b = TypeRegistry::Get().Find(i->baseType);
         i = b == i ? nullptr : b;
       }
@@ -72,10 +73,12 @@ class Writer {
 
   static json TransformOf(const Transform* t) {
     json o = json::object();
-    if (t->localPosition() != glm::vec3(0.0f)) o["position"] = FieldCodec<glm::vec3>::Write(t->localPosition());
+    if (t->localPosition() != glm::vec3(0.0f))
+      o["position"] = FieldCodec<glm::vec3>::Write(t->localPosition());
     const glm::quat& q = t->localRotation();
     if (std::abs(q.w) < 1.0f - 1e-7f) o["rotation"] = FieldCodec<glm::quat>::Write(q);
-    if (t->localScale() != glm::vec3(1.0f)) o["scale"] = FieldCodec<glm::vec3>::Write(t->localScale());
+    if (t->localScale() != glm::vec3(1.0f))
+      o["scale"] = FieldCodec<glm::vec3>::Write(t->localScale());
     return o;
   }
 

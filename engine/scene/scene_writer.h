@@ -2,10 +2,9 @@
 // Writes an object tree back as scene data, in the format SceneLoader reads.
 // Prefab instances are written out in full (the tree keeps no link to its
 // prefabs). References become absolute paths inside the written tree.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace tov {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_codec.h"
@@ -26,13 +25,15 @@ constexpr size_t kMaxPrefabDepth = 32;
 const std::initializer_list<const char*> kObjectKeys = {
     "name", "tag", "layer", "active", "transform", "components", "children", "comment"};
 const std::initializer_list<const char*> kInstanceKeys = {
-    "prefab", "name", "tag", "layer", "active", "transform", "components", "children", "overrides",
-    "comment"};
+    "prefab",    "name",       "tag",      "layer",     "active",
+    "transform", "components", "children", "overrides", "comment"};
 const std::initializer_list<const char*> kOverrideKeys = kObjectKeys;
 const std::initializer_list<const char*> kComponentKeys = {"type", "enabled", "fields", "comment"};
 const std::initializer_list<const char*> kTransformKeys = {"position", "rotation", "scale"};
 
-std::string Quote(std::string_view s) { return json(std::string(s)).dump(); }
+std::string Quote(std::string_view s) {
+  return json(std::string(s)).dump();
+}
 
 std::string Describe(const json& j) {
   std::string d = j.dump();
@@ -77,8 +78,8 @@ struct PendingRef {
 // One file's part of the tree: the loaded file itself, or one prefab instance.
 struct Scope {
   std::string file;
-  std::string prefab;  // empty for the loaded file
-  std::string site;    // appended to messages: where this prefab was instanced
+  std::string prefab;      // empty for the loaded file
+  std::string site;        // appended to messages: where this prefab was instanced
   ObjectPath::Tops roots;  // by the name the file gives them
   std::vector<PendingRef> refs;
 };
@@ -99,7 +100,8 @@ struct TreeBuilder::Impl {
   Impl(World& w, std::string f, Transform* p, SceneLoadOptions o)
       : world(w), parent(p), options(std::move(o)) {
     top.file = std::move(f);
-    if (!options.prefabs) options.prefabs = [](std::string_view n) { return Resources::LoadPrefab(n); };
+    if (!options.prefabs)
+      options.prefabs = [](std::string_view n) { return Resources::LoadPrefab(n); };
   }
 
   void Error(const Scope& s, const std::string& path, const std::string& what) {
@@ -120,8 +122,9 @@ struct TreeBuilder::Impl {
       for (const char* a : allowed) known = known || it.key() == a;
       if (known) continue;
       std::vector<std::string> names(allowed.begin(), allowed.end());
-      Error(s, path, prefix + "unknown key " + Quote(it.key()) + DidYouMean(it.key(), names) +
-                         "; allowed: " + JoinNames(names));
+      Error(s, path,
+            prefix + "unknown key " + Quote(it.key()) + DidYouMean(it.key(), names) +
+                "; allowed: " + JoinNames(names));
       ok = false;
     }
     return ok;
@@ -160,8 +163,8 @@ struct TreeBuilder::Impl {
     return true;
   }
 
-  GameObject* BuildInstance(const json& j, Transform* under, Scope& s, const std::string& parentPath,
-                            const std::string* defaultName) {
+  GameObject* BuildInstance(const json& j, Transform* under, Scope& s,
+                            const std::string& parentPath, const std::string* defaultName) {
     const json& p = j.at("prefab");
     if (!p.is_string() || p.get<std::string>().empty()) {
       Error(s, parentPath + "/?", "prefab: expected a prefab name, got " + Describe(p));
@@ -191,9 +194,12 @@ struct TreeBuilder::Impl {
     }
 
     std::string name;
-    if (defaultName) name = *defaultName;
-    else if (auto it = doc->find("name"); it != doc->end() && it->is_string()) name = *it;
-    else name = prefab;
+    if (defaultName)
+      name = *defaultName;
+    else if (auto it = doc->find("name"); it != doc->end() && it->is_string())
+      name = *it;
+    else
+      name = prefab;
     std::string path;
     if (!ReadName(j, s, parentPath, name, path)) return nullptr;
     CheckKeys(j, kInstanceKeys, s, path);
@@ -226,13 +232,17 @@ struct TreeBuilder::Impl {
     if (merge)
       if (auto it = j.find("name"); it != j.end() && it->is_string()) go->name = *it;
     if (auto it = j.find("tag"); it != j.end()) {
-      if (it->is_string()) go->tag = *it;
-      else Error(s, path, "tag: expected a string, got " + Describe(*it));
+      if (it->is_string())
+        go->tag = *it;
+      else
+        Error(s, path, "tag: expected a string, got " + Describe(*it));
     }
     if (auto it = j.find("layer"); it != j.end()) ReadLayer(go, *it, s, path);
     if (auto it = j.find("active"); it != j.end()) {
-      if (it->is_boolean()) go->SetActive(it->get<bool>());
-      else Error(s, path, "active: expected true or false, got " + Describe(*it));
+      if (it->is_boolean())
+        go->SetActive(it->get<bool>());
+      else
+        Error(s, path, "active: expected true or false, got " + Describe(*it));
     }
     if (auto it = j.find("transform"); it != j.end()) ReadTransform(go, *it, s, path);
     if (auto it = j.find("components"); it != j.end()) ReadComponents(go, *it, s, path, merge);
@@ -245,7 +255,8 @@ struct TreeBuilder::Impl {
         for (size_t i = 0; i < it->size(); ++i) {
           const json& c = (*it)[i];
           if (!c.is_object())
-            Error(s, path, "children[" + std::to_string(i) + "]: expected an object, got " + Describe(c));
+            Error(s, path,
+                  "children[" + std::to_string(i) + "]: expected an object, got " + Describe(c));
           else
             Build(c, go->transform(), s, path, nullptr);
         }
@@ -260,8 +271,9 @@ struct TreeBuilder::Impl {
         go->SetLayer(layer);
       } else {
         auto names = LayerNames();
-        Error(s, path, "layer: unknown layer " + v.dump() + DidYouMean(v.get<std::string>(), names) +
-                           "; known layers: " + JoinNames(names));
+        Error(s, path,
+              "layer: unknown layer " + v.dump() + DidYouMean(v.get<std::string>(), names) +
+                  "; known layers: " + JoinNames(names));
       }
     } else if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < 32) {
       go->SetLayer(v.get<int>());
@@ -281,22 +293,30 @@ struct TreeBuilder::Impl {
     if (auto it = t.find("position"); it != t.end()) {
       glm::vec3 p;
       std::string err = FieldCodec<glm::vec3>::Read(p, *it, ctx);
-      if (err.empty()) tr->SetLocalPosition(p);
-      else Error(s, path, "transform.position: " + err);
+      if (err.empty())
+        tr->SetLocalPosition(p);
+      else
+        Error(s, path, "transform.position: " + err);
     }
     if (auto it = t.find("rotation"); it != t.end()) {
       glm::quat q;
       std::string err = FieldCodec<glm::quat>::Read(q, *it, ctx);
-      if (err.empty()) tr->SetLocalRotation(q);
-      else Error(s, path, "transform.rotation: " + err);
+      if (err.empty())
+        tr->SetLocalRotation(q);
+      else
+        Error(s, path, "transform.rotation: " + err);
     }
     if (auto it = t.find("scale"); it != t.end()) {
       glm::vec3 v;
       std::string err;
-      if (it->is_number()) v = glm::vec3(it->get<float>());
-      else err = FieldCodec<glm::vec3>::Read(v, *it, ctx);
-      if (err.empty()) tr->SetLocalScale(v);
-      else Error(s, path, "transform.scale: " + err);
+      if (it->is_number())
+        v = glm::vec3(it->get<float>());
+      else
+        err = FieldCodec<glm::vec3>::Read(v, *it, ctx);
+      if (err.empty())
+        tr->SetLocalScale(v);
+      else
+        Error(s, path, "transform.scale: " + err);
     }
   }
 
@@ -324,8 +344,9 @@ struct TreeBuilder::Impl {
       CheckKeys(e, kComponentKeys, s, path, at + ": ");
       const ComponentTypeInfo* info = TypeRegistry::Get().Find(type);
       if (!info) {
-        Error(s, path, at + ": unknown component type " + Quote(type) +
-                           DidYouMean(type, TypeRegistry::Get().Names()));
+        Error(s, path,
+              at + ": unknown component type " + Quote(type) +
+                  DidYouMean(type, TypeRegistry::Get().Names()));
         continue;
       }
       Component* c = nullptr;
@@ -350,28 +371,33 @@ struct TreeBuilder::Impl {
         if (!c) continue;
       }
       if (auto it = e.find("enabled"); it != e.end()) {
-        if (it->is_boolean()) c->SetEnabled(it->get<bool>());
-        else Error(s, path, type + ".enabled: expected true or false, got " + Describe(*it));
+        if (it->is_boolean())
+          c->SetEnabled(it->get<bool>());
+        else
+          Error(s, path, type + ".enabled: expected true or false, got " + Describe(*it));
       }
       if (auto it = e.find("fields"); it != e.end()) {
         if (!it->is_object()) {
-          Error(s, path, at + ": fields: expected an object of field names and values, got " +
-                             Describe(*it));
+          Error(
+              s, path,
+              at + ": fields: expected an object of field names and values, got " + Describe(*it));
           continue;
         }
-        for (auto f = it->begin(); f != it->end(); ++f) ReadField(go, c, info, f.key(), f.value(), s, path);
+        for (auto f = it->begin(); f != it->end(); ++f)
+          ReadField(go, c, info, f.key(), f.value(), s, path);
       }
     }
   }
 
-  void ReadField(GameObject* go, Component* c, const ComponentTypeInfo* info, const std::string& key,
-                 const json& value, Scope& s, const std::string& path) {
+  void ReadField(GameObject* go, Component* c, const ComponentTypeInfo* info,
+                 const std::string& key, const json& value, Scope& s, const std::string& path) {
     std::string label = info->name + "." + key;
     const FieldInfo* f = info->FindField(key);
     if (!f) {
       auto names = FieldNames(info);
-      Error(s, path, label + ": unknown field" + DidYouMean(key, names) + "; fields of " +
-                         info->name + ": " + (names.empty() ? "(none)" : JoinNames(names)));
+      Error(s, path,
+            label + ": unknown field" + DidYouMean(key, names) + "; fields of " + info->name +
+                ": " + (names.empty() ? "(none)" : JoinNames(names)));
       return;
     }
     // A later value for the same field replaces an earlier one, references included.
@@ -393,8 +419,9 @@ struct TreeBuilder::Impl {
 
   void ReadOverrides(GameObject* go, const json& o, Scope& s, const std::string& path) {
     if (!o.is_object()) {
-      Error(s, path, "overrides: expected an object of paths inside the instance and their changes, got " +
-                         Describe(o));
+      Error(s, path,
+            "overrides: expected an object of paths inside the instance and their changes, got " +
+                Describe(o));
       return;
     }
     for (auto it = o.begin(); it != o.end(); ++it) {
@@ -426,7 +453,8 @@ struct TreeBuilder::Impl {
     s.refs.clear();
     for (PendingRef& r : refs) {
       if (!r.value.is_string()) {
-        Error(s, r.path, r.label + ": expected a path to an object (or null), got " + Describe(r.value));
+        Error(s, r.path,
+              r.label + ": expected a path to an object (or null), got " + Describe(r.value));
         continue;
       }
       std::string p = r.value.get<std::string>();
@@ -443,8 +471,9 @@ struct TreeBuilder::Impl {
         err = ex.what();
       }
       if (!err.empty())
-        Error(s, r.path, r.label + ": reference " + Quote(p) + " (" + ObjectPath::Of(s.roots, target) +
-                             "): " + err);
+        Error(s, r.path,
+              r.label + ": reference " + Quote(p) + " (" + ObjectPath::Of(s.roots, target) +
+                  "): " + err);
     }
   }
 
@@ -466,7 +495,8 @@ struct TreeBuilder::Impl {
   }
 };
 
-TreeBuilder::TreeBuilder(World& world, std::string file, Transform* parent, SceneLoadOptions options)
+TreeBuilder::TreeBuilder(World& world, std::string file, Transform* parent,
+                         SceneLoadOptions options)
     : impl_(std::make_unique<Impl>(world, std::move(file), parent, std::move(options))) {}
 
 TreeBuilder::~TreeBuilder() {
@@ -496,8 +526,10 @@ GameObject* TreeBuilder::AddRoot(const nlohmann::json& object) {
 }
 
 void TreeBuilder::AddError(std::string message) {
-  if (impl_->errors.size() < kMaxErrors) impl_->errors.push_back(std::move(message));
-  else ++impl_->suppressed;
+  if (impl_->errors.size() < kMaxErrors)
+    impl_->errors.push_back(std::move(message));
+  else
+    ++impl_->suppressed;
 }
 
 bool TreeBuilder::Finish() {
@@ -519,7 +551,9 @@ bool TreeBuilder::Finish() {
   return true;
 }
 
-const std::vector<std::string>& TreeBuilder::errors() const { return impl_->errors; }
+const std::vector<std::string>& TreeBuilder::errors() const {
+  return impl_->errors;
+}
 
 std::vector<GameObject*> TreeBuilder::roots() const {
   std::vector<GameObject*> out;
@@ -528,6 +562,8 @@ std::vector<GameObject*> TreeBuilder::roots() const {
   return out;
 }
 
-const std::string& TreeBuilder::file() const { return impl_->top.file; }
+const std::string& TreeBuilder::file() const {
+  return impl_->top.file;
+}
 
 }  // namespace tov

@@ -3,10 +3,9 @@
 // root objects (one or several), then Finish resolves the references and
 // wakes the trees, or discards everything when any error was found.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/scene_load_options.h"
 

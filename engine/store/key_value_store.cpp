@@ -6,17 +6,23 @@ namespace tov {
 
 StoreValueType TypeOf(const StoreValue& value) {
   switch (value.index()) {
-    case 0: return StoreValueType::Int;
-    case 1: return StoreValueType::Float;
-    default: return StoreValueType::String;
+    case 0:
+      return StoreValueType::Int;
+    case 1:
+      return StoreValueType::Float;
+    default:
+      return StoreValueType::String;
   }
 }
 
 const char* StoreValueTypeName(StoreValueType type) {
   switch (type) {
-    case StoreValueType::Int: return "int";
-    case StoreValueType::Float: return "float";
-    case StoreValueType::String: return "string";
+    case StoreValueType::Int:
+      return "int";
+    case StoreValueType::Float:
+      return "float";
+    case StoreValueType::String:
+      return "string";
   }
   return "string";
 }

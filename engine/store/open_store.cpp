@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kStoreRelative = "tovarin/prefs.sqlite3";
 
-bool Set(const char* value) { return value && *value; }
+bool Set(const char* value) {
+  return value && *value;
+}
 
 std::string HomeFromPasswd() {
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);

@@ -10,12 +10,16 @@ std::unique_ptr<KeyValueStore>& Current() {
 }
 }  // namespace
 
-KeyValueStore& PlayerPrefs::Store() { return *Current(); }
+KeyValueStore& PlayerPrefs::Store() {
+  return *Current();
+}
 
 void PlayerPrefs::SetStore(std::unique_ptr<KeyValueStore> store) {
   if (store) Current() = std::move(store);
 }
 
-void PlayerPrefs::UseFreshMemoryStore() { Current() = std::make_unique<MemoryStore>(); }
+void PlayerPrefs::UseFreshMemoryStore() {
+  Current() = std::make_unique<MemoryStore>();
+}
 
 }  // namespace tov

@@ -49,7 +49,9 @@ struct OpenFailure {
 };
 
 // Pointer that is never null, so that an empty text binds as "" and not NULL.
-const char* TextPointer(std::string_view text) { return text.data() ? text.data() : ""; }
+const char* TextPointer(std::string_view text) {
+  return text.data() ? text.data() : "";
+}
 
 std::string Describe(sqlite3* db, int rc) {
   std::string text = sqlite3_errstr(rc);
@@ -107,8 +109,9 @@ std::optional<StoreValue> DecodeRow(sqlite3_stmt* row) {
     return std::nullopt;
   }
   if (type == kTypeString && (storage == SQLITE_TEXT || storage == SQLITE_BLOB)) {
-    const void* bytes = storage == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(row, 2))
-                                               : sqlite3_column_blob(row, 2);
+    const void* bytes = storage == SQLITE_TEXT
+                            ? static_cast<const void*>(sqlite3_column_text(row, 2))
+                            : sqlite3_column_blob(row, 2);
     int size = sqlite3_column_bytes(row, 2);
     return StoreValue(std::string(static_cast<const char*>(bytes), bytes ? size : 0));
   }
@@ -123,7 +126,8 @@ std::variant<Opened, OpenFailure> TryOpen(const std::string& path, int busyTimeo
     return f;
   };
 
-  int rc = sqlite3_open_v2(path.c_str(), &o.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &o.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "cannot be opened");
   sqlite3_extended_result_codes(o.db, 1);
   sqlite3_busy_timeout(o.db, busyTimeoutMs);

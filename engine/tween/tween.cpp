@@ -29,18 +29,25 @@ enum class Family { Position, Scale, Rotation, Colour, None };
 Family FamilyOf(Tween::Property p) {
   switch (p) {
     case Tween::Property::Position:
-    case Tween::Property::LocalPosition: return Family::Position;
-    case Tween::Property::Scale: return Family::Scale;
+    case Tween::Property::LocalPosition:
+      return Family::Position;
+    case Tween::Property::Scale:
+      return Family::Scale;
     case Tween::Property::Rotation:
     case Tween::Property::LocalRotation:
-    case Tween::Property::RotateBy: return Family::Rotation;
-    case Tween::Property::Colour: return Family::Colour;
-    case Tween::Property::Value: return Family::None;
+    case Tween::Property::RotateBy:
+      return Family::Rotation;
+    case Tween::Property::Colour:
+      return Family::Colour;
+    case Tween::Property::Value:
+      return Family::None;
   }
   return Family::None;
 }
 
-glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * t; }
+glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t) {
+  return a + (b - a) * t;
+}
 
 bool AllMasked(const Tween::Record& r) {
   if (r.channels.empty()) return false;
@@ -162,7 +169,8 @@ void Tween::Begin(Record& r) {
       for (const auto& nc : r.channels)
         if (auto it = runningIndex_->find(nc.key); it != runningIndex_->end())
           for (Record* o : it->second)
-            if (std::find(candidates.begin(), candidates.end(), o) == candidates.end()) candidates.push_back(o);
+            if (std::find(candidates.begin(), candidates.end(), o) == candidates.end())
+              candidates.push_back(o);
       for (Record* o : candidates) TakeOver(r, *o);
       for (const auto& nc : r.channels) (*runningIndex_)[nc.key].push_back(&r);
     } else {
@@ -172,14 +180,27 @@ void Tween::Begin(Record& r) {
   }
   for (auto& c : r.channels) {
     switch (r.property) {
-      case Property::Position: c.from = glm::vec4(c.transform->position(), 0); break;
-      case Property::LocalPosition: c.from = glm::vec4(c.transform->localPosition(), 0); break;
-      case Property::Scale: c.from = glm::vec4(c.transform->localScale(), 0); break;
-      case Property::Rotation: c.fromRotation = c.transform->rotation(); break;
+      case Property::Position:
+        c.from = glm::vec4(c.transform->position(), 0);
+        break;
+      case Property::LocalPosition:
+        c.from = glm::vec4(c.transform->localPosition(), 0);
+        break;
+      case Property::Scale:
+        c.from = glm::vec4(c.transform->localScale(), 0);
+        break;
+      case Property::Rotation:
+        c.fromRotation = c.transform->rotation();
+        break;
       case Property::LocalRotation:
-      case Property::RotateBy: c.fromRotation = c.transform->localRotation(); break;
-      case Property::Colour: c.from = c.colour->TweenColour(); break;
-      case Property::Value: break;
+      case Property::RotateBy:
+        c.fromRotation = c.transform->localRotation();
+        break;
+      case Property::Colour:
+        c.from = c.colour->TweenColour();
+        break;
+      case Property::Value:
+        break;
     }
   }
 }
@@ -199,8 +220,10 @@ void Tween::TakeOver(Record& r, Record& o) {
   for (auto& oc : o.channels)
     for (const auto& nc : r.channels) {
       if (!oc.key || oc.key != nc.key) continue;
-      if (o.property != r.property) oc.mask = 0;  // world against local, or another kind of rotation
-      else oc.mask = static_cast<uint8_t>(oc.mask & ~nc.mask);
+      if (o.property != r.property)
+        oc.mask = 0;  // world against local, or another kind of rotation
+      else
+        oc.mask = static_cast<uint8_t>(oc.mask & ~nc.mask);
     }
   if (AllMasked(o)) o.finished = true;  // replaced: no OnComplete
 }
@@ -232,12 +255,18 @@ void Tween::Apply(Record& r, float e) {
       return cur;
     };
     switch (r.property) {
-      case Property::Position: c.transform->SetPosition(blend(c.transform->position())); break;
+      case Property::Position:
+        c.transform->SetPosition(blend(c.transform->position()));
+        break;
       case Property::LocalPosition:
         c.transform->SetLocalPosition(blend(c.transform->localPosition()));
         break;
-      case Property::Scale: c.transform->SetLocalScale(blend(c.transform->localScale())); break;
-      case Property::Rotation: c.transform->SetRotation(glm::slerp(c.fromRotation, r.toRotation, e)); break;
+      case Property::Scale:
+        c.transform->SetLocalScale(blend(c.transform->localScale()));
+        break;
+      case Property::Rotation:
+        c.transform->SetRotation(glm::slerp(c.fromRotation, r.toRotation, e));
+        break;
       case Property::LocalRotation:
         c.transform->SetLocalRotation(glm::slerp(c.fromRotation, r.toRotation, e));
         break;
@@ -251,7 +280,8 @@ void Tween::Apply(Record& r, float e) {
         c.colour->SetTweenColour(cur);
         break;
       }
-      case Property::Value: break;
+      case Property::Value:
+        break;
     }
   }
 }
@@ -326,7 +356,8 @@ void Tween::Run(std::deque<Record>& list, size_t first) {
   std::vector<Record*> starting;
   for (size_t i = first; i < list.size(); ++i) {
     Record& r = list[i];
-    if (!r.finished && !r.started && Now(r.unscaled) - r.createdAt - r.delay >= 0) starting.push_back(&r);
+    if (!r.finished && !r.started && Now(r.unscaled) - r.createdAt - r.delay >= 0)
+      starting.push_back(&r);
   }
   if (!starting.empty()) {
     // Running tweens by target, so many starts in one frame stay linear.
@@ -339,8 +370,10 @@ void Tween::Run(std::deque<Record>& list, size_t first) {
     runningIndex_ = &index;
     for (Record* r : starting) {
       if (r->finished) continue;
-      if (KeepAlive(*r)) Begin(*r);
-      else r->finished = true;
+      if (KeepAlive(*r))
+        Begin(*r);
+      else
+        r->finished = true;
     }
     runningIndex_ = nullptr;
   }

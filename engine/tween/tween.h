@@ -2,14 +2,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
-#include <unordered_map>
-#include <string>
-#include <type_traits>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/engine_system.h"
 #include "engine/core/object.h"
@@ -131,8 +130,8 @@ struct Tweens {
   static int Cancel(const Object* owner);
   // A colour component (a UI graphic): its colour tweens and the Value tweens it owns.
   template <class T>
-    requires(std::is_base_of_v<IColourTarget, T> && std::is_base_of_v<Object, T>)
-  static int Cancel(T* target) {
+  requires(std::is_base_of_v<IColourTarget, T>&& std::is_base_of_v<Object, T>) static int Cancel(
+      T* target) {
     return Cancel(static_cast<const Object*>(target));
   }
   static bool IsTweening(const Transform* t);
@@ -156,15 +155,22 @@ class Tween : public EngineSystem {
 
   // ---- used by Tweens and TweenHandle
   enum class Property : uint8_t {
-    Position, LocalPosition, Scale, Rotation, LocalRotation, RotateBy, Colour, Value
+    Position,
+    LocalPosition,
+    Scale,
+    Rotation,
+    LocalRotation,
+    RotateBy,
+    Colour,
+    Value
   };
   struct Channel {
-    const void* key = nullptr;        // Transform* or IColourTarget*
+    const void* key = nullptr;           // Transform* or IColourTarget*
     const GameObject* object = nullptr;  // owner of the key
-    std::shared_ptr<LifeToken> life;  // null: not watched
+    std::shared_ptr<LifeToken> life;     // null: not watched
     Transform* transform = nullptr;
     IColourTarget* colour = nullptr;
-    uint8_t mask = 0;                 // components this tween still drives
+    uint8_t mask = 0;  // components this tween still drives
     glm::vec4 from{0.0f};
     glm::quat fromRotation{1, 0, 0, 0};
   };

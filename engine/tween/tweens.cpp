@@ -120,13 +120,16 @@ TweenHandle ObjectColourTween(const char* op, GameObject* go, uint8_t mask, cons
 
 // ---------------------------------------------------------------- handle
 
-Tween* TweenHandle::System() const { return life_.expired() ? nullptr : system_; }
+Tween* TweenHandle::System() const {
+  return life_.expired() ? nullptr : system_;
+}
 
 TweenHandle& TweenHandle::SetDelay(float seconds) {
   if (Tween* s = System())
     if (auto* r = s->Find(id_)) {
       if (!std::isfinite(seconds) || seconds < 0) {
-        Log::Warning("Tween delay " + std::to_string(seconds) + " is not a non-negative number; using 0");
+        Log::Warning("Tween delay " + std::to_string(seconds) +
+                     " is not a non-negative number; using 0");
         seconds = 0;
       }
       r->delay = seconds;
@@ -210,9 +213,15 @@ TweenHandle Tweens::Move(Transform* t, Transform* destination, float duration) {
   return h;
 }
 
-TweenHandle Tweens::MoveX(Transform* t, float to, float d) { return Axis("MoveX", t, Property::Position, 0, to, d); }
-TweenHandle Tweens::MoveY(Transform* t, float to, float d) { return Axis("MoveY", t, Property::Position, 1, to, d); }
-TweenHandle Tweens::MoveZ(Transform* t, float to, float d) { return Axis("MoveZ", t, Property::Position, 2, to, d); }
+TweenHandle Tweens::MoveX(Transform* t, float to, float d) {
+  return Axis("MoveX", t, Property::Position, 0, to, d);
+}
+TweenHandle Tweens::MoveY(Transform* t, float to, float d) {
+  return Axis("MoveY", t, Property::Position, 1, to, d);
+}
+TweenHandle Tweens::MoveZ(Transform* t, float to, float d) {
+  return Axis("MoveZ", t, Property::Position, 2, to, d);
+}
 
 TweenHandle Tweens::MoveLocal(Transform* t, const glm::vec3& to, float duration) {
   return TransformTween("MoveLocal", t, Property::LocalPosition, 7, glm::vec4(to, 0), duration);
@@ -230,9 +239,15 @@ TweenHandle Tweens::MoveLocalZ(Transform* t, float to, float d) {
 TweenHandle Tweens::Scale(Transform* t, const glm::vec3& to, float duration) {
   return TransformTween("Scale", t, Property::Scale, 7, glm::vec4(to, 0), duration);
 }
-TweenHandle Tweens::ScaleX(Transform* t, float to, float d) { return Axis("ScaleX", t, Property::Scale, 0, to, d); }
-TweenHandle Tweens::ScaleY(Transform* t, float to, float d) { return Axis("ScaleY", t, Property::Scale, 1, to, d); }
-TweenHandle Tweens::ScaleZ(Transform* t, float to, float d) { return Axis("ScaleZ", t, Property::Scale, 2, to, d); }
+TweenHandle Tweens::ScaleX(Transform* t, float to, float d) {
+  return Axis("ScaleX", t, Property::Scale, 0, to, d);
+}
+TweenHandle Tweens::ScaleY(Transform* t, float to, float d) {
+  return Axis("ScaleY", t, Property::Scale, 1, to, d);
+}
+TweenHandle Tweens::ScaleZ(Transform* t, float to, float d) {
+  return Axis("ScaleZ", t, Property::Scale, 2, to, d);
+}
 
 TweenHandle Tweens::Rotate(Transform* t, const glm::vec3& euler, float duration) {
   return RotationTween("Rotate", t, Property::Rotation, QuatFromEulerDegrees(euler), duration);
@@ -241,7 +256,8 @@ TweenHandle Tweens::Rotate(Transform* t, const glm::quat& to, float duration) {
   return RotationTween("Rotate", t, Property::Rotation, to, duration);
 }
 TweenHandle Tweens::RotateLocal(Transform* t, const glm::vec3& euler, float duration) {
-  return RotationTween("RotateLocal", t, Property::LocalRotation, QuatFromEulerDegrees(euler), duration);
+  return RotationTween("RotateLocal", t, Property::LocalRotation, QuatFromEulerDegrees(euler),
+                       duration);
 }
 TweenHandle Tweens::RotateLocal(Transform* t, const glm::quat& to, float duration) {
   return RotationTween("RotateLocal", t, Property::LocalRotation, to, duration);

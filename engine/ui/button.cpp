@@ -68,15 +68,21 @@ void Button::Reflect(TypeBuilder<Button>& t) {
 
 TOV_REGISTER_COMPONENT(Button)
 
-std::string FieldCodec<ColorBlock>::Read(ColorBlock& v, const nlohmann::json& j, FieldReadContext& ctx) {
+std::string FieldCodec<ColorBlock>::Read(ColorBlock& v, const nlohmann::json& j,
+                                         FieldReadContext& ctx) {
   if (!j.is_object()) return codec_detail::TypeError("a colour block object", j);
   for (auto& [key, value] : j.items()) {
     std::string err;
-    if (key == "normalColor") err = FieldCodec<glm::vec4>::Read(v.normalColor, value, ctx);
-    else if (key == "pressedColor") err = FieldCodec<glm::vec4>::Read(v.pressedColor, value, ctx);
-    else if (key == "disabledColor") err = FieldCodec<glm::vec4>::Read(v.disabledColor, value, ctx);
-    else if (key == "colorMultiplier") err = FieldCodec<float>::Read(v.colorMultiplier, value, ctx);
-    else err = "unknown colour block entry \"" + key + "\"";
+    if (key == "normalColor")
+      err = FieldCodec<glm::vec4>::Read(v.normalColor, value, ctx);
+    else if (key == "pressedColor")
+      err = FieldCodec<glm::vec4>::Read(v.pressedColor, value, ctx);
+    else if (key == "disabledColor")
+      err = FieldCodec<glm::vec4>::Read(v.disabledColor, value, ctx);
+    else if (key == "colorMultiplier")
+      err = FieldCodec<float>::Read(v.colorMultiplier, value, ctx);
+    else
+      err = "unknown colour block entry \"" + key + "\"";
     if (!err.empty()) return key + ": " + err;
   }
   return {};

@@ -22,13 +22,18 @@ float Canvas::effectiveScaleFactor() const {
   const ScreenState* screen = gameObject()->world().GetSystem<ScreenState>();
   const int w = screen ? screen->width() : ScreenState::kDefaultWidth;
   const int h = screen ? screen->height() : ScreenState::kDefaultHeight;
-  if (const CanvasScaler* s = GetComponent<CanvasScaler>(); s && s->enabled()) return s->ComputeScaleFactor(w, h);
+  if (const CanvasScaler* s = GetComponent<CanvasScaler>(); s && s->enabled())
+    return s->ComputeScaleFactor(w, h);
   return scaleFactor > 0.0f && std::isfinite(scaleFactor) ? scaleFactor : 1.0f;
 }
 
-RectTransform* Canvas::rectTransform() const { return EnsureRectTransform(gameObject()); }
+RectTransform* Canvas::rectTransform() const {
+  return EnsureRectTransform(gameObject());
+}
 
-glm::vec2 Canvas::size() const { return rectTransform()->size(); }
+glm::vec2 Canvas::size() const {
+  return rectTransform()->size();
+}
 
 void Canvas::ApplyScreen() {
   if (!isRootCanvas()) return;
@@ -51,10 +56,12 @@ void Canvas::ApplyScreen() {
   const glm::vec3 centre(w * 0.5f, h * 0.5f, 0.0f);
   if (!t->parent()) {
     if (t->localPosition() != centre) t->SetLocalPosition(centre);
-    if (t->localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (t->localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+      t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (t->localScale() != glm::vec3(s, s, 1.0f)) t->SetLocalScale({s, s, 1.0f});
   } else {
-    if (glm::any(glm::greaterThan(glm::abs(t->position() - centre), glm::vec3(1e-4f)))) t->SetPosition(centre);
+    if (glm::any(glm::greaterThan(glm::abs(t->position() - centre), glm::vec3(1e-4f))))
+      t->SetPosition(centre);
     const glm::vec3 ps = t->parent()->lossyScale();
     const glm::vec3 want(ps.x != 0.0f ? s / ps.x : s, ps.y != 0.0f ? s / ps.y : s, 1.0f);
     if (t->localScale() != want) t->SetLocalScale(want);
@@ -65,7 +72,9 @@ void Canvas::ForceUpdateCanvases() {
   if (EventSystem* es = EventSystem::current()) es->UpdateLayout();
 }
 
-void Canvas::Awake() { rectTransform()->drivenBy_.Reset(this); }
+void Canvas::Awake() {
+  rectTransform()->drivenBy_.Reset(this);
+}
 
 void Canvas::OnEnable() {
   if (auto* es = gameObject()->world().GetSystem<EventSystem>()) es->AddCanvas(this);
@@ -74,7 +83,8 @@ void Canvas::OnDisable() {
   if (auto* es = gameObject()->world().GetSystem<EventSystem>()) es->RemoveCanvas(this);
 }
 void Canvas::OnDestroy() {
-  if (auto* rt = GetComponent<RectTransform>(); rt && rt->drivenBy_.get() == this) rt->drivenBy_.Reset();
+  if (auto* rt = GetComponent<RectTransform>(); rt && rt->drivenBy_.get() == this)
+    rt->drivenBy_.Reset();
 }
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {

@@ -56,6 +56,7 @@ class Canvas : public Component {
 
 }  // namespace tov
 
-TOV_ENUM_NAMES(tov::Canvas::RenderMode, {tov::Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+TOV_ENUM_NAMES(tov::Canvas::RenderMode,
+               {tov::Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
                {tov::Canvas::RenderMode::ScreenSpaceCamera, "ScreenSpaceCamera"},
                {tov::Canvas::RenderMode::WorldSpace, "WorldSpace"})

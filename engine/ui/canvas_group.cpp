@@ -7,7 +7,9 @@
 
 namespace tov {
 namespace {
-float Clamp01(float a) { return std::isfinite(a) ? std::clamp(a, 0.0f, 1.0f) : 1.0f; }
+float Clamp01(float a) {
+  return std::isfinite(a) ? std::clamp(a, 0.0f, 1.0f) : 1.0f;
+}
 
 // Calls f on every enabled group from the object upward until one ignores its parents.
 template <class F>

@@ -12,7 +12,8 @@ float CanvasScaler::ComputeScaleFactor(int width, int height) const {
   const float refH = referenceResolution.y > 0.0f ? referenceResolution.y : 1.0f;
   const float logW = std::log2(std::max(1, width) / refW);
   const float logH = std::log2(std::max(1, height) / refH);
-  const float m = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
+  const float m =
+      std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
   return std::exp2(logW + (logH - logW) * m);
 }
 

@@ -29,8 +29,9 @@ std::vector<Canvas*> EventSystem::RootCanvases() const {
   std::vector<Canvas*> out;
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   return out;
 }
 
@@ -162,8 +163,10 @@ void EventSystem::Dispatch() {
   }
   // Presses whose finger went away without an end (input dropped).
   for (auto it = presses_.begin(); it != presses_.end();) {
-    if (!in->FindTouch(it->first) || !it->second.button) it = presses_.erase(it);
-    else ++it;
+    if (!in->FindTouch(it->first) || !it->second.button)
+      it = presses_.erase(it);
+    else
+      ++it;
   }
 
   // Pressed look: held by some finger that is over it right now.
@@ -183,8 +186,10 @@ void EventSystem::Dispatch() {
 
 void EventSystem::BeforeUpdate(World&) {
   UpdateLayout();
-  if (dispatch_) Dispatch();
-  else RefreshButtons();
+  if (dispatch_)
+    Dispatch();
+  else
+    RefreshButtons();
 }
 
 void EventSystem::EndOfFrame(World&) {
@@ -195,15 +200,19 @@ void EventSystem::EndOfFrame(World&) {
 void EventSystem::AddCanvas(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
-void EventSystem::RemoveCanvas(Canvas* c) { std::erase(canvases_, c); }
+void EventSystem::RemoveCanvas(Canvas* c) {
+  std::erase(canvases_, c);
+}
 void EventSystem::AddButton(Button* b) {
   if (std::find(buttons_.begin(), buttons_.end(), b) == buttons_.end()) buttons_.push_back(b);
 }
 void EventSystem::RemoveButton(Button* b) {
   std::erase(buttons_, b);
   for (auto it = presses_.begin(); it != presses_.end();) {
-    if (it->second.button.get() == b) it = presses_.erase(it);
-    else ++it;
+    if (it->second.button.get() == b)
+      it = presses_.erase(it);
+    else
+      ++it;
   }
 }
 

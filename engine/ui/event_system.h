@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/engine_system.h"
 #include "engine/core/ref.h"
@@ -83,7 +82,8 @@ class EventSystem : public EngineSystem {
     Rect rect;
   };
   // Graphics in draw order; with rects, the tree is synced on the way down.
-  void Collect(const Transform* t, const RectTransform* parent, bool withRects, std::vector<Drawn>& out) const;
+  void Collect(const Transform* t, const RectTransform* parent, bool withRects,
+               std::vector<Drawn>& out) const;
   std::vector<Drawn> CollectAll(bool withRects) const;
   void RefreshButtons();
 

@@ -6,7 +6,9 @@
 
 namespace tov {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+  return GetComponent<RectTransform>();
+}
 
 Canvas* Graphic::canvas() const {
   if (const RectTransform* rt = rectTransform()) return rt->canvas();
@@ -18,7 +20,9 @@ Rect Graphic::screenRect() const {
   return rt ? rt->screenRect() : Rect{};
 }
 
-float Graphic::groupAlpha() const { return CanvasGroup::EffectiveAlpha(gameObject()); }
+float Graphic::groupAlpha() const {
+  return CanvasGroup::EffectiveAlpha(gameObject());
+}
 
 glm::vec4 Graphic::drawColour() const {
   glm::vec4 c = color * tint_;

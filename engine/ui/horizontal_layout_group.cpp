@@ -47,7 +47,8 @@ void HorizontalLayoutGroup::Apply() {
   const float spare = std::max(0.0f, innerW - total);
   const float extraEach = childForceExpandWidth ? spare / n : 0.0f;
   // The row as a whole is aligned only when nothing grows into the spare width.
-  float x = static_cast<float>(padding.left) + (childForceExpandWidth ? 0.0f : (innerW - total) * alignX);
+  float x =
+      static_cast<float>(padding.left) + (childForceExpandWidth ? 0.0f : (innerW - total) * alignX);
 
   for (const Item& it : items) {
     RectTransform* rt = it.rt;
@@ -61,7 +62,8 @@ void HorizontalLayoutGroup::Apply() {
 
     rt->anchorMin = rt->anchorMax = glm::vec2(0.0f, 1.0f);
     rt->sizeDelta = glm::vec2(w, h);
-    rt->anchoredPosition = glm::vec2(x + offsetInSlot + rt->pivot.x * w, -(y + (1.0f - rt->pivot.y) * h));
+    rt->anchoredPosition =
+        glm::vec2(x + offsetInSlot + rt->pivot.x * w, -(y + (1.0f - rt->pivot.y) * h));
     x += slot + spacing;
   }
 }
@@ -78,13 +80,15 @@ void HorizontalLayoutGroup::Reflect(TypeBuilder<HorizontalLayoutGroup>& t) {
 
 TOV_REGISTER_COMPONENT(HorizontalLayoutGroup)
 
-std::string FieldCodec<RectOffset>::Read(RectOffset& v, const nlohmann::json& j, FieldReadContext&) {
+std::string FieldCodec<RectOffset>::Read(RectOffset& v, const nlohmann::json& j,
+                                         FieldReadContext&) {
   int* slots[4] = {&v.left, &v.right, &v.top, &v.bottom};
   static const char* const keys[4] = {"left", "right", "top", "bottom"};
   if (j.is_array()) {
     if (j.size() != 4) return "expected [left, right, top, bottom], got " + j.dump();
     for (int i = 0; i < 4; ++i) {
-      if (!j[static_cast<size_t>(i)].is_number_integer()) return "expected whole numbers, got " + j.dump();
+      if (!j[static_cast<size_t>(i)].is_number_integer())
+        return "expected whole numbers, got " + j.dump();
       *slots[i] = j[static_cast<size_t>(i)].get<int>();
     }
     return {};

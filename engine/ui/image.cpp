@@ -21,8 +21,9 @@ glm::vec2 Image::spriteSize() const {
 bool Image::SetNativeSize() {
   const SpriteInfo* s = sprite.empty() ? nullptr : SpriteTable::Get().Find(sprite);
   if (!s) {
-    Log::Warning(sprite.empty() ? std::string("Image.SetNativeSize: the image has no sprite")
-                                : "Image.SetNativeSize: sprite '" + sprite + "' is not in the sprite table",
+    Log::Warning(sprite.empty()
+                     ? std::string("Image.SetNativeSize: the image has no sprite")
+                     : "Image.SetNativeSize: sprite '" + sprite + "' is not in the sprite table",
                  name());
     return false;
   }

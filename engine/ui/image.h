@@ -49,8 +49,11 @@ class Image : public Graphic {
 
 }  // namespace tov
 
-TOV_ENUM_NAMES(tov::Image::Type, {tov::Image::Type::Simple, "Simple"}, {tov::Image::Type::Sliced, "Sliced"},
-               {tov::Image::Type::Tiled, "Tiled"}, {tov::Image::Type::Filled, "Filled"})
+TOV_ENUM_NAMES(tov::Image::Type, {tov::Image::Type::Simple, "Simple"},
+               {tov::Image::Type::Sliced, "Sliced"}, {tov::Image::Type::Tiled, "Tiled"},
+               {tov::Image::Type::Filled, "Filled"})
 TOV_ENUM_NAMES(tov::Image::FillMethod, {tov::Image::FillMethod::Horizontal, "Horizontal"},
-               {tov::Image::FillMethod::Vertical, "Vertical"}, {tov::Image::FillMethod::Radial90, "Radial90"},
-               {tov::Image::FillMethod::Radial180, "Radial180"}, {tov::Image::FillMethod::Radial360, "Radial360"})
+               {tov::Image::FillMethod::Vertical, "Vertical"},
+               {tov::Image::FillMethod::Radial90, "Radial90"},
+               {tov::Image::FillMethod::Radial180, "Radial180"},
+               {tov::Image::FillMethod::Radial360, "Radial360"})

@@ -12,9 +12,11 @@ SpriteTable& SpriteTable::Get() {
 }
 
 SpriteId SpriteTable::Register(std::string_view name, glm::vec2 size) {
-  if (name.empty() || !std::isfinite(size.x) || !std::isfinite(size.y) || size.x < 0.0f || size.y < 0.0f) {
-    Log::Error("SpriteTable: refused sprite '" + std::string(name) + "' of size " + std::to_string(size.x) +
-               " x " + std::to_string(size.y) + " (needs a name and a non-negative size)");
+  if (name.empty() || !std::isfinite(size.x) || !std::isfinite(size.y) || size.x < 0.0f ||
+      size.y < 0.0f) {
+    Log::Error("SpriteTable: refused sprite '" + std::string(name) + "' of size " +
+               std::to_string(size.x) + " x " + std::to_string(size.y) +
+               " (needs a name and a non-negative size)");
     return 0;
   }
   std::lock_guard lock(mutex_);

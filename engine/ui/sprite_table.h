@@ -1,12 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace tov {
 

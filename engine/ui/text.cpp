@@ -8,7 +8,9 @@ Text::Measure& MeasureSlot() {
 }
 }  // namespace
 
-void Text::SetMeasure(Measure m) { MeasureSlot() = std::move(m); }
+void Text::SetMeasure(Measure m) {
+  MeasureSlot() = std::move(m);
+}
 
 glm::vec2 Text::preferredSize() const {
   const Measure& m = MeasureSlot();

@@ -17,7 +17,8 @@ bool HasMethod(const Component& c, std::string_view method) {
 }
 
 bool IsOfType(const Component& c, std::string_view typeName) {
-  for (const ComponentTypeInfo* info = TypeRegistry::Get().Find(std::type_index(typeid(c))); info;) {
+  for (const ComponentTypeInfo* info = TypeRegistry::Get().Find(std::type_index(typeid(c)));
+       info;) {
     if (info->name == typeName) return true;
     const ComponentTypeInfo* base = TypeRegistry::Get().Find(info->baseType);
     info = base != info ? base : nullptr;
@@ -57,7 +58,9 @@ void UiEvent::RemoveListener(ListenerId id) {
   std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
-void UiEvent::RemoveAllListeners() { listeners_.clear(); }
+void UiEvent::RemoveAllListeners() {
+  listeners_.clear();
+}
 
 void UiEvent::Invoke() {
   const auto calls = persistentCalls;

@@ -31,8 +31,10 @@ void CoinManager::UpdateHint(int hint) {
 }
 
 void CoinManager::PayCoin(int amount) {
-  if (CoinManager* wallet = Instance.get()) wallet->AddCoin(amount);
-  else PrefInfo::AddCoin(amount);
+  if (CoinManager* wallet = Instance.get())
+    wallet->AddCoin(amount);
+  else
+    PrefInfo::AddCoin(amount);
 }
 
 TOV_REGISTER_COMPONENT(CoinManager)

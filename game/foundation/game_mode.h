@@ -10,10 +10,14 @@ enum class GameMode { Mode0 = 0, Mode1 = 1, Mode2 = 2, Mode3 = 3 };
 
 inline const char* GameModeName(GameMode m) {
   switch (m) {
-    case GameMode::Mode0: return "Mode0";
-    case GameMode::Mode1: return "Mode1";
-    case GameMode::Mode2: return "Mode2";
-    case GameMode::Mode3: return "Mode3";
+    case GameMode::Mode0:
+      return "Mode0";
+    case GameMode::Mode1:
+      return "Mode1";
+    case GameMode::Mode2:
+      return "Mode2";
+    case GameMode::Mode3:
+      return "Mode3";
   }
   return "Mode0";
 }

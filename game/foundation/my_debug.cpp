@@ -12,8 +12,10 @@ std::string MyDebug::Format(std::string_view format, const std::string* args, si
         size_t idx = 0;
         bool digits = !num.empty();
         for (char ch : num) {
-          if (ch < '0' || ch > '9') digits = false;
-          else idx = idx * 10 + static_cast<size_t>(ch - '0');
+          if (ch < '0' || ch > '9')
+            digits = false;
+          else
+            idx = idx * 10 + static_cast<size_t>(ch - '0');
         }
         if (digits && idx < count) {
           out += args[idx];

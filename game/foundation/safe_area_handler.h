@@ -11,7 +11,7 @@ namespace tov {
 // the top is taken off.
 class SafeAreaHandler : public Component {
  public:
-  Rect rect;     // the safe area read at start
+  Rect rect;            // the safe area read at start
   glm::vec2 min{0.0f};  // offsets after fitting, kept for inspection
   glm::vec2 max{0.0f};
 

@@ -6,7 +6,9 @@
 
 namespace tov {
 
-void showFPS::Start() { m_text.Reset(GetComponent<Text>()); }
+void showFPS::Start() {
+  m_text.Reset(GetComponent<Text>());
+}
 
 void showFPS::Update() {
   Text* text = m_text.get();

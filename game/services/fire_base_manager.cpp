@@ -52,8 +52,10 @@ std::string FireBaseManager::GetLevel(int level) {
 }
 
 void LogAnalyticsEvent(const std::string& eventName) {
-  if (FireBaseManager* m = FireBaseManager::Instance.get()) m->LogEvent(eventName);
-  else MyDebug::Log("LOG" + eventName + " (no analytics manager)");
+  if (FireBaseManager* m = FireBaseManager::Instance.get())
+    m->LogEvent(eventName);
+  else
+    MyDebug::Log("LOG" + eventName + " (no analytics manager)");
 }
 
 }  // namespace tov

@@ -18,7 +18,9 @@ bool MasterAdsController::ShowInterstitial(Panel* panel) {
   return false;
 }
 
-void MasterAdsController::ShowRewardedVideo() { ++rewardedRequests; }
+void MasterAdsController::ShowRewardedVideo() {
+  ++rewardedRequests;
+}
 
 void MasterAdsController::ResetCountGame() {
   countGame = 0;

@@ -21,7 +21,9 @@ void MasterControl::Awake() {
   firebaseManager.Reset(GetComponentInChildren<FireBaseManager>(true));
 }
 
-void MasterControl::Start() { Init(); }
+void MasterControl::Start() {
+  Init();
+}
 
 void MasterControl::OnDestroy() {
   if (Instance.get() == this) Instance.Reset();

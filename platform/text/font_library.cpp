@@ -96,8 +96,8 @@ std::string FontLibrary::ResolvePath(const std::string& file, std::string& error
     }
     searched += (searched.empty() ? "" : ", ") + config_.searchRoot + " (and below)";
   }
-  error = "font file not found: " + file + " (searched " + (searched.empty() ? "nowhere" : searched) +
-          ")";
+  error = "font file not found: " + file + " (searched " +
+          (searched.empty() ? "nowhere" : searched) + ")";
   return {};
 }
 
@@ -202,22 +202,30 @@ int FontLibrary::FaceForSlot(FontSlot slot) {
 
 FontSlot FontLibrary::CjkSlot(TextLanguage language) {
   switch (language) {
-    case TextLanguage::Korean: return FontSlot::CjkKorean;
-    case TextLanguage::SimplifiedChinese: return FontSlot::CjkSimplifiedChinese;
-    case TextLanguage::TraditionalChinese: return FontSlot::CjkTraditionalChinese;
-    default: return FontSlot::CjkJapanese;
+    case TextLanguage::Korean:
+      return FontSlot::CjkKorean;
+    case TextLanguage::SimplifiedChinese:
+      return FontSlot::CjkSimplifiedChinese;
+    case TextLanguage::TraditionalChinese:
+      return FontSlot::CjkTraditionalChinese;
+    default:
+      return FontSlot::CjkJapanese;
   }
 }
 
 FontSlot FontLibrary::PrimarySlot(TextLanguage language) {
   switch (language) {
-    case TextLanguage::Arabic: return FontSlot::Arabic;
-    case TextLanguage::Hindi: return FontSlot::Devanagari;
+    case TextLanguage::Arabic:
+      return FontSlot::Arabic;
+    case TextLanguage::Hindi:
+      return FontSlot::Devanagari;
     case TextLanguage::Japanese:
     case TextLanguage::Korean:
     case TextLanguage::SimplifiedChinese:
-    case TextLanguage::TraditionalChinese: return CjkSlot(language);
-    default: return FontSlot::Sans;
+    case TextLanguage::TraditionalChinese:
+      return CjkSlot(language);
+    default:
+      return FontSlot::Sans;
   }
 }
 
@@ -225,10 +233,14 @@ FontSlot FontLibrary::ScriptSlot(hb_script_t script, TextLanguage language) {
   switch (script) {
     case HB_SCRIPT_LATIN:
     case HB_SCRIPT_CYRILLIC:
-    case HB_SCRIPT_GREEK: return FontSlot::Sans;
-    case HB_SCRIPT_ARABIC: return FontSlot::Arabic;
-    case HB_SCRIPT_DEVANAGARI: return FontSlot::Devanagari;
-    case HB_SCRIPT_THAI: return FontSlot::Thai;
+    case HB_SCRIPT_GREEK:
+      return FontSlot::Sans;
+    case HB_SCRIPT_ARABIC:
+      return FontSlot::Arabic;
+    case HB_SCRIPT_DEVANAGARI:
+      return FontSlot::Devanagari;
+    case HB_SCRIPT_THAI:
+      return FontSlot::Thai;
     case HB_SCRIPT_HANGUL:
       return language == TextLanguage::SimplifiedChinese ||
                      language == TextLanguage::TraditionalChinese ||
@@ -238,8 +250,10 @@ FontSlot FontLibrary::ScriptSlot(hb_script_t script, TextLanguage language) {
     case HB_SCRIPT_HAN:
     case HB_SCRIPT_HIRAGANA:
     case HB_SCRIPT_KATAKANA:
-    case HB_SCRIPT_BOPOMOFO: return CjkSlot(language);
-    default: return PrimarySlot(language);
+    case HB_SCRIPT_BOPOMOFO:
+      return CjkSlot(language);
+    default:
+      return PrimarySlot(language);
   }
 }
 

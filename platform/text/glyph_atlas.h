@@ -25,11 +25,11 @@ struct AtlasPage {
 };
 
 struct AtlasGlyph {
-  bool ok = false;  // false: could not be drawn (see GlyphAtlas::Errors)
-  int page = -1;    // -1 for glyphs with no ink (spaces)
+  bool ok = false;                          // false: could not be drawn (see GlyphAtlas::Errors)
+  int page = -1;                            // -1 for glyphs with no ink (spaces)
   int x = 0, y = 0, width = 0, height = 0;  // pixels in the page
-  int bearingX = 0;  // pen to left edge
-  int bearingY = 0;  // baseline up to top edge
+  int bearingX = 0;                         // pen to left edge
+  int bearingY = 0;                         // baseline up to top edge
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
 

@@ -13,8 +13,8 @@ std::string Describe(const char* what, std::uint32_t glyphId, const FontFaceInfo
                      int pixelSize, FT_Error error) {
   const char* reason = FT_Error_String(error);
   return std::string(what) + " glyph " + std::to_string(glyphId) + " of " + info.path + " (face " +
-         std::to_string(info.faceIndex) + ") at " + std::to_string(pixelSize) + " px: " +
-         (reason != nullptr ? reason : "FreeType error " + std::to_string(error));
+         std::to_string(info.faceIndex) + ") at " + std::to_string(pixelSize) +
+         " px: " + (reason != nullptr ? reason : "FreeType error " + std::to_string(error));
 }
 
 }  // namespace
@@ -29,8 +29,8 @@ GlyphBitmap RasterizeGlyph(const FontLibrary& fonts, int faceId, std::uint32_t g
     return out;
   }
   if (pixelSize <= 0) {
-    out.error = "cannot draw glyph " + std::to_string(glyphId) + " at " +
-                std::to_string(pixelSize) + " px";
+    out.error =
+        "cannot draw glyph " + std::to_string(glyphId) + " at " + std::to_string(pixelSize) + " px";
     return out;
   }
   const FontFaceInfo& info = fonts.Info(faceId);

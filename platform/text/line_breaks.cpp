@@ -9,7 +9,9 @@ namespace tov {
 
 namespace {
 
-bool InRange(char32_t c, char32_t from, char32_t to) { return c >= from && c <= to; }
+bool InRange(char32_t c, char32_t from, char32_t to) {
+  return c >= from && c <= to;
+}
 
 // Han, kana and the CJK symbol blocks: breakable between any two.
 bool IsIdeographic(char32_t c) {
@@ -23,12 +25,12 @@ bool IsIdeographic(char32_t c) {
 // Characters that must not begin a line (closing marks, small kana, iteration marks).
 bool IsNoStart(char32_t c) {
   static constexpr std::array<char32_t, 66> kNoStart{
-      U'、', U'。', U'，', U'．', U'・', U'：', U'；', U'？', U'！', U'ー', U'）', U'」',
-      U'』', U'】', U'〕', U'〉', U'》', U'〙', U'〗', U'〟', U'ゝ', U'ゞ', U'ヽ', U'ヾ',
-      U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ゎ', U'ゕ', U'ゖ',
-      U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ', U'ヵ', U'ヶ',
-      U'々', U'〻', U'゠', U'〜', U'～', U'…', U'‥', U'％', U')',  U']',  U'}',  U'.',
-      U',',  U'!',  U'?',  U':',  U';',  U'%'};
+      U'、', U'。', U'，', U'．', U'・', U'：', U'；', U'？', U'！', U'ー', U'）',
+      U'」', U'』', U'】', U'〕', U'〉', U'》', U'〙', U'〗', U'〟', U'ゝ', U'ゞ',
+      U'ヽ', U'ヾ', U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ',
+      U'ゎ', U'ゕ', U'ゖ', U'ァ', U'ィ', U'ゥ', U'ェ', U'ォ', U'ッ', U'ャ', U'ュ',
+      U'ョ', U'ヮ', U'ヵ', U'ヶ', U'々', U'〻', U'゠', U'〜', U'～', U'…',  U'‥',
+      U'％', U')',  U']',  U'}',  U'.',  U',',  U'!',  U'?',  U':',  U';',  U'%'};
   return std::find(kNoStart.begin(), kNoStart.end(), c) != kNoStart.end();
 }
 
@@ -40,7 +42,9 @@ bool IsNoEnd(char32_t c) {
   return std::find(kNoEnd.begin(), kNoEnd.end(), c) != kNoEnd.end();
 }
 
-bool IsHyphen(char32_t c) { return c == U'-' || c == 0x2010; }
+bool IsHyphen(char32_t c) {
+  return c == U'-' || c == 0x2010;
+}
 
 // Marks and joiners stay with the character before them.
 bool ExtendsPrevious(char32_t c) {
@@ -59,8 +63,10 @@ bool IsLetter(char32_t c) {
     case HB_UNICODE_GENERAL_CATEGORY_UPPERCASE_LETTER:
     case HB_UNICODE_GENERAL_CATEGORY_TITLECASE_LETTER:
     case HB_UNICODE_GENERAL_CATEGORY_OTHER_LETTER:
-    case HB_UNICODE_GENERAL_CATEGORY_MODIFIER_LETTER: return true;
-    default: return false;
+    case HB_UNICODE_GENERAL_CATEGORY_MODIFIER_LETTER:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -71,7 +77,9 @@ bool IsBreakingSpace(char32_t c) {
          InRange(c, 0x2008, 0x200A) || c == 0x205F || c == 0x3000;
 }
 
-bool IsLineSeparator(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029; }
+bool IsLineSeparator(char32_t c) {
+  return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029;
+}
 
 std::vector<LineBreak> FindLineBreaks(const char32_t* text, std::size_t length) {
   std::vector<LineBreak> breaks(length, LineBreak::None);

@@ -10,7 +10,9 @@ namespace tov {
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -24,7 +26,9 @@ bool EqualsNoCase(std::string_view text, std::string_view word) {
   return text.size() == word.size() && StartsWithNoCase(text, word);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // digits [. digits]; nothing else.
 std::optional<double> ParseNumber(std::string_view text) {
@@ -90,11 +94,16 @@ std::optional<TextColor> ParseColor(std::string_view value) {
   };
   auto single = [&](std::size_t i) { return static_cast<std::uint8_t>(HexDigit(value[i]) * 17); };
   switch (value.size()) {
-    case 3: return TextColor{single(0), single(1), single(2), 255};
-    case 4: return TextColor{single(0), single(1), single(2), single(3)};
-    case 6: return TextColor{pair(0), pair(2), pair(4), 255};
-    case 8: return TextColor{pair(0), pair(2), pair(4), pair(6)};
-    default: return std::nullopt;
+    case 3:
+      return TextColor{single(0), single(1), single(2), 255};
+    case 4:
+      return TextColor{single(0), single(1), single(2), single(3)};
+    case 6:
+      return TextColor{pair(0), pair(2), pair(4), 255};
+    case 8:
+      return TextColor{pair(0), pair(2), pair(4), pair(6)};
+    default:
+      return std::nullopt;
   }
 }
 

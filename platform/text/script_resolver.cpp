@@ -12,14 +12,20 @@ bool IsNeutral(hb_script_t script) {
 
 hb_script_t LanguageScript(TextLanguage language) {
   switch (language) {
-    case TextLanguage::Arabic: return HB_SCRIPT_ARABIC;
-    case TextLanguage::Hindi: return HB_SCRIPT_DEVANAGARI;
-    case TextLanguage::Russian: return HB_SCRIPT_CYRILLIC;
+    case TextLanguage::Arabic:
+      return HB_SCRIPT_ARABIC;
+    case TextLanguage::Hindi:
+      return HB_SCRIPT_DEVANAGARI;
+    case TextLanguage::Russian:
+      return HB_SCRIPT_CYRILLIC;
     case TextLanguage::Japanese:
     case TextLanguage::SimplifiedChinese:
-    case TextLanguage::TraditionalChinese: return HB_SCRIPT_HAN;
-    case TextLanguage::Korean: return HB_SCRIPT_HANGUL;
-    default: return HB_SCRIPT_LATIN;
+    case TextLanguage::TraditionalChinese:
+      return HB_SCRIPT_HAN;
+    case TextLanguage::Korean:
+      return HB_SCRIPT_HANGUL;
+    default:
+      return HB_SCRIPT_LATIN;
   }
 }
 

@@ -71,22 +71,38 @@ std::optional<TextLanguage> LanguageFromCode(std::string_view code) {
 
 const char* LanguageTag(TextLanguage language) {
   switch (language) {
-    case TextLanguage::English: return "en";
-    case TextLanguage::French: return "fr";
-    case TextLanguage::Vietnamese: return "vi";
-    case TextLanguage::Spanish: return "es";
-    case TextLanguage::German: return "de";
-    case TextLanguage::Hindi: return "hi";
-    case TextLanguage::Italian: return "it";
-    case TextLanguage::Japanese: return "ja";
-    case TextLanguage::Korean: return "ko";
-    case TextLanguage::Russian: return "ru";
-    case TextLanguage::Turkish: return "tr";
-    case TextLanguage::Arabic: return "ar";
-    case TextLanguage::Portuguese: return "pt";
-    case TextLanguage::Indonesian: return "id";
-    case TextLanguage::SimplifiedChinese: return "zh-Hans";
-    case TextLanguage::TraditionalChinese: return "zh-Hant";
+    case TextLanguage::English:
+      return "en";
+    case TextLanguage::French:
+      return "fr";
+    case TextLanguage::Vietnamese:
+      return "vi";
+    case TextLanguage::Spanish:
+      return "es";
+    case TextLanguage::German:
+      return "de";
+    case TextLanguage::Hindi:
+      return "hi";
+    case TextLanguage::Italian:
+      return "it";
+    case TextLanguage::Japanese:
+      return "ja";
+    case TextLanguage::Korean:
+      return "ko";
+    case TextLanguage::Russian:
+      return "ru";
+    case TextLanguage::Turkish:
+      return "tr";
+    case TextLanguage::Arabic:
+      return "ar";
+    case TextLanguage::Portuguese:
+      return "pt";
+    case TextLanguage::Indonesian:
+      return "id";
+    case TextLanguage::SimplifiedChinese:
+      return "zh-Hans";
+    case TextLanguage::TraditionalChinese:
+      return "zh-Hant";
   }
   return "en";
 }

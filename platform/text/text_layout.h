@@ -51,10 +51,10 @@ struct TextLayoutLine {
 struct TextLayout {
   std::vector<TextQuad> quads;
   std::vector<TextLayoutLine> lines;
-  float width = 0;   // maxWidth when set, else the widest line
+  float width = 0;  // maxWidth when set, else the widest line
   float height = 0;
   int atlasGeneration = 0;  // re-lay out when the atlas's Generation() moves on
-  std::string error;  // empty when everything could be drawn as asked
+  std::string error;        // empty when everything could be drawn as asked
 };
 
 // Lays the text out and makes sure the atlas holds every glyph it uses.

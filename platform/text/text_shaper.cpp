@@ -25,7 +25,8 @@ bool IsNeutralScript(hb_script_t script) {
 }
 
 bool StaysWithPrevious(char32_t c) {
-  if (c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF)) {
+  if (c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) ||
+      (c >= 0xE0100 && c <= 0xE01EF)) {
     return true;
   }
   const auto category = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
@@ -134,16 +135,18 @@ struct TextShaper::Context {
   int missingCount = 0;
 
   std::uint32_t SourceOffset(std::size_t codePoint) const {
-    const std::uint32_t plain =
-        codePoint < byteOffsets.size() ? byteOffsets[codePoint]
-                                       : static_cast<std::uint32_t>(rich.text.size());
+    const std::uint32_t plain = codePoint < byteOffsets.size()
+                                    ? byteOffsets[codePoint]
+                                    : static_cast<std::uint32_t>(rich.text.size());
     return rich.sourceOffsets.empty() ? plain : rich.sourceOffsets[plain];
   }
 };
 
 TextShaper::TextShaper(FontLibrary& fonts) : fonts_(fonts), buffer_(hb_buffer_create()) {}
 
-TextShaper::~TextShaper() { hb_buffer_destroy(buffer_); }
+TextShaper::~TextShaper() {
+  hb_buffer_destroy(buffer_);
+}
 
 ShapedText TextShaper::Shape(std::string_view utf8, const ShapeOptions& options) {
   return Shape(PlainRichText(utf8, options.pixelSize, TextColor{}), options);
@@ -159,7 +162,8 @@ void TextShaper::ShapeRun(Context& context, const Run& run, std::size_t begin, s
     ShapedGlyph glyph;
     glyph.cluster = context.SourceOffset(codePoint);
     glyph.pixelSize = run.pixelSize;
-    glyph.color = context.spans[codePoint] != nullptr ? context.spans[codePoint]->color : TextColor{};
+    glyph.color =
+        context.spans[codePoint] != nullptr ? context.spans[codePoint]->color : TextColor{};
     glyph.rightToLeft = rtl;
     return glyph;
   };
@@ -190,12 +194,11 @@ void TextShaper::ShapeRun(Context& context, const Run& run, std::size_t begin, s
 
   hb_buffer_clear_contents(buffer_);
   const std::size_t paragraphLength = run.paragraphEnd - run.paragraphBegin;
-  hb_buffer_add_utf32(buffer_,
-                      reinterpret_cast<const std::uint32_t*>(context.codePoints.data() +
-                                                             run.paragraphBegin),
-                      static_cast<int>(paragraphLength),
-                      static_cast<unsigned>(begin - run.paragraphBegin),
-                      static_cast<int>(end - begin));
+  hb_buffer_add_utf32(
+      buffer_,
+      reinterpret_cast<const std::uint32_t*>(context.codePoints.data() + run.paragraphBegin),
+      static_cast<int>(paragraphLength), static_cast<unsigned>(begin - run.paragraphBegin),
+      static_cast<int>(end - begin));
   hb_buffer_set_direction(buffer_, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
   hb_buffer_set_script(buffer_, run.script);
   hb_buffer_set_language(buffer_, context.language);
@@ -422,9 +425,15 @@ ShapedText TextShaper::Shape(const RichText& rich, const ShapeOptions& options) 
   result.height = top;
   for (ShapedLine& line : result.lines) {
     switch (options.alignment) {
-      case TextAlignment::Left: line.x = 0.0f; break;
-      case TextAlignment::Center: line.x = (result.width - line.width) * 0.5f; break;
-      case TextAlignment::Right: line.x = result.width - line.width; break;
+      case TextAlignment::Left:
+        line.x = 0.0f;
+        break;
+      case TextAlignment::Center:
+        line.x = (result.width - line.width) * 0.5f;
+        break;
+      case TextAlignment::Right:
+        line.x = result.width - line.width;
+        break;
     }
   }
   result.missingCount = context.missingCount;

@@ -9,14 +9,13 @@
 #include "platform/text/text_color.h"
 #include "platform/text/text_language.h"
 
-
 namespace tov {
 
 enum class TextAlignment { Left, Center, Right };
 
 struct ShapeOptions {
-  int pixelSize = 32;   // size of text outside <size> tags, and of empty lines
-  float maxWidth = 0;   // pixels; 0 or less: lines end only at line feeds
+  int pixelSize = 32;  // size of text outside <size> tags, and of empty lines
+  float maxWidth = 0;  // pixels; 0 or less: lines end only at line feeds
   TextAlignment alignment = TextAlignment::Left;
   TextLanguage language = TextLanguage::English;
   float lineSpacing = 1.0f;  // multiplies the fonts' line height
@@ -43,10 +42,10 @@ struct ShapedGlyph {
 
 struct ShapedLine {
   std::vector<ShapedGlyph> glyphs;  // visual order, left to right
-  float x = 0;         // left edge after alignment, from the left of the text box
-  float top = 0;       // from the top of the text box
-  float baseline = 0;  // from the top of the text box
-  float width = 0;     // without trailing spaces
+  float x = 0;                      // left edge after alignment, from the left of the text box
+  float top = 0;                    // from the top of the text box
+  float baseline = 0;               // from the top of the text box
+  float width = 0;                  // without trailing spaces
   float height = 0;
   float ascent = 0;
   float descent = 0;
@@ -56,8 +55,8 @@ struct ShapedLine {
 
 struct ShapedText {
   std::vector<ShapedLine> lines;
-  float width = 0;   // the alignment box: maxWidth when set, else the widest line
-  float height = 0;  // sum of line heights
+  float width = 0;       // the alignment box: maxWidth when set, else the widest line
+  float height = 0;      // sum of line heights
   int missingCount = 0;  // characters drawn as boxes
 };
 

@@ -1,8 +1,9 @@
+#include "engine/anim/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -163,7 +164,8 @@ TEST_F(AnimatorTest, EventsFireOncePerLoopAtTheirClipTime) {
   Make(j);
   world.StepFrames(25, 0.1f);  // 2.5 s
   ASSERT_EQ(probe->footsteps.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(probe->footsteps[i], 0.3 + static_cast<double>(i), 1e-4);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NEAR(probe->footsteps[i], 0.3 + static_cast<double>(i), 1e-4);
 }
 
 TEST_F(AnimatorTest, EventAtStartFiresOnEntryAndCallsEveryReceiverOnTheObject) {
@@ -247,7 +249,8 @@ TEST_F(AnimatorTest, UnknownNamesAreLoggedAndChangeNothing) {
 }
 
 TEST_F(AnimatorTest, EventWithoutReceiverIsLogged) {
-  const json j = json::parse(R"({"states": [{"name": "S", "length": 1, "events": [{"time": 0.1, "function": "Nobody"}]}]})");
+  const json j = json::parse(
+      R"({"states": [{"name": "S", "length": 1, "events": [{"time": 0.1, "function": "Nobody"}]}]})");
   Make(j);
   world.StepFrames(3, 0.1f);
   EXPECT_TRUE(Log::Contains("animation event 'Nobody' of clip 'S' has no receiver"));
@@ -266,7 +269,8 @@ TEST(AnimatorControllerTest, MalformedDataIsReportedByName) {
       {R"({"states": [{"name": "A", "length": -1}]})", "invalid length"},
       {R"({"states": [{"name": "A"}, {"name": "A"}]})", "state 'A' is defined twice"},
       {R"({"states": [{"name": "A"}], "defaultState": "B"})", "default state 'B'"},
-      {R"({"parameters": [{"name": "p", "type": "double"}], "states": [{"name": "A"}]})", "unknown type 'double'"},
+      {R"({"parameters": [{"name": "p", "type": "double"}], "states": [{"name": "A"}]})",
+       "unknown type 'double'"},
       {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "Z", "hasExitTime": true}]})",
        "no state 'Z'"},
       {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})",

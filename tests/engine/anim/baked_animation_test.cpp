@@ -1,8 +1,9 @@
+#include "engine/anim/baked_animation.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/baked_animation.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -90,7 +91,7 @@ TEST_F(BakedAnimationTest, ClipOutsideTheListIsLoggedAndIgnored) {
 
 TEST_F(BakedAnimationTest, ShootClipEventFiresOncePerLoopOnTheModelsComponents) {
   auto* probe = go->AddComponent<ShotProbe>();
-  anim->Play(1, 2.0f);  // 0.5 s clip at speed 2: a loop every 0.25 s, event 0.05 s in
+  anim->Play(1, 2.0f);           // 0.5 s clip at speed 2: a loop every 0.25 s, event 0.05 s in
   world.StepFrames(100, 0.01f);  // 1 s
   EXPECT_EQ(probe->shots, 4);
   anim->Play(0, 1.0f);
@@ -162,7 +163,9 @@ TEST_F(BakedAnimationTest, ClipsFieldReadsFromSceneData) {
   FieldReadContext ctx;
   auto* c = world.CreateGameObject("x")->AddComponent<BakedAnimation>();
   EXPECT_EQ(field->read(*c, nlohmann::json::parse(R"([{"name": "run", "length": 0.8},
-      {"name": "shoot", "length": 0.5, "events": [{"time": 0.1, "function": "Shoot"}]}])"), ctx), "");
+      {"name": "shoot", "length": 0.5, "events": [{"time": 0.1, "function": "Shoot"}]}])"),
+                        ctx),
+            "");
   ASSERT_EQ(c->clipCount(), 2);
   EXPECT_EQ(c->clips()[1].events[0].function, "Shoot");
   EXPECT_TRUE(c->clips()[0].loop);

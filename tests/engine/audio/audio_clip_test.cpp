@@ -1,3 +1,5 @@
+#include "engine/audio/audio_clip.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clip_library.h"
 #include "engine/audio/audio_source.h"
 
@@ -20,7 +21,9 @@ void Put16(std::vector<unsigned char>& b, uint16_t v) {
 void Put32(std::vector<unsigned char>& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF);
 }
-void PutTag(std::vector<unsigned char>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void PutTag(std::vector<unsigned char>& b, const char* t) {
+  b.insert(b.end(), t, t + 4);
+}
 
 struct WavSpec {
   int format = 1, channels = 1, rate = 44100, bits = 16;
@@ -40,7 +43,8 @@ std::vector<unsigned char> MakeWav(const WavSpec& s) {
     Put16(body, static_cast<uint16_t>(s.channels));
     Put32(body, static_cast<uint32_t>(s.rate));
     Put32(body, static_cast<uint32_t>(s.rate * s.channels * s.bits / 8));
-    Put16(body, static_cast<uint16_t>(s.blockAlignOverride ? s.blockAlignOverride : s.channels * s.bits / 8));
+    Put16(body, static_cast<uint16_t>(s.blockAlignOverride ? s.blockAlignOverride
+                                                           : s.channels * s.bits / 8));
     Put16(body, static_cast<uint16_t>(s.bits));
   }
   PutTag(body, "LIST");  // an unknown chunk to skip
@@ -146,14 +150,16 @@ TEST(AudioClipTest, MalformedWavGivesAMessageNamingTheFault) {
 }
 
 TEST(AudioClipTest, LibraryLoadsNamedClipsFromTheContentFolderOnce) {
-  const auto dir = std::filesystem::temp_directory_path() / ("tov_audio_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("tov_audio_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "sounds");
   WavSpec s;
   s.payload = Pcm16({100, 200});
   {
     std::ofstream f(dir / "sounds" / "clap.wav", std::ios::binary);
     auto bytes = MakeWav(s);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     std::ofstream bad(dir / "sounds" / "broken.wav", std::ios::binary);
     bad << "not a wav";
   }

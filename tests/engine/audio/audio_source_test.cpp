@@ -49,7 +49,8 @@ TEST(AudioSourceTest, ClipStopsAtItsEndUnlessLooping) {
     float after;
     bool playing;
   };
-  const Case cases[] = {{false, 0.4f, true}, {false, 0.6f, false}, {true, 0.6f, true}, {true, 3.0f, true}};
+  const Case cases[] = {
+      {false, 0.4f, true}, {false, 0.6f, false}, {true, 0.6f, true}, {true, 3.0f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.loop ? "loop" : "once") + " after " + std::to_string(c.after));
     AudioWorld w;

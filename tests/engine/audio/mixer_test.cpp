@@ -1,3 +1,5 @@
+#include "engine/audio/mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/mixer.h"
 
 namespace tov {
 namespace {

@@ -1,8 +1,9 @@
+#include "engine/camera/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera_view.h"
@@ -30,7 +31,8 @@ Camera* RunCamera(World& world) {
 TEST(CameraTest, WorldToScreenAndBackIsTheSamePoint) {
   World world;
   Camera* cam = RunCamera(world);
-  const glm::vec3 points[] = {{0, 0, 4}, {2.5f, 0, 10}, {-3, 1, 0}, {0.3f, 2, 30}, {3.9f, -0.5f, 2}};
+  const glm::vec3 points[] = {
+      {0, 0, 4}, {2.5f, 0, 10}, {-3, 1, 0}, {0.3f, 2, 30}, {3.9f, -0.5f, 2}};
   for (const glm::vec3& p : points) {
     const glm::vec3 s = cam->WorldToScreenPoint(p);
     ExpectNear(cam->ScreenToWorldPoint(s), p, kEps, "round trip");
@@ -119,7 +121,8 @@ TEST(CameraTest, OrthographicViewMapsSizeToTheScreenEdges) {
   EXPECT_NEAR(a.y, b.y, kEps);
   const Ray r = cam->ScreenPointToRay(glm::vec2(100, 1700));
   ExpectNear(r.direction, {0, 0, 1}, 1e-5f);
-  ExpectNear(cam->ScreenToWorldPoint({100, 1700, 10}), r.GetPoint(10.0f - cam->nearClipPlane), kEps);
+  ExpectNear(cam->ScreenToWorldPoint({100, 1700, 10}), r.GetPoint(10.0f - cam->nearClipPlane),
+             kEps);
   EXPECT_TRUE(cam->IsVisible({1.0f + halfW + 0.4f, 2, 0}, 0.5f));
   EXPECT_FALSE(cam->IsVisible({1.0f + halfW + 0.6f, 2, 0}, 0.5f));
 }

@@ -83,8 +83,8 @@ TEST(DateTime, LongDateTextsParseAsMidnight) {
   EXPECT_EQ(*day, At(2024, 3, 5));
   EXPECT_EQ(FormatLongDate(At(2024, 3, 5, 18, 40, 2)), "2024-03-05");
 
-  const char* bad[] = {"2024-02-30", "2024-3-05", "2024-03-05 00:00:00", "2024-03-05 ",
-                       "20240305", "2024-03-5x", "", "0000-12-31"};
+  const char* bad[] = {"2024-02-30", "2024-3-05", "2024-03-05 00:00:00", "2024-03-05 ", "20240305",
+                       "2024-03-5x", "",          "0000-12-31"};
   for (const char* text : bad) EXPECT_FALSE(TryParseLongDate(text).has_value()) << text;
 }
 

@@ -37,13 +37,15 @@ TEST_F(LifecycleTest, FirstFrameOrderAndDeferredDestroy) {
   EXPECT_EQ(trace, (std::vector<std::string>{"t:Awake", "t:OnEnable"}));
   trace.clear();
   world.Step(0.02f);
-  EXPECT_EQ(trace, (std::vector<std::string>{"t:Start", "t:FixedUpdate", "t:Update", "t:LateUpdate"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"t:Start", "t:FixedUpdate", "t:Update", "t:LateUpdate"}));
   trace.clear();
   Ref<GameObject> ref(go);
   world.Destroy(go);
-  EXPECT_TRUE(ref);  // still there until the end of the frame
+  EXPECT_TRUE(ref);   // still there until the end of the frame
   world.Step(0.01f);  // no physics step in this frame
-  EXPECT_EQ(trace, (std::vector<std::string>{"t:Update", "t:LateUpdate", "t:OnDisable", "t:OnDestroy"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"t:Update", "t:LateUpdate", "t:OnDisable", "t:OnDestroy"}));
   EXPECT_FALSE(ref);
   EXPECT_THROW(ref->SetActive(true), std::runtime_error);
 }
@@ -114,7 +116,9 @@ struct Holder : Component {
   Ref<Holder> peer;
   int value = 0;
   static void Reflect(TypeBuilder<Holder>& t) {
-    t.Field("inside", &Holder::inside).Field("outside", &Holder::outside).Field("peer", &Holder::peer)
+    t.Field("inside", &Holder::inside)
+        .Field("outside", &Holder::outside)
+        .Field("peer", &Holder::peer)
         .Field("value", &Holder::value);
   }
 };

@@ -39,7 +39,8 @@ TEST(Random, IntRangeStaysInsideAndReachesEveryValue) {
     int min;
     int max;
   };
-  const Case cases[] = {{0, 1}, {0, 10}, {-5, -2}, {-3, 4}, {INT_MAX - 3, INT_MAX}, {INT_MIN, INT_MIN + 5}};
+  const Case cases[] = {
+      {0, 1}, {0, 10}, {-5, -2}, {-3, 4}, {INT_MAX - 3, INT_MAX}, {INT_MIN, INT_MIN + 5}};
   Random random(7);
   for (const Case& c : cases) {
     std::set<int> seen;
@@ -120,7 +121,7 @@ TEST(Random, FloatRangeBoundsAndOddArguments) {
   };
   const float big = std::numeric_limits<float>::max();
   const Case cases[] = {
-      {-3.0f, -1.0f, -3.0f, -1.0f}, {5.0f, 1.0f, 1.0f, 5.0f}, {2.0f, 2.0f, 2.0f, 2.0f},
+      {-3.0f, -1.0f, -3.0f, -1.0f}, {5.0f, 1.0f, 1.0f, 5.0f},     {2.0f, 2.0f, 2.0f, 2.0f},
       {-big, big, -big, big},       {0.0f, 1e-30f, 0.0f, 1e-30f},
   };
   for (const Case& c : cases) {

@@ -58,8 +58,14 @@ TEST(RoutineTest, GameTimeWaitsStopAtTimeScaleZeroButRealtimeGoesOn) {
   World world;
   struct Waiter : Component {
     bool game = false, real = false;
-    Routine G() { co_await Wait(0.5f); game = true; }
-    Routine R() { co_await WaitRealtime(0.5f); real = true; }
+    Routine G() {
+      co_await Wait(0.5f);
+      game = true;
+    }
+    Routine R() {
+      co_await WaitRealtime(0.5f);
+      real = true;
+    }
   };
   auto* w = world.CreateGameObject()->AddComponent<Waiter>();
   w->StartCoroutine(w->G());

@@ -78,7 +78,8 @@ TEST(RecordingUrlOpener, RecordsWhatPassesAndLogsWhatDoesNot) {
   EXPECT_FALSE(opener.Open("file:///etc/passwd"));
   opener.SetFailing(true);
   EXPECT_FALSE(opener.Open("https://example.com/b"));
-  EXPECT_EQ(opener.Opened(), (std::vector<std::string>{"https://example.com/a", "https://example.com/b"}));
+  EXPECT_EQ(opener.Opened(),
+            (std::vector<std::string>{"https://example.com/a", "https://example.com/b"}));
   EXPECT_TRUE(Log::Contains("URL 'file:///etc/passwd' not opened: it has the scheme 'file'"));
   opener.Clear();
   EXPECT_TRUE(opener.Opened().empty());

@@ -11,7 +11,9 @@
 namespace tov {
 namespace {
 
-InputState& In(World& w) { return *w.GetSystem<InputState>(); }
+InputState& In(World& w) {
+  return *w.GetSystem<InputState>();
+}
 
 TEST(InputStateTest, TouchPhasesFollowTheFramesOfOneDrag) {
   World world;
@@ -24,16 +26,31 @@ TEST(InputStateTest, TouchPhasesFollowTheFramesOfOneDrag) {
     glm::vec2 delta;
   };
   const std::vector<Step> steps = {
-      {[&] { in.BeginTouch(3, {100, 200}); }, 1, TouchPhase::Began, {100, 200}, {0, 0}},
+      {[&] {
+         in.BeginTouch(3, {100, 200});
+       },
+       1,
+       TouchPhase::Began,
+       {100, 200},
+       {0, 0}},
       {[] {}, 1, TouchPhase::Stationary, {100, 200}, {0, 0}},
-      {[&] { in.MoveTouch(3, {130, 190}); }, 1, TouchPhase::Moved, {130, 190}, {30, -10}},
+      {[&] {
+         in.MoveTouch(3, {130, 190});
+       },
+       1,
+       TouchPhase::Moved,
+       {130, 190},
+       {30, -10}},
       {[] {}, 1, TouchPhase::Stationary, {130, 190}, {0, 0}},
       // Two moves before one frame add up.
       {[&] {
          in.MoveTouch(3, {140, 190});
          in.MoveTouch(3, {150, 200});
        },
-       1, TouchPhase::Moved, {150, 200}, {20, 10}},
+       1,
+       TouchPhase::Moved,
+       {150, 200},
+       {20, 10}},
       {[&] { in.EndTouch(3); }, 1, TouchPhase::Ended, {150, 200}, {0, 0}},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -104,7 +121,8 @@ TEST(InputStateTest, InjectionDuringAFrameShowsFromTheNextFrameForEveryComponent
   world.StepFrames(6, 0.02f);
   EXPECT_EQ(early->counts, late->counts);
   EXPECT_EQ(early->phases, late->phases);
-  const std::vector<TouchPhase> expected = {TouchPhase::Began, TouchPhase::Stationary, TouchPhase::Ended};
+  const std::vector<TouchPhase> expected = {TouchPhase::Began, TouchPhase::Stationary,
+                                            TouchPhase::Ended};
   EXPECT_EQ(late->phases, expected);
   EXPECT_EQ(late->counts, (std::vector<int>{0, 0, 1, 1, 1, 0}));
 }

@@ -1,8 +1,9 @@
+#include "engine/input/screen.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/input/screen.h"
 
 namespace tov {
 namespace {

@@ -1,10 +1,11 @@
+#include "engine/particles/particle_system.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/particles/particle_system.h"
 
 namespace tov {
 namespace {
@@ -228,7 +229,7 @@ TEST_F(ParticleSystemTest, GravityColourAndSizeOverLifetime) {
   p->sizeOverLifetime.enabled = true;
   p->sizeOverLifetime.end = 0;
   p->Play();
-  world.Step(0.01f);  // born
+  world.Step(0.01f);             // born
   world.StepFrames(100, 0.01f);  // 1 s old
   ASSERT_EQ(p->particleCount(), 1u);
   EXPECT_NEAR(p->positions()[0].y, -0.5f * 9.81f, 0.06f);
@@ -295,9 +296,10 @@ TEST(ParticleModulesTest, SceneDataReadsModulesAndReportsBadValues) {
   auto read = [&](const char* field, const char* text) {
     return info->FindField(field)->read(*p, nlohmann::json::parse(text), ctx);
   };
-  EXPECT_EQ(read("main", R"({"duration": 1, "loop": false, "startLifetime": [0.5, 1.5], "startSpeed": 3,
+  EXPECT_EQ(
+      read("main", R"({"duration": 1, "loop": false, "startLifetime": [0.5, 1.5], "startSpeed": 3,
                             "startColor": [1, 0, 0, 1], "simulationSpace": "World", "maxParticles": 50})"),
-            "");
+      "");
   EXPECT_FALSE(p->main.loop);
   EXPECT_FLOAT_EQ(p->main.startLifetime.max, 1.5f);
   EXPECT_EQ(p->main.simulationSpace, SimulationSpace::World);

@@ -1,6 +1,6 @@
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "tests/engine/physics/physics_test_util.h"
 
@@ -14,7 +14,9 @@ using testing::Kind;
 using testing::Thing;
 
 // Lowest point of a shape along y.
-float Bottom(const PhysicsScene& scene, ColliderId id) { return scene.GetWorldShape(id).Bounds().min.y; }
+float Bottom(const PhysicsScene& scene, ColliderId id) {
+  return scene.GetWorldShape(id).Bounds().min.y;
+}
 
 struct DropCase {
   const char* name;
@@ -36,10 +38,12 @@ TEST(PhysicsBodies, FallingBodyComesToRestOnAThinStep) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PhysicsScene scene;
-    Thing step = AddThing(scene, CollisionShape::Box({1.5f, 0.1f, 0.4f}), {0, 2, 5}, Kind::Static, false);
+    Thing step =
+        AddThing(scene, CollisionShape::Box({1.5f, 0.1f, 0.4f}), {0, 2, 5}, Kind::Static, false);
     const float top = 2.1f;
     float lift = -MakeWorldShape(c.shape, Pose{}).Bounds().min.y;
-    Thing body = AddThing(scene, c.shape, {0.3f, top + c.height + lift, 5.1f}, Kind::Dynamic, false);
+    Thing body =
+        AddThing(scene, c.shape, {0.3f, top + c.height + lift, 5.1f}, Kind::Dynamic, false);
     int enters = 0, exits = 0;
     glm::vec3 restAt(0);
     float drift = 0;
@@ -90,7 +94,8 @@ TEST(PhysicsBodies, CollisionEnterReportsNormalAndImpactSpeed) {
 TEST(PhysicsBodies, FrictionStopsASlidingBody) {
   PhysicsScene scene;
   AddThing(scene, CollisionShape::Box({50, 0.1f, 50}), {0, 0, 0}, Kind::Static, false);
-  Thing box = AddThing(scene, CollisionShape::Box({0.3f, 0.3f, 0.3f}), {0, 0.4f, 0}, Kind::Dynamic, false);
+  Thing box =
+      AddThing(scene, CollisionShape::Box({0.3f, 0.3f, 0.3f}), {0, 0.4f, 0}, Kind::Dynamic, false);
   scene.SetVelocity(box.body, {3, 0, 0});
   for (int k = 0; k < 200; ++k) scene.Step(0.02f);
   // Friction 0.5 takes 0.5 * 9.81 per second off: a stop after about 0.6 s.
@@ -104,8 +109,8 @@ TEST(PhysicsBodies, StackedBodiesSettleWithoutSinkingIntoEachOther) {
   AddThing(scene, CollisionShape::Box({2, 0.1f, 2}), {0, 0, 0}, Kind::Static, false);
   std::vector<Thing> stack;
   for (int i = 0; i < 4; ++i)
-    stack.push_back(AddThing(scene, CollisionShape::Box({0.3f, 0.3f, 0.3f}), {0, 0.5f + i * 0.7f, 0},
-                             Kind::Dynamic, false));
+    stack.push_back(AddThing(scene, CollisionShape::Box({0.3f, 0.3f, 0.3f}),
+                             {0, 0.5f + i * 0.7f, 0}, Kind::Dynamic, false));
   for (int k = 0; k < 300; ++k) scene.Step(0.02f);
   for (int i = 0; i < 4; ++i) {
     float expected = 0.1f + 0.3f + i * 0.6f;
@@ -115,7 +120,8 @@ TEST(PhysicsBodies, StackedBodiesSettleWithoutSinkingIntoEachOther) {
 
 TEST(PhysicsBodies, KinematicMoverPushesDynamicBodyAndReportsIt) {
   PhysicsScene scene(PhysicsSettings{glm::vec3(0)});
-  Thing pusher = AddThing(scene, CollisionShape::Box({0.5f, 0.5f, 0.5f}), {0, 0, 0}, Kind::Kinematic, false);
+  Thing pusher =
+      AddThing(scene, CollisionShape::Box({0.5f, 0.5f, 0.5f}), {0, 0, 0}, Kind::Kinematic, false);
   Thing ball = AddThing(scene, CollisionShape::Sphere(0.5f), {1.5f, 0, 0}, Kind::Dynamic, false);
   int enters = 0;
   for (int k = 1; k <= 30; ++k) {
@@ -136,7 +142,8 @@ TEST(PhysicsBodies, FastBulletSweepsThroughThinTriggerAndIsSeen) {
   // 30 units per second, 0.6 per step, against a trigger 0.1 deep that lies
   // between two of the bullet's positions at the ends of steps (3.0 and 3.6).
   PhysicsScene scene(PhysicsSettings{glm::vec3(0)});
-  Thing enemy = AddThing(scene, CollisionShape::Box({0.5f, 1, 0.05f}), {0, 0, 3.3f}, Kind::Static, true);
+  Thing enemy =
+      AddThing(scene, CollisionShape::Box({0.5f, 1, 0.05f}), {0, 0, 3.3f}, Kind::Static, true);
   Thing bullet = AddThing(scene, CollisionShape::Sphere(0.05f), {0, 0, 0}, Kind::Dynamic, true);
   scene.SetVelocity(bullet.body, {0, 0, 30});
   int enters = 0;

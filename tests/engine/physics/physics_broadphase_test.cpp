@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <random>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "engine/physics/shape_contact.h"
 #include "engine/physics/shape_raycast.h"
@@ -35,7 +35,8 @@ Scatter Fill(PhysicsScene& scene, std::mt19937& rng, int count) {
   return s;
 }
 
-std::set<std::pair<uint32_t, uint32_t>> BruteForcePairs(const PhysicsScene& scene, const Scatter& s) {
+std::set<std::pair<uint32_t, uint32_t>> BruteForcePairs(const PhysicsScene& scene,
+                                                        const Scatter& s) {
   std::set<std::pair<uint32_t, uint32_t>> out;
   for (size_t i = 0; i < s.things.size(); ++i)
     for (size_t j = i + 1; j < s.things.size(); ++j) {
@@ -57,7 +58,8 @@ TEST(PhysicsBroadphase, FindsExactlyTheOverlappingPairsForAnyCellSize) {
     std::uniform_real_distribution<float> jiggle(-0.3f, 0.3f);
     for (int step = 0; step < 3; ++step) {
       for (auto& t : s.things)
-        scene.MovePosition(t.body, scene.GetBodyPosition(t.body) + glm::vec3(jiggle(rng), 0, jiggle(rng)));
+        scene.MovePosition(t.body,
+                           scene.GetBodyPosition(t.body) + glm::vec3(jiggle(rng), 0, jiggle(rng)));
       scene.Step(0.02f);
       std::set<std::pair<uint32_t, uint32_t>> found;
       for (auto& c : scene.contacts()) found.emplace(c.a.slot, c.b.slot);
@@ -81,7 +83,8 @@ TEST(PhysicsQueries, OverlapSphereMatchesBruteForce) {
     WorldShape probe = MakeWorldShape(CollisionShape::Sphere(radius), At(c));
     std::vector<uint32_t> expected;
     for (auto& t : s.things)
-      if (ShapesOverlap(probe, scene.GetWorldShape(t.collider))) expected.push_back(t.collider.slot);
+      if (ShapesOverlap(probe, scene.GetWorldShape(t.collider)))
+        expected.push_back(t.collider.slot);
     std::sort(expected.begin(), expected.end());
     std::vector<uint32_t> got;
     for (ColliderId id : scene.OverlapSphere(c, radius)) got.push_back(id.slot);

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/field_codec.h"
 #include "engine/core/world.h"
@@ -23,7 +23,8 @@ struct PhysicsTestRecorder : Component {
   std::vector<std::string>* log = nullptr;
   std::function<void(Collider*)> onEnter;
   void Note(const std::string& what, const Collider* other) {
-    if (log) log->push_back(gameObject()->name + "/" + id + ": " + what + " " + other->gameObject()->name);
+    if (log)
+      log->push_back(gameObject()->name + "/" + id + ": " + what + " " + other->gameObject()->name);
   }
   void OnTriggerEnter(Collider* other) override {
     Note("enter", other);
@@ -36,7 +37,9 @@ struct PhysicsTestRecorder : Component {
     lastCollision = c;
   }
   Collision lastCollision;
-  static void Reflect(TypeBuilder<PhysicsTestRecorder>& t) { t.Field("id", &PhysicsTestRecorder::id); }
+  static void Reflect(TypeBuilder<PhysicsTestRecorder>& t) {
+    t.Field("id", &PhysicsTestRecorder::id);
+  }
 };
 TOV_REGISTER_COMPONENT(PhysicsTestRecorder)
 
@@ -234,7 +237,8 @@ TEST_F(PhysicsComponents, ChildColliderCallbacksAlsoReachTheBodyObject) {
   Add<SphereCollider>(hero, false);
   StepOnce();
   EXPECT_EQ(log, (Log{"weapon/r: enter hero", "enemy/r: enter hero"}));
-  EXPECT_EQ(weapon->GetComponent<Collider>()->attachedRigidbody(), enemy->GetComponent<Rigidbody>());
+  EXPECT_EQ(weapon->GetComponent<Collider>()->attachedRigidbody(),
+            enemy->GetComponent<Rigidbody>());
 }
 
 TEST_F(PhysicsComponents, FieldChangesTakeEffectAtTheNextStep) {

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <tuple>
-
-#include <gtest/gtest.h>
 
 #include "tests/engine/physics/physics_test_util.h"
 
@@ -59,7 +59,8 @@ TEST(PhysicsTriggerEvents, EnterStayExitFollowTheOverlap) {
 TEST(PhysicsTriggerEvents, EventsCarryBothUserHandlesWithLowerSlotFirst) {
   PhysicsScene scene(NoGravity());
   Thing first = AddThing(scene, CollisionShape::Sphere(1), {0, 0, 0}, Kind::Static, true, 0, 111);
-  Thing second = AddThing(scene, CollisionShape::Sphere(1), {0.5f, 0, 0}, Kind::Kinematic, false, 0, 222);
+  Thing second =
+      AddThing(scene, CollisionShape::Sphere(1), {0.5f, 0, 0}, Kind::Kinematic, false, 0, 222);
   scene.Step(0.02f);
   ASSERT_EQ(scene.events().size(), 1u);
   const PhysicsEvent& e = scene.events()[0];
@@ -76,7 +77,7 @@ TEST(PhysicsTriggerEvents, PairRulesForEveryKindOfCollider) {
     Kind kind;
     bool trigger;
   };
-  const Side sides[] = {{Kind::Static, false},    {Kind::Static, true},  {Kind::Kinematic, false},
+  const Side sides[] = {{Kind::Static, false},   {Kind::Static, true},   {Kind::Kinematic, false},
                         {Kind::Kinematic, true}, {Kind::Dynamic, false}, {Kind::Dynamic, true}};
   for (const Side& a : sides)
     for (const Side& b : sides) {
@@ -100,7 +101,8 @@ TEST(PhysicsTriggerEvents, LayerMatrixSilencesPairsAndEndsOngoingContacts) {
   PhysicsScene scene(NoGravity());
   Thing zone = AddThing(scene, CollisionShape::Box({1, 1, 1}), {0, 0, 0}, Kind::Static, true, 3);
   Thing hero = AddThing(scene, CollisionShape::Sphere(0.5f), {0, 0, 0}, Kind::Kinematic, false, 8);
-  Thing other = AddThing(scene, CollisionShape::Sphere(0.5f), {0.2f, 0, 0}, Kind::Kinematic, false, 9);
+  Thing other =
+      AddThing(scene, CollisionShape::Sphere(0.5f), {0.2f, 0, 0}, Kind::Kinematic, false, 9);
   scene.IgnoreLayerCollision(8, 3);
   EXPECT_TRUE(scene.GetIgnoreLayerCollision(3, 8));
   EXPECT_FALSE(scene.GetIgnoreLayerCollision(3, 9));
@@ -111,14 +113,17 @@ TEST(PhysicsTriggerEvents, LayerMatrixSilencesPairsAndEndsOngoingContacts) {
 
   scene.IgnoreLayerCollision(3, 8, false);
   scene.Step(0.02f);
-  EXPECT_EQ(PairEvents(scene, zone.collider, hero.collider), std::vector{PhysicsEventType::TriggerEnter});
+  EXPECT_EQ(PairEvents(scene, zone.collider, hero.collider),
+            std::vector{PhysicsEventType::TriggerEnter});
 
   // Moving a collider onto an ignored layer ends its contact.
   scene.SetLayer(other.collider, 8);
   scene.IgnoreLayerCollision(8, 3);
   scene.Step(0.02f);
-  EXPECT_EQ(PairEvents(scene, zone.collider, hero.collider), std::vector{PhysicsEventType::TriggerExit});
-  EXPECT_EQ(PairEvents(scene, zone.collider, other.collider), std::vector{PhysicsEventType::TriggerExit});
+  EXPECT_EQ(PairEvents(scene, zone.collider, hero.collider),
+            std::vector{PhysicsEventType::TriggerExit});
+  EXPECT_EQ(PairEvents(scene, zone.collider, other.collider),
+            std::vector{PhysicsEventType::TriggerExit});
 }
 
 TEST(PhysicsTriggerEvents, LayerMatrixRefusesLayersOutsideTheRange) {
@@ -127,29 +132,36 @@ TEST(PhysicsTriggerEvents, LayerMatrixRefusesLayersOutsideTheRange) {
   scene.SetErrorHandler([&](const std::string& m) { message = m; });
   scene.IgnoreLayerCollision(2, 32);
   EXPECT_NE(message.find("32"), std::string::npos);
-  for (int other = 0; other < kPhysicsLayerCount; ++other) EXPECT_FALSE(scene.GetIgnoreLayerCollision(2, other));
+  for (int other = 0; other < kPhysicsLayerCount; ++other)
+    EXPECT_FALSE(scene.GetIgnoreLayerCollision(2, other));
 }
 
 TEST(PhysicsTriggerEvents, IgnoredPairStaysSilentWhileOthersTouch) {
   // A crowd member's body and its blocker overlap all the time and must not
   // see each other, while both still meet a third collider.
   PhysicsScene scene(NoGravity());
-  Thing body = AddThing(scene, CollisionShape::Capsule(0.3f, 1.5f), {0, 0, 0}, Kind::Kinematic, true);
-  Thing blocker = AddThing(scene, CollisionShape::Sphere(0.4f), {0, 0.2f, 0}, Kind::Kinematic, true);
+  Thing body =
+      AddThing(scene, CollisionShape::Capsule(0.3f, 1.5f), {0, 0, 0}, Kind::Kinematic, true);
+  Thing blocker =
+      AddThing(scene, CollisionShape::Sphere(0.4f), {0, 0.2f, 0}, Kind::Kinematic, true);
   Thing wall = AddThing(scene, CollisionShape::Box({1, 1, 0.1f}), {0, 0, 0.3f}, Kind::Static, true);
   scene.IgnoreCollision(body.collider, blocker.collider);
   EXPECT_TRUE(scene.GetIgnoreCollision(blocker.collider, body.collider));
   scene.Step(0.02f);
   EXPECT_TRUE(PairEvents(scene, body.collider, blocker.collider).empty());
-  EXPECT_EQ(PairEvents(scene, body.collider, wall.collider), std::vector{PhysicsEventType::TriggerEnter});
-  EXPECT_EQ(PairEvents(scene, blocker.collider, wall.collider), std::vector{PhysicsEventType::TriggerEnter});
+  EXPECT_EQ(PairEvents(scene, body.collider, wall.collider),
+            std::vector{PhysicsEventType::TriggerEnter});
+  EXPECT_EQ(PairEvents(scene, blocker.collider, wall.collider),
+            std::vector{PhysicsEventType::TriggerEnter});
 
   scene.IgnoreCollision(body.collider, blocker.collider, false);
   scene.Step(0.02f);
-  EXPECT_EQ(PairEvents(scene, body.collider, blocker.collider), std::vector{PhysicsEventType::TriggerEnter});
+  EXPECT_EQ(PairEvents(scene, body.collider, blocker.collider),
+            std::vector{PhysicsEventType::TriggerEnter});
   scene.IgnoreCollision(body.collider, blocker.collider, true);
   scene.Step(0.02f);
-  EXPECT_EQ(PairEvents(scene, body.collider, blocker.collider), std::vector{PhysicsEventType::TriggerExit});
+  EXPECT_EQ(PairEvents(scene, body.collider, blocker.collider),
+            std::vector{PhysicsEventType::TriggerExit});
 }
 
 TEST(PhysicsTriggerEvents, DisabledColliderEndsItsContactsWithExit) {
@@ -166,22 +178,26 @@ TEST(PhysicsTriggerEvents, DisabledColliderEndsItsContactsWithExit) {
   EXPECT_TRUE(scene.events().empty());
   scene.SetEnabled(hero.collider, true);
   scene.Step(0.02f);
-  EXPECT_EQ(PairEvents(scene, zone.collider, hero.collider), std::vector{PhysicsEventType::TriggerEnter});
+  EXPECT_EQ(PairEvents(scene, zone.collider, hero.collider),
+            std::vector{PhysicsEventType::TriggerEnter});
   // A disabled body silences all of its colliders the same way.
   scene.SetBodyEnabled(hero.body, false);
   scene.Step(0.02f);
-  EXPECT_EQ(PairEvents(scene, zone.collider, hero.collider), std::vector{PhysicsEventType::TriggerExit});
+  EXPECT_EQ(PairEvents(scene, zone.collider, hero.collider),
+            std::vector{PhysicsEventType::TriggerExit});
 }
 
 TEST(PhysicsTriggerEvents, RemovedColliderExitIsFlaggedAndKeepsItsHandle) {
   PhysicsScene scene(NoGravity());
   Thing zone = AddThing(scene, CollisionShape::Box({1, 1, 1}), {0, 0, 0}, Kind::Static, true, 0, 5);
-  Thing hero = AddThing(scene, CollisionShape::Sphere(0.5f), {0, 0, 0}, Kind::Kinematic, false, 0, 77);
+  Thing hero =
+      AddThing(scene, CollisionShape::Sphere(0.5f), {0, 0, 0}, Kind::Kinematic, false, 0, 77);
   scene.Step(0.02f);
   scene.RemoveCollider(hero.collider);
   EXPECT_FALSE(scene.IsValid(hero.collider));
   // A collider made before the next step never takes the removed one's slot.
-  Thing newcomer = AddThing(scene, CollisionShape::Sphere(0.5f), {0, 0, 0}, Kind::Kinematic, false, 0, 88);
+  Thing newcomer =
+      AddThing(scene, CollisionShape::Sphere(0.5f), {0, 0, 0}, Kind::Kinematic, false, 0, 88);
   EXPECT_NE(newcomer.collider.slot, hero.collider.slot);
   scene.Step(0.02f);
   auto exits = EventsOf(scene, PhysicsEventType::TriggerExit);
@@ -191,7 +207,8 @@ TEST(PhysicsTriggerEvents, RemovedColliderExitIsFlaggedAndKeepsItsHandle) {
   EXPECT_FALSE(exits[0].removedA);
   EXPECT_TRUE(exits[0].removedB);
   EXPECT_EQ(exits[0].userB, 77u);
-  EXPECT_EQ(PairEvents(scene, zone.collider, newcomer.collider), std::vector{PhysicsEventType::TriggerEnter});
+  EXPECT_EQ(PairEvents(scene, zone.collider, newcomer.collider),
+            std::vector{PhysicsEventType::TriggerEnter});
 
   // After that step the slot may be reused, under a new generation.
   Thing later = AddThing(scene, CollisionShape::Sphere(0.5f), {9, 0, 0}, Kind::Kinematic, false);
@@ -250,25 +267,29 @@ TEST(PhysicsEventOrder, GroupedByTypeThenOrderedByPair) {
   PhysicsScene scene(NoGravity());
   std::vector<Thing> zones, movers;
   for (int i = 0; i < 4; ++i)
-    zones.push_back(AddThing(scene, CollisionShape::Box({1, 1, 1}), {i * 10.0f, 0, 0}, Kind::Static, true));
-  Thing floor = AddThing(scene, CollisionShape::Box({50, 0.5f, 50}), {0, -5, 0}, Kind::Static, false);
+    zones.push_back(
+        AddThing(scene, CollisionShape::Box({1, 1, 1}), {i * 10.0f, 0, 0}, Kind::Static, true));
+  Thing floor =
+      AddThing(scene, CollisionShape::Box({50, 0.5f, 50}), {0, -5, 0}, Kind::Static, false);
   for (int i = 0; i < 4; ++i)
-    movers.push_back(AddThing(scene, CollisionShape::Sphere(0.5f), {i * 10.0f + (i % 2 ? 0.0f : 5.0f), 0, 0},
-                              Kind::Kinematic, false));
+    movers.push_back(AddThing(scene, CollisionShape::Sphere(0.5f),
+                              {i * 10.0f + (i % 2 ? 0.0f : 5.0f), 0, 0}, Kind::Kinematic, false));
   Thing faller = AddThing(scene, CollisionShape::Sphere(0.5f), {3, -4.2f, 0}, Kind::Dynamic, false);
   (void)floor;
   scene.Step(0.02f);
   // Swap which movers are inside their zones, keep the faller resting.
   for (int i = 0; i < 4; ++i)
     scene.MovePosition(movers[i].body, {i * 10.0f + (i % 2 ? 5.0f : 0.0f), 0, 0});
-  Thing second = AddThing(scene, CollisionShape::Sphere(0.5f), {0.3f, 0, 0}, Kind::Kinematic, false);
+  Thing second =
+      AddThing(scene, CollisionShape::Sphere(0.5f), {0.3f, 0, 0}, Kind::Kinematic, false);
   (void)second;
   (void)faller;
   scene.Step(0.02f);
   const auto& ev = scene.events();
   ASSERT_GE(ev.size(), 6u);
   auto rank = [](const PhysicsEvent& e) {
-    return std::make_tuple(static_cast<int>(e.type), std::min(e.a.slot, e.b.slot), std::max(e.a.slot, e.b.slot));
+    return std::make_tuple(static_cast<int>(e.type), std::min(e.a.slot, e.b.slot),
+                           std::max(e.a.slot, e.b.slot));
   };
   for (size_t i = 1; i < ev.size(); ++i) EXPECT_LT(rank(ev[i - 1]), rank(ev[i])) << i;
   for (auto& e : ev) EXPECT_LT(e.a.slot, e.b.slot);
@@ -278,21 +299,24 @@ TEST(PhysicsEventOrder, GroupedByTypeThenOrderedByPair) {
 }
 
 // A busy scene: falling bodies onto steps, kinematic movers, triggers.
-std::vector<std::tuple<int, uint32_t, uint32_t>> RunBusyScene(std::vector<glm::vec3>& finalPositions) {
+std::vector<std::tuple<int, uint32_t, uint32_t>> RunBusyScene(
+    std::vector<glm::vec3>& finalPositions) {
   std::mt19937 rng(1234);
   std::uniform_real_distribution<float> u(-4, 4);
   PhysicsScene scene;
   for (int i = 0; i < 10; ++i)
-    AddThing(scene, CollisionShape::Box({1.5f, 0.1f, 1}), {u(rng), i * 0.4f - 2, i * 1.5f}, Kind::Static, false);
+    AddThing(scene, CollisionShape::Box({1.5f, 0.1f, 1}), {u(rng), i * 0.4f - 2, i * 1.5f},
+             Kind::Static, false);
   for (int i = 0; i < 10; ++i)
     AddThing(scene, CollisionShape::Box({1, 2, 0.2f}), {u(rng), 0, u(rng) * 3}, Kind::Static, true);
   std::vector<Thing> falling, movers;
   for (int i = 0; i < 40; ++i)
-    falling.push_back(AddThing(scene, testing::RandomShape(rng, 0.4f), {u(rng), 3 + u(rng), u(rng) * 2 + 8},
-                               Kind::Dynamic, rng() % 4 == 0));
+    falling.push_back(AddThing(scene, testing::RandomShape(rng, 0.4f),
+                               {u(rng), 3 + u(rng), u(rng) * 2 + 8}, Kind::Dynamic,
+                               rng() % 4 == 0));
   for (int i = 0; i < 30; ++i)
-    movers.push_back(AddThing(scene, CollisionShape::Capsule(0.3f, 1.2f), {u(rng), 0, -8.0f + i * 0.2f},
-                              Kind::Kinematic, rng() % 2 == 0));
+    movers.push_back(AddThing(scene, CollisionShape::Capsule(0.3f, 1.2f),
+                              {u(rng), 0, -8.0f + i * 0.2f}, Kind::Kinematic, rng() % 2 == 0));
   std::vector<std::tuple<int, uint32_t, uint32_t>> log;
   for (int step = 0; step < 150; ++step) {
     for (size_t i = 0; i < movers.size(); ++i) {

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <random>
-
-#include <gtest/gtest.h>
 
 #include "engine/physics/closest_point.h"
 #include "engine/physics/shape_contact.h"
@@ -35,21 +35,39 @@ TEST(PhysicsGeometry, ClosestPointOnEachShape) {
   const ClosestCase cases[] = {
       {"sphere outside", CollisionShape::Sphere(1), At({1, 2, 3}), {1, 2, 8}, {1, 2, 4}},
       {"sphere inside", CollisionShape::Sphere(1), At({1, 2, 3}), {1.2f, 2, 3}, {1.2f, 2, 3}},
-      {"sphere with center offset", CollisionShape::Sphere(0.5f, {0, 1, 0}), At({0, 0, 0}),
-       {3, 1, 0}, {0.5f, 1, 0}},
-      {"capsule beside its side", CollisionShape::Capsule(0.5f, 3, 1), At({0, 0, 0}),
-       {2, 0.5f, 0}, {0.5f, 0.5f, 0}},
-      {"capsule beyond its cap", CollisionShape::Capsule(0.5f, 3, 1), At({0, 0, 0}),
-       {0, 5, 0}, {0, 1.5f, 0}},
-      {"capsule along z", CollisionShape::Capsule(0.5f, 3, 2), At({0, 0, 0}), {0, 0, -4},
+      {"sphere with center offset",
+       CollisionShape::Sphere(0.5f, {0, 1, 0}),
+       At({0, 0, 0}),
+       {3, 1, 0},
+       {0.5f, 1, 0}},
+      {"capsule beside its side",
+       CollisionShape::Capsule(0.5f, 3, 1),
+       At({0, 0, 0}),
+       {2, 0.5f, 0},
+       {0.5f, 0.5f, 0}},
+      {"capsule beyond its cap",
+       CollisionShape::Capsule(0.5f, 3, 1),
+       At({0, 0, 0}),
+       {0, 5, 0},
+       {0, 1.5f, 0}},
+      {"capsule along z",
+       CollisionShape::Capsule(0.5f, 3, 2),
+       At({0, 0, 0}),
+       {0, 0, -4},
        {0, 0, -1.5f}},
-      {"capsule inside", CollisionShape::Capsule(0.5f, 3, 1), At({0, 0, 0}), {0.1f, 1, 0},
+      {"capsule inside",
+       CollisionShape::Capsule(0.5f, 3, 1),
+       At({0, 0, 0}),
+       {0.1f, 1, 0},
        {0.1f, 1, 0}},
       {"box face", CollisionShape::Box({1, 2, 3}), At({0, 0, 0}), {5, 1, 1}, {1, 1, 1}},
       {"box corner", CollisionShape::Box({1, 2, 3}), At({0, 0, 0}), {5, 5, -5}, {1, 2, -3}},
       {"box inside", CollisionShape::Box({1, 2, 3}), At({0, 0, 0}), {0.5f, -1, 2}, {0.5f, -1, 2}},
-      {"box turned 45 degrees", CollisionShape::Box({1, 1, 1}), At({0, 0, 0}, AxisAngle(45, {0, 1, 0})),
-       {3, 0, 3}, {s, 0, s}},
+      {"box turned 45 degrees",
+       CollisionShape::Box({1, 1, 1}),
+       At({0, 0, 0}, AxisAngle(45, {0, 1, 0})),
+       {3, 0, 3},
+       {s, 0, s}},
       {"box scaled on x", CollisionShape::Box({1, 1, 1}), scaled, {5, 0, 0}, {2, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -94,8 +112,8 @@ TEST(PhysicsGeometry, RotatedBoxesOverlapExactlyWhenTheirExtentsMeet) {
 TEST(PhysicsGeometry, EdgeOnEdgeBoxesThatNoFaceAxisSeparates) {
   // Two long bars crossing at right angles, one tilted: only an edge-edge
   // axis separates them.
-  WorldShape a = MakeWorldShape(CollisionShape::Box({2, 0.1f, 0.1f}),
-                                At({0, 0, 0}, AxisAngle(45, {1, 0, 0})));
+  WorldShape a =
+      MakeWorldShape(CollisionShape::Box({2, 0.1f, 0.1f}), At({0, 0, 0}, AxisAngle(45, {1, 0, 0})));
   float reach = 0.1f * std::sqrt(2.0f) * 2;  // both bars' half diagonals along y
   for (float y : {0.25f, 0.3f}) {
     WorldShape b = MakeWorldShape(CollisionShape::Box({0.1f, 0.1f, 2}),
@@ -120,7 +138,8 @@ TEST(PhysicsGeometry, ContactAgreesWithIndependentDistanceOnRandomPairs) {
   std::uniform_real_distribution<float> pos(-1.5f, 1.5f);
   int separated = 0, overlapping = 0;
   for (int n = 0; n < 600; ++n) {
-    WorldShape a = MakeWorldShape(testing::RandomShape(rng), At({0, 0, 0}, testing::RandomRotation(rng)));
+    WorldShape a =
+        MakeWorldShape(testing::RandomShape(rng), At({0, 0, 0}, testing::RandomRotation(rng)));
     WorldShape b = MakeWorldShape(testing::RandomShape(rng),
                                   At({pos(rng), pos(rng), pos(rng)}, testing::RandomRotation(rng)));
     float dist = ProjectionDistance(a, b);
@@ -129,8 +148,10 @@ TEST(PhysicsGeometry, ContactAgreesWithIndependentDistanceOnRandomPairs) {
       ++separated;
       EXPECT_FALSE(ShapesOverlap(a, b)) << n;
       EXPECT_LT(c.depth, 0) << n;
-      if (a.IsRound() || b.IsRound()) EXPECT_NEAR(-c.depth, dist, 2e-3f) << n;
-      else EXPECT_LE(-c.depth, dist + 2e-3f) << n;
+      if (a.IsRound() || b.IsRound())
+        EXPECT_NEAR(-c.depth, dist, 2e-3f) << n;
+      else
+        EXPECT_LE(-c.depth, dist + 2e-3f) << n;
     } else if (dist < 1e-6f) {
       ++overlapping;
       EXPECT_TRUE(ShapesOverlap(a, b)) << n;
@@ -158,15 +179,70 @@ struct RayCase {
 
 TEST(PhysicsGeometry, RayAgainstEachShape) {
   const RayCase cases[] = {
-      {"sphere head on", CollisionShape::Sphere(1), At({0, 0, 5}), {0, 0, 0}, {0, 0, 1}, true, 4, {0, 0, -1}},
-      {"sphere missed", CollisionShape::Sphere(1), At({0, 1.01f, 5}), {0, 0, 0}, {0, 0, 1}, false, 0, {}},
-      {"sphere from inside", CollisionShape::Sphere(1), At({0, 0, 0.5f}), {0, 0, 0}, {0, 0, 1}, false, 0, {}},
-      {"capsule side", CollisionShape::Capsule(0.5f, 3, 1), At({3, 0, 0}), {0, 0.8f, 0}, {1, 0, 0}, true, 2.5f, {-1, 0, 0}},
-      {"capsule cap", CollisionShape::Capsule(0.5f, 3, 1), At({0, 5, 0}), {0, 0, 0}, {0, 1, 0}, true, 3.5f, {0, -1, 0}},
-      {"box face", CollisionShape::Box({1, 1, 1}), At({0, 0, 10}), {0.5f, 0.5f, 0}, {0, 0, 1}, true, 9, {0, 0, -1}},
-      {"box beyond reach", CollisionShape::Box({1, 1, 1}), At({0, 0, 200}), {0, 0, 0}, {0, 0, 1}, false, 0, {}},
-      {"turned box", CollisionShape::Box({1, 1, 1}), At({5, 0, 0}, AxisAngle(45, {0, 1, 0})), {0, 0, 0}, {1, 0, 0},
-       true, 5 - std::sqrt(2.0f), {-std::sqrt(0.5f), 0, -std::sqrt(0.5f)}},
+      {"sphere head on",
+       CollisionShape::Sphere(1),
+       At({0, 0, 5}),
+       {0, 0, 0},
+       {0, 0, 1},
+       true,
+       4,
+       {0, 0, -1}},
+      {"sphere missed",
+       CollisionShape::Sphere(1),
+       At({0, 1.01f, 5}),
+       {0, 0, 0},
+       {0, 0, 1},
+       false,
+       0,
+       {}},
+      {"sphere from inside",
+       CollisionShape::Sphere(1),
+       At({0, 0, 0.5f}),
+       {0, 0, 0},
+       {0, 0, 1},
+       false,
+       0,
+       {}},
+      {"capsule side",
+       CollisionShape::Capsule(0.5f, 3, 1),
+       At({3, 0, 0}),
+       {0, 0.8f, 0},
+       {1, 0, 0},
+       true,
+       2.5f,
+       {-1, 0, 0}},
+      {"capsule cap",
+       CollisionShape::Capsule(0.5f, 3, 1),
+       At({0, 5, 0}),
+       {0, 0, 0},
+       {0, 1, 0},
+       true,
+       3.5f,
+       {0, -1, 0}},
+      {"box face",
+       CollisionShape::Box({1, 1, 1}),
+       At({0, 0, 10}),
+       {0.5f, 0.5f, 0},
+       {0, 0, 1},
+       true,
+       9,
+       {0, 0, -1}},
+      {"box beyond reach",
+       CollisionShape::Box({1, 1, 1}),
+       At({0, 0, 200}),
+       {0, 0, 0},
+       {0, 0, 1},
+       false,
+       0,
+       {}},
+      {"turned box",
+       CollisionShape::Box({1, 1, 1}),
+       At({5, 0, 0}, AxisAngle(45, {0, 1, 0})),
+       {0, 0, 0},
+       {1, 0, 0},
+       true,
+       5 - std::sqrt(2.0f),
+       {-std::sqrt(0.5f), 0, -std::sqrt(0.5f)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,7 +264,7 @@ TEST(PhysicsGeometry, ShapeScaleFollowsTheObjectScale) {
   WorldShape sphere = MakeWorldShape(CollisionShape::Sphere(1), p);
   EXPECT_FLOAT_EQ(sphere.radius, 3);
   WorldShape capsule = MakeWorldShape(CollisionShape::Capsule(0.5f, 2, 1), p);
-  EXPECT_FLOAT_EQ(capsule.radius, 1);                         // larger of x and z scale
+  EXPECT_FLOAT_EQ(capsule.radius, 1);                        // larger of x and z scale
   EXPECT_FLOAT_EQ(glm::length(capsule.p1 - capsule.p0), 4);  // 2 * 3 minus both caps
   WorldShape box = MakeWorldShape(CollisionShape::Box({1, 1, 1}, {1, 1, 1}), p);
   ExpectNear(box.halfExtents, {2, 3, 0.5f});

@@ -1,9 +1,8 @@
 #pragma once
-#include <random>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <random>
+#include <vector>
 
 #include "engine/physics/physics_scene.h"
 
@@ -29,8 +28,10 @@ inline glm::quat RandomRotation(std::mt19937& rng) {
 inline CollisionShape RandomShape(std::mt19937& rng, float scale = 1.0f) {
   std::uniform_real_distribution<float> u(0.1f, 1.0f);
   switch (rng() % 3) {
-    case 0: return CollisionShape::Box(glm::vec3(u(rng), u(rng), u(rng)) * scale);
-    case 1: return CollisionShape::Sphere(u(rng) * scale);
+    case 0:
+      return CollisionShape::Box(glm::vec3(u(rng), u(rng), u(rng)) * scale);
+    case 1:
+      return CollisionShape::Sphere(u(rng) * scale);
     default: {
       float r = u(rng) * 0.6f * scale;
       return CollisionShape::Capsule(r, 2 * r + u(rng) * 2 * scale, static_cast<int>(rng() % 3));

@@ -25,7 +25,9 @@ struct ExampleGate : Component {
   ExampleGateKind kind = ExampleGateKind::Add;
   TransformRef label;
   static void Reflect(TypeBuilder<ExampleGate>& t) {
-    t.Field("amount", &ExampleGate::amount).Field("kind", &ExampleGate::kind).Field("label", &ExampleGate::label);
+    t.Field("amount", &ExampleGate::amount)
+        .Field("kind", &ExampleGate::kind)
+        .Field("label", &ExampleGate::label);
   }
 };
 
@@ -33,7 +35,8 @@ struct ExampleLevelMap : Component {
   std::string finishStr;
   Ref<GameObject> firstGate;
   static void Reflect(TypeBuilder<ExampleLevelMap>& t) {
-    t.Field("finishStr", &ExampleLevelMap::finishStr).Field("firstGate", &ExampleLevelMap::firstGate);
+    t.Field("finishStr", &ExampleLevelMap::finishStr)
+        .Field("firstGate", &ExampleLevelMap::firstGate);
   }
 };
 
@@ -68,9 +71,11 @@ TEST(LevelFormatDoc, ExampleLoads) {
   SceneLoadOptions options;
   options.prefabs = [&](std::string_view name) {
     return name == "Gate" ? ParseJsonText(blocks[0], "prefabs/Gate.json")
-                          : JsonDocument::Failure("prefabs/" + std::string(name) + ".json", "not in the example");
+                          : JsonDocument::Failure("prefabs/" + std::string(name) + ".json",
+                                                  "not in the example");
   };
-  auto r = SceneLoader::LoadTreeText(blocks[1], "levels/Mode0/Level 1.json", world, nullptr, options);
+  auto r =
+      SceneLoader::LoadTreeText(blocks[1], "levels/Mode0/Level 1.json", world, nullptr, options);
   ASSERT_TRUE(r.ok()) << r.errors.front();
 
   GameObject* gate1 = r.root->FindChild("Template/Dynamic/Gate 1");
@@ -80,7 +85,8 @@ TEST(LevelFormatDoc, ExampleLoads) {
   EXPECT_EQ(gate1->GetComponent<ExampleGate>()->amount, 2);
   EXPECT_EQ(gate2->GetComponent<ExampleGate>()->amount, 3);
   EXPECT_EQ(gate2->GetComponent<ExampleGate>()->kind, ExampleGateKind::Multiply);
-  EXPECT_EQ(gate2->GetComponent<ExampleGate>()->label.get(), gate2->FindChild("Label")->transform());
+  EXPECT_EQ(gate2->GetComponent<ExampleGate>()->label.get(),
+            gate2->FindChild("Label")->transform());
   EXPECT_EQ(gate2->FindChild("Label")->transform()->localScale(), glm::vec3(1.2f));
   EXPECT_FALSE(r.root->FindChild("Template")->activeSelf());
 }

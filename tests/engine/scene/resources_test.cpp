@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 class TempContent {
  public:
-  TempContent() : dir_(fs::temp_directory_path() / ("tovarin-resources-" + std::to_string(::getpid()))) {
+  TempContent()
+      : dir_(fs::temp_directory_path() / ("tovarin-resources-" + std::to_string(::getpid()))) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -42,7 +43,8 @@ TEST(Resources, LoadMapsAResourcePathToTheLevelsFolder) {
   EXPECT_FALSE(Resources::Exists("Mode0/Level 2"));
   JsonDocument missing = Resources::Load("Mode0/Level 2");
   EXPECT_FALSE(missing);
-  EXPECT_NE(missing.error.find("levels/Mode0/Level 2.json: no such file"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.error.find("levels/Mode0/Level 2.json: no such file"), std::string::npos)
+      << missing.error;
 }
 
 TEST(Resources, PathsThatLeaveTheContentFolderAreRejected) {
@@ -86,8 +88,10 @@ class EnvScope {
     unsetenv(name);
   }
   ~EnvScope() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -127,7 +131,8 @@ TEST(Resources, PrefabsAreParsedOnceUntilTheCacheIsCleared) {
 
 TEST(Resources, SyntaxErrorsGiveFileLineAndColumn) {
   TempContent temp;
-  temp.Write("levels/Mode1/Level 3.json", "{\n  \"name\": \"L\",\n  \"children\": [ { \"name\": } ]\n}\n");
+  temp.Write("levels/Mode1/Level 3.json",
+             "{\n  \"name\": \"L\",\n  \"children\": [ { \"name\": } ]\n}\n");
   ContentRootScope content(temp.dir());
   JsonDocument doc = Resources::Load("Mode1/Level 3");
   EXPECT_FALSE(doc);

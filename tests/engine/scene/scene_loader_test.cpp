@@ -174,7 +174,8 @@ TEST_F(SceneLoaderTest, FailedLoadLeavesNothingBehind) {
   GameObject* parent = world.CreateGameObject("Parent");
   size_t before = world.objectCount();
   json tree = json::parse(kTree);
-  tree["children"][0]["children"][1]["components"] = json::parse(R"([{"type": "SceneProbe", "fields": {"cuont": 1}}])");
+  tree["children"][0]["children"][1]["components"] =
+      json::parse(R"([{"type": "SceneProbe", "fields": {"cuont": 1}}])");
   auto r = SceneLoader::LoadTree(tree, "tree.json", world, parent->transform());
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.errors.size(), 1u);
@@ -215,8 +216,9 @@ TEST_F(SceneLoaderTest, WrittenTreeLoadsBackToTheSameTree) {
 
 TEST_F(SceneLoaderTest, WriterNullsReferencesThatLeaveTheTreeAndSaysSo) {
   GameObject* outside = world.CreateGameObject("Outside");
-  auto r = SceneLoader::LoadTree(json::parse(R"({ "name": "A", "components": [ { "type": "SceneProbe" } ] })"),
-                                 "a.json", world);
+  auto r = SceneLoader::LoadTree(
+      json::parse(R"({ "name": "A", "components": [ { "type": "SceneProbe" } ] })"), "a.json",
+      world);
   ASSERT_TRUE(r.ok());
   r.root->GetComponent<SceneProbe>()->target = outside;
   std::vector<std::string> warnings;

@@ -127,7 +127,8 @@ TEST_F(SceneManagerTest, FailedLoadKeepsTheCurrentScene) {
   ASSERT_TRUE(world.StepUntil([&] { return broken->isDone(); }, 1.0f));
   EXPECT_TRUE(broken->failed());
   ASSERT_EQ(broken->errors().size(), 1u);
-  EXPECT_NE(broken->errors()[0].find("scenes/SceneTestBroken.json: /Bad: SceneProbe.target: unresolved reference"),
+  EXPECT_NE(broken->errors()[0].find(
+                "scenes/SceneTestBroken.json: /Bad: SceneProbe.target: unresolved reference"),
             std::string::npos)
       << broken->errors()[0];
   world.Step(0.02f);

@@ -12,7 +12,9 @@ void SceneProbe::Awake() {
   awakeLinkId = link ? link->id : -1;
   Trace().push_back("Awake:" + gameObject()->name);
 }
-void SceneProbe::OnDestroy() { Trace().push_back("OnDestroy:" + gameObject()->name); }
+void SceneProbe::OnDestroy() {
+  Trace().push_back("OnDestroy:" + gameObject()->name);
+}
 
 void SceneProbe::Reflect(TypeBuilder<SceneProbe>& t) {
   t.Field("count", &SceneProbe::count)
@@ -29,8 +31,12 @@ void SceneProbe::Reflect(TypeBuilder<SceneProbe>& t) {
       .Field("targets", &SceneProbe::targets);
 }
 
-void SceneLink::Awake() { Trace().push_back("Awake:" + gameObject()->name); }
-void SceneLink::OnDestroy() { Trace().push_back("OnDestroy:" + gameObject()->name); }
+void SceneLink::Awake() {
+  Trace().push_back("Awake:" + gameObject()->name);
+}
+void SceneLink::OnDestroy() {
+  Trace().push_back("OnDestroy:" + gameObject()->name);
+}
 
 void SceneLink::Reflect(TypeBuilder<SceneLink>& t) {
   t.Field("id", &SceneLink::id).Field("probe", &SceneLink::probe);

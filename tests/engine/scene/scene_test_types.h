@@ -12,7 +12,8 @@ enum class ProbeKind { Plain, Fancy, Odd };
 }  // namespace tov::scene_test
 
 TOV_ENUM_NAMES(tov::scene_test::ProbeKind, {tov::scene_test::ProbeKind::Plain, "Plain"},
-               {tov::scene_test::ProbeKind::Fancy, "Fancy"}, {tov::scene_test::ProbeKind::Odd, "Odd"})
+               {tov::scene_test::ProbeKind::Fancy, "Fancy"},
+               {tov::scene_test::ProbeKind::Odd, "Odd"})
 
 namespace tov::scene_test {
 

@@ -91,8 +91,8 @@ TEST(SqliteStoreDurability, WriterKilledAtRandomMomentsKeepsEveryAcknowledgedWri
     close(pipeFds[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, exit code "
-                                     << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    ASSERT_TRUE(WIFSIGNALED(status))
+        << "writer stopped by itself, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 
     ASSERT_EQ(IntegrityCheck(path), "ok");
     auto store = SqliteStore::Open(path);

@@ -128,7 +128,9 @@ TEST_F(SqliteStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
          OverwriteAt(p, 4096, std::string(4096, '\x01'));
        }},
       {"foreign table",
-       [](const std::string& p) { RawDb(p).Exec("CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2)"); }},
+       [](const std::string& p) {
+         RawDb(p).Exec("CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2)");
+       }},
       {"folder", [](const std::string& p) { fs::create_directory(p); }},
   };
   for (const DamagedFile& c : cases) {

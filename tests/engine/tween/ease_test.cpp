@@ -1,18 +1,19 @@
+#include "engine/tween/ease.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/tween/ease.h"
 
 namespace tov {
 namespace {
 
 constexpr Ease kAll[] = {
-    Ease::Linear,    Ease::InQuad,     Ease::OutQuad,      Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,
-    Ease::InOutCubic, Ease::InQuart,   Ease::OutQuart,     Ease::InOutQuart, Ease::InSine,   Ease::OutSine,
-    Ease::InOutSine, Ease::InExpo,     Ease::OutExpo,      Ease::InOutExpo, Ease::InCirc,    Ease::OutCirc,
-    Ease::InOutCirc, Ease::InBack,     Ease::OutBack,      Ease::InOutBack, Ease::InElastic, Ease::OutElastic,
-    Ease::InOutElastic, Ease::InBounce, Ease::OutBounce,   Ease::InOutBounce,
+    Ease::Linear,    Ease::InQuad,     Ease::OutQuad,     Ease::InOutQuad,  Ease::InCubic,
+    Ease::OutCubic,  Ease::InOutCubic, Ease::InQuart,     Ease::OutQuart,   Ease::InOutQuart,
+    Ease::InSine,    Ease::OutSine,    Ease::InOutSine,   Ease::InExpo,     Ease::OutExpo,
+    Ease::InOutExpo, Ease::InCirc,     Ease::OutCirc,     Ease::InOutCirc,  Ease::InBack,
+    Ease::OutBack,   Ease::InOutBack,  Ease::InElastic,   Ease::OutElastic, Ease::InOutElastic,
+    Ease::InBounce,  Ease::OutBounce,  Ease::InOutBounce,
 };
 
 TEST(EaseTest, EveryCurveStartsAtZeroEndsAtOneAndIsContinuousAtTheEnds) {

@@ -1,3 +1,5 @@
+#include "engine/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/math_util.h"
 #include "engine/core/world.h"
-#include "engine/tween/tween.h"
 
 namespace tov {
 namespace {
@@ -38,7 +39,7 @@ TEST_F(TweenTest, MoveFollowsTimeAndDelayAndReadsStartWhenDelayEnds) {
   t->SetPosition({2, 0, 0});  // moved during the delay: the tween starts from here
   world.StepFrames(2, kDt);   // t = 0.5: delay over, 0 s into the tween
   EXPECT_NEAR(t->position().x, 2.0f, kTol);
-  world.StepFrames(5, kDt);   // halfway
+  world.StepFrames(5, kDt);  // halfway
   EXPECT_NEAR(t->position().x, 6.0f, kTol);
   EXPECT_EQ(done, 0);
   world.StepFrames(5, kDt);
@@ -63,7 +64,10 @@ TEST_F(TweenTest, EaseShapesTheInterpolationAndEndsExactlyOnTarget) {
 TEST_F(TweenTest, ZeroDurationAppliesInTheSameFrame) {
   struct Starter : Component {
     void Update() override {
-      if (!fired) Tweens::Scale(transform(), {2, 2, 2}, 0.0f).OnComplete([this] { completedInFrame = Time::frameCount(); });
+      if (!fired)
+        Tweens::Scale(transform(), {2, 2, 2}, 0.0f).OnComplete([this] {
+          completedInFrame = Time::frameCount();
+        });
       fired = true;
     }
     bool fired = false;
@@ -205,7 +209,9 @@ TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {
   Tweens::Alpha(sw, 0.0f, 1.0f).OnComplete([&] { ++done; });
   GameObject* owner = world.CreateGameObject("owner");
   float value = 0;
-  Tweens::Value(0, 1, 1.0f, [&](float v) { value = v; }).SetOwner(owner).OnComplete([&] { ++done; });
+  Tweens::Value(0, 1, 1.0f, [&](float v) { value = v; }).SetOwner(owner).OnComplete([&] {
+    ++done;
+  });
   world.StepFrames(2, kDt);
   world.Destroy(go);
   world.Destroy(sw);
@@ -287,7 +293,8 @@ TEST_F(TweenTest, RotateTakesTheShortWayAndRotateByMakesWholeTurns) {
   t->SetRotation(QuatFromEulerDegrees({0, 350, 0}));
   Tweens::Rotate(t, glm::vec3(0, 10, 0), 1.0f);
   world.StepFrames(5, kDt);
-  EXPECT_LT(DegreesBetween(t->rotation(), QuatFromEulerDegrees({0, 0, 0})), 0.05f);  // not through 180
+  EXPECT_LT(DegreesBetween(t->rotation(), QuatFromEulerDegrees({0, 0, 0})),
+            0.05f);  // not through 180
   world.StepFrames(5, kDt);
   EXPECT_LT(DegreesBetween(t->rotation(), QuatFromEulerDegrees({0, 10, 0})), 0.05f);
 

@@ -32,7 +32,8 @@ const glm::vec2 kOn(270, 480), kOff(50, 50), kOnEdge(221, 456);
 TEST(ButtonTest, ClickedOnlyWhenPressAndReleaseAreBothOnIt) {
   struct Case {
     const char* what;
-    std::vector<glm::vec2> path;  // press at the first, move through the others, release at the last
+    std::vector<glm::vec2>
+        path;  // press at the first, move through the others, release at the last
     bool cancel;
     int clicks;
   };
@@ -54,8 +55,10 @@ TEST(ButtonTest, ClickedOnlyWhenPressAndReleaseAreBothOnIt) {
       s.Frame();
       EXPECT_EQ(s.clicks, 0);
     }
-    if (c.cancel) s.in.CancelTouch(0);
-    else s.in.EndTouch(0);
+    if (c.cancel)
+      s.in.CancelTouch(0);
+    else
+      s.in.EndTouch(0);
     s.Frame();
     EXPECT_EQ(s.clicks, c.clicks);
     s.Frame();
@@ -93,7 +96,9 @@ TEST(ButtonTest, NotInteractableMeansNoClickAndTheDisabledTint) {
   const Case cases[] = {
       {"flag off", [](ButtonScene& s) { s.button->interactable = false; }},
       {"group above not interactable",
-       [](ButtonScene& s) { s.canvas->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }},
+       [](ButtonScene& s) {
+         s.canvas->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+       }},
       {"flag off between press and release", nullptr},
   };
   for (const Case& c : cases) {
@@ -144,7 +149,8 @@ TEST(ButtonTest, AChildGraphicPressesItsParentButton) {
 
 TEST(ButtonTest, TwoFingersOnTwoButtons) {
   ButtonScene s;
-  Image* other = MakeBox(s.canvas->transform(), "Other", {200, 100}, {0, 400});  // screen y 655..705
+  Image* other =
+      MakeBox(s.canvas->transform(), "Other", {200, 100}, {0, 400});  // screen y 655..705
   auto* b2 = other->gameObject()->AddComponent<Button>();
   int clicks2 = 0;
   b2->onClick.AddListener([&] { ++clicks2; });
@@ -165,7 +171,9 @@ struct Hud : Component {
   int retries = 0;
   void Retry() { ++retries; }
   void Explode() { throw std::runtime_error("boom"); }
-  static void Reflect(TypeBuilder<Hud>& t) { t.Method("Retry", &Hud::Retry).Method("Explode", &Hud::Explode); }
+  static void Reflect(TypeBuilder<Hud>& t) {
+    t.Method("Retry", &Hud::Retry).Method("Explode", &Hud::Explode);
+  }
 };
 TOV_REGISTER_COMPONENT(Hud)
 
@@ -198,7 +206,8 @@ TEST(ButtonTest, OnClickReadsFromSceneData) {
   ctx.deferReference = [&](const nlohmann::json&, std::function<std::string(GameObject*)> bind) {
     binds.push_back(std::move(bind));
   };
-  const auto good = nlohmann::json::parse(R"([{"target": "HUD", "component": "Hud", "method": "Retry"}])");
+  const auto good =
+      nlohmann::json::parse(R"([{"target": "HUD", "component": "Hud", "method": "Retry"}])");
   EXPECT_EQ(FieldCodec<UiEvent>::Read(ev, good, ctx), "");
   ASSERT_EQ(ev.persistentCalls.size(), 1u);
   EXPECT_EQ(ev.persistentCalls[0].method, "Retry");

@@ -13,12 +13,13 @@ TEST(CanvasScalerTest, ScaleFactorBlendsWidthAndHeightLogarithmically) {
     float match, expected;
   };
   const Case cases[] = {
-      {540, 960, 0.0f, 0.5f},   {540, 960, 1.0f, 0.5f},   {1080, 2400, 0.0f, 1.0f},
+      {540, 960, 0.0f, 0.5f},    {540, 960, 1.0f, 0.5f},          {1080, 2400, 0.0f, 1.0f},
       {1080, 2400, 1.0f, 1.25f}, {2160, 1920, 0.5f, 1.41421356f}, {2160, 1920, 0.0f, 2.0f},
   };
   for (const Case& c : cases) {
     s.matchWidthOrHeight = c.match;
-    EXPECT_NEAR(s.ComputeScaleFactor(c.w, c.h), c.expected, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
+    EXPECT_NEAR(s.ComputeScaleFactor(c.w, c.h), c.expected, 1e-5f)
+        << c.w << "x" << c.h << " match " << c.match;
   }
   s.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
   s.scaleFactor = 2.0f;
@@ -35,16 +36,29 @@ TEST(RectTransformTest, ScreenRectsOnAHalfSizeScreenWithTheFullSizeReference) {
     Rect screen;  // canvas units halved
   };
   const Case cases[] = {
-      {"centred box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {220, 455, 100, 50}},
+      {"centred box",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {200, 100},
+       {0, 0},
+       {220, 455, 100, 50}},
       {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {200, 100}, {10, 20}, {5, 10, 100, 50}},
       {"stretched over all", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 540, 960}},
       {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {-40, 150}, {0, -10}, {10, 880, 520, 75}},
       {"top-right badge", {1, 1}, {1, 1}, {1, 1}, {100, 100}, {-20, -30}, {480, 895, 50, 50}},
-      {"left half, pivot off-centre", {0, 0}, {0.5f, 1}, {0.25f, 0.5f}, {0, -200}, {100, 0}, {50, 50, 270, 860}},
+      {"left half, pivot off-centre",
+       {0, 0},
+       {0.5f, 1},
+       {0.25f, 0.5f},
+       {0, -200},
+       {100, 0},
+       {50, 50, 270, 860}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RectTransform* rt = MakeRect(root, c.what, c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.pos);
+    RectTransform* rt =
+        MakeRect(root, c.what, c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.pos);
     ExpectRect(rt->screenRect(), c.screen);
     EXPECT_TRUE(rt->ContainsScreenPoint(c.screen.center()));
   }
@@ -55,8 +69,10 @@ TEST(RectTransformTest, ScreenRectsOnAHalfSizeScreenWithTheFullSizeReference) {
 TEST(RectTransformTest, NestedRectsAndOffsets) {
   World world;
   Canvas* canvas = MakeCanvas(world);
-  RectTransform* panel = MakeRect(canvas->transform(), "panel", {0, 0}, {0, 0}, {0, 0}, {200, 100}, {10, 20});
-  RectTransform* inner = MakeRect(panel->transform(), "inner", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  RectTransform* panel =
+      MakeRect(canvas->transform(), "panel", {0, 0}, {0, 0}, {0, 0}, {200, 100}, {10, 20});
+  RectTransform* inner =
+      MakeRect(panel->transform(), "inner", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   inner->SetOffsetMin({10, 10});
   inner->SetOffsetMax({-10, -10});
   ExpectRect(inner->screenRect(), {10, 15, 90, 40});
@@ -77,7 +93,8 @@ TEST(RectTransformTest, NestedRectsAndOffsets) {
 TEST(RectTransformTest, WorldPositionIsThePivotOnScreenAndTransformMovesAreKept) {
   World world;
   Canvas* canvas = MakeCanvas(world);
-  RectTransform* box = MakeRect(canvas->transform(), "box", {1, 0}, {1, 0}, {0.5f, 0.5f}, {100, 100}, {-100, 100});
+  RectTransform* box =
+      MakeRect(canvas->transform(), "box", {1, 0}, {1, 0}, {0.5f, 0.5f}, {100, 100}, {-100, 100});
   box->Sync();
   EXPECT_EQ(glm::vec2(box->transform()->position()), glm::vec2(490, 50));
   // A tween (or game code) moves the transform in screen pixels.
@@ -106,7 +123,8 @@ TEST(RectTransformTest, SafeAreaStyleFitThroughAnchors) {
   World world;
   Canvas* canvas = MakeCanvas(world, 1080, 2400);
   const Rect safe(0, 80, 1080, 2240);
-  RectTransform* area = MakeRect(canvas->transform(), "safe", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  RectTransform* area =
+      MakeRect(canvas->transform(), "safe", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   area->SetAnchors(safe.min() / glm::vec2(1080, 2400), safe.max() / glm::vec2(1080, 2400));
   ExpectRect(area->screenRect(), safe, 0.05f);
 }

@@ -8,7 +8,8 @@
 namespace tov::uitest {
 
 // A 1080 × 1920 reference canvas on a screen of the given size.
-inline Canvas* MakeCanvas(World& world, int width = 540, int height = 960, const char* name = "Canvas") {
+inline Canvas* MakeCanvas(World& world, int width = 540, int height = 960,
+                          const char* name = "Canvas") {
   world.GetSystem<ScreenState>()->SetResolution(width, height);
   GameObject* go = world.CreateGameObject(name);
   go->AddComponent<RectTransform>();
@@ -30,7 +31,8 @@ inline RectTransform* MakeRect(Transform* parent, const std::string& name, glm::
 }
 
 // A centred box image of the given size (canvas units) at a position from the centre.
-inline Image* MakeBox(Transform* parent, const std::string& name, glm::vec2 size, glm::vec2 pos = {0, 0}) {
+inline Image* MakeBox(Transform* parent, const std::string& name, glm::vec2 size,
+                      glm::vec2 pos = {0, 0}) {
   RectTransform* rt = MakeRect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
   return rt->gameObject()->AddComponent<Image>();
 }

@@ -29,7 +29,8 @@ TEST(ImageTest, NativeSizeComesFromTheSpriteTable) {
   Canvas* canvas = MakeCanvas(world);
   const SpriteId id = SpriteTable::Get().Register("ui_test_coin_icon", {96, 64});
   EXPECT_EQ(SpriteTable::Get().Register("ui_test_coin_icon", {96, 64}), id);
-  RectTransform* rt = MakeRect(canvas->transform(), "coin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  RectTransform* rt =
+      MakeRect(canvas->transform(), "coin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   auto* img = rt->gameObject()->AddComponent<Image>();
   img->SetSprite("ui_test_coin_icon");
   EXPECT_EQ(img->spriteId(), id);
@@ -51,12 +52,15 @@ TEST(ImageTest, NativeSizeComesFromTheSpriteTable) {
 TEST(TextTest, StoresItsSettingsAndMeasuresThroughTheInstalledFunction) {
   World world;
   Canvas* canvas = MakeCanvas(world);
-  RectTransform* rt = MakeRect(canvas->transform(), "caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 80}, {0, 0});
+  RectTransform* rt = MakeRect(canvas->transform(), "caption", {0.5f, 0.5f}, {0.5f, 0.5f},
+                               {0.5f, 0.5f}, {300, 80}, {0, 0});
   auto* t = rt->gameObject()->AddComponent<Text>();
   t->SetText("LEVEL <size=60>12</size>");
   EXPECT_TRUE(t->richText);
   EXPECT_EQ(t->preferredSize(), glm::vec2(0.0f));
-  Text::SetMeasure([](const Text& text, float) { return glm::vec2(10.0f * static_cast<float>(text.text.size()), text.fontSize); });
+  Text::SetMeasure([](const Text& text, float) {
+    return glm::vec2(10.0f * static_cast<float>(text.text.size()), text.fontSize);
+  });
   EXPECT_EQ(t->preferredSize(), glm::vec2(240.0f, 36.0f));
   Text::SetMeasure(nullptr);
 }
@@ -64,13 +68,14 @@ TEST(TextTest, StoresItsSettingsAndMeasuresThroughTheInstalledFunction) {
 struct Row {
   World world;
   Canvas* canvas = MakeCanvas(world, 1080, 1920);
-  RectTransform* row = MakeRect(canvas->transform(), "row", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {500, 200}, {0, 0});
+  RectTransform* row = MakeRect(canvas->transform(), "row", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                {0.5f, 0.5f}, {500, 200}, {0, 0});
   HorizontalLayoutGroup* group = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
   std::vector<RectTransform*> items;
   Row() {
     for (int i = 0; i < 3; ++i) {
-      RectTransform* rt = MakeRect(row->transform(), "item" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                   {0.5f, 0.5f}, {100, 50}, {0, 0});
+      RectTransform* rt = MakeRect(row->transform(), "item" + std::to_string(i), {0.5f, 0.5f},
+                                   {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0});
       rt->gameObject()->AddComponent<Image>();
       items.push_back(rt);
     }
@@ -98,7 +103,8 @@ TEST(HorizontalLayoutGroupTest, PlacesChildrenByAlignmentPaddingAndSpacing) {
       {"middle centre", TextAnchor::MiddleCenter, false, 90, 200, 310, 80},
       {"lower right", TextAnchor::LowerRight, false, 160, 270, 380, 150},
       // The 140 spare share out into slots of 100 + 140/3, each item centred in its slot.
-      {"expanded, centred in slots", TextAnchor::UpperCenter, true, 20 + 70.0f / 3, 200, 380 - 70.0f / 3, 10},
+      {"expanded, centred in slots", TextAnchor::UpperCenter, true, 20 + 70.0f / 3, 200,
+       380 - 70.0f / 3, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,7 +161,8 @@ TEST(HorizontalLayoutGroupTest, PaddingReadsFromSceneData) {
   EXPECT_EQ(FieldCodec<RectOffset>::Read(p, nlohmann::json::parse(R"({"top": 9})"), ctx), "");
   EXPECT_EQ(p.top, 9);
   EXPECT_NE(FieldCodec<RectOffset>::Read(p, nlohmann::json::parse("[1, 2]"), ctx), "");
-  EXPECT_NE(FieldCodec<RectOffset>::Read(p, nlohmann::json::parse(R"({"middle": 1})"), ctx).find("middle"),
+  EXPECT_NE(FieldCodec<RectOffset>::Read(p, nlohmann::json::parse(R"({"middle": 1})"), ctx)
+                .find("middle"),
             std::string::npos);
 }
 

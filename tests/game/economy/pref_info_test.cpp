@@ -1,9 +1,10 @@
+#include "game/economy/pref_info.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/app_clock.h"
 #include "engine/core/world.h"
 #include "engine/store/player_prefs.h"
-#include "game/economy/pref_info.h"
 #include "game/services/analytics_service.h"
 #include "game/services/fire_base_manager.h"
 
@@ -14,7 +15,8 @@ class PrefInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerPrefs::UseFreshMemoryStore();
-    AppClock::Set(std::make_unique<ManualClock>(*DateTime::FromFields(2026, 3, 1, 10, 20, 30, 450)));
+    AppClock::Set(
+        std::make_unique<ManualClock>(*DateTime::FromFields(2026, 3, 1, 10, 20, 30, 450)));
   }
   void TearDown() override { AppClock::Set(nullptr); }
 };

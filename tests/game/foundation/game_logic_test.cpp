@@ -1,9 +1,10 @@
+#include "game/foundation/game_logic.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/foundation/game_logic.h"
 
 namespace tov {
 namespace {

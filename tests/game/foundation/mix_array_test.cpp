@@ -1,10 +1,10 @@
+#include "game/foundation/mix_array.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "game/foundation/mix_array.h"
 
 namespace tov {
 namespace {

@@ -1,9 +1,10 @@
+#include "game/foundation/my_debug.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/foundation/game_logic.h"
-#include "game/foundation/my_debug.h"
 #include "game/foundation/safe_area_handler.h"
 
 namespace tov {

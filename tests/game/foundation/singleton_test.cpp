@@ -1,7 +1,8 @@
+#include "game/foundation/singleton.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "game/foundation/singleton.h"
 #include "game/foundation/singleton_abstract.h"
 #include "game/foundation/singleton_component.h"
 
@@ -93,7 +94,10 @@ TEST(SingletonComponentTest, DuplicatesAreDestroyedWithOneErrorAndAFreshOneIsMad
   EXPECT_NE(fresh, b);
   EXPECT_EQ(fresh->gameObject()->name, "Duplicated");
   EXPECT_EQ(fresh->gameObject()->scene(), world.dontDestroyScene());
-  EXPECT_EQ(Log::Count("You have more than one Duplicated in the Scene. You only need one - it's a singleton!"), 1u);
+  EXPECT_EQ(
+      Log::Count(
+          "You have more than one Duplicated in the Scene. You only need one - it's a singleton!"),
+      1u);
   world.Step(0.02f);
   EXPECT_FALSE(ra);
   EXPECT_FALSE(rb);

@@ -27,7 +27,7 @@ TEST(BidiLevelsTest, BaseDirectionFromFirstStrongCharacterElseThePreference) {
     bool rtl;
   };
   const Case cases[] = {
-      {"abc", false, false}, {"abc", true, false},  {"مرحبا", false, true},
+      {"abc", false, false},    {"abc", true, false},   {"مرحبا", false, true},
       {"12 - 3", false, false}, {"12 - 3", true, true}, {"(مرحبا abc)", false, true},
   };
   for (const auto& c : cases) {

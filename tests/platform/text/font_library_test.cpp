@@ -105,15 +105,24 @@ TEST(FontLibraryTest, FallsBackPerCharacterToAFaceThatHasIt) {
 
 TEST(FontLibraryTest, LanguageCodes) {
   const std::pair<const char*, TextLanguage> known[] = {
-      {"en", TextLanguage::English},     {"fr", TextLanguage::French},
-      {"vi", TextLanguage::Vietnamese},  {"es", TextLanguage::Spanish},
-      {"gm", TextLanguage::German},      {"in", TextLanguage::Hindi},
-      {"ita", TextLanguage::Italian},    {"jp", TextLanguage::Japanese},
-      {"kr", TextLanguage::Korean},      {"ru", TextLanguage::Russian},
-      {"tr", TextLanguage::Turkish},     {"ar", TextLanguage::Arabic},
-      {"pt", TextLanguage::Portuguese},  {"id", TextLanguage::Indonesian},
-      {"cn", TextLanguage::SimplifiedChinese}, {"ZH_hant", TextLanguage::TraditionalChinese},
-      {"ja", TextLanguage::Japanese},    {"de", TextLanguage::German}};
+      {"en", TextLanguage::English},
+      {"fr", TextLanguage::French},
+      {"vi", TextLanguage::Vietnamese},
+      {"es", TextLanguage::Spanish},
+      {"gm", TextLanguage::German},
+      {"in", TextLanguage::Hindi},
+      {"ita", TextLanguage::Italian},
+      {"jp", TextLanguage::Japanese},
+      {"kr", TextLanguage::Korean},
+      {"ru", TextLanguage::Russian},
+      {"tr", TextLanguage::Turkish},
+      {"ar", TextLanguage::Arabic},
+      {"pt", TextLanguage::Portuguese},
+      {"id", TextLanguage::Indonesian},
+      {"cn", TextLanguage::SimplifiedChinese},
+      {"ZH_hant", TextLanguage::TraditionalChinese},
+      {"ja", TextLanguage::Japanese},
+      {"de", TextLanguage::German}};
   for (const auto& [code, language] : known) {
     EXPECT_EQ(LanguageFromCode(code), language) << code;
   }

@@ -67,8 +67,9 @@ TEST(GlyphAtlasTest, PackedGlyphsNeverOverlapAndKeepTheirPixels) {
     EXPECT_EQ(bitmap.bearingY, e.placed.bearingY);
     for (int y = 0; y < bitmap.height; ++y) {
       for (int x = 0; x < bitmap.width; ++x) {
-        ASSERT_EQ(page.pixels[static_cast<std::size_t>(e.placed.y + y) * page.width + e.placed.x + x],
-                  bitmap.pixels[static_cast<std::size_t>(y) * bitmap.width + x]);
+        ASSERT_EQ(
+            page.pixels[static_cast<std::size_t>(e.placed.y + y) * page.width + e.placed.x + x],
+            bitmap.pixels[static_cast<std::size_t>(y) * bitmap.width + x]);
       }
     }
     EXPECT_FLOAT_EQ(e.placed.u0 * static_cast<float>(page.width), static_cast<float>(e.placed.x));

@@ -107,11 +107,13 @@ TEST_F(LineBreakingTest, WordLongerThanTheLineBreaksBetweenClusters) {
 
 TEST_F(LineBreakingTest, ConjunctsStayWholeWhenAWordIsForcedApart) {
   const std::string text = "क्षत्रियक्षत्रिय";
-  const auto whole = testing::DistinctClusters(testing::AllGlyphs(Shape(text, 0, TextLanguage::Hindi)));
+  const auto whole =
+      testing::DistinctClusters(testing::AllGlyphs(Shape(text, 0, TextLanguage::Hindi)));
   const auto shaped = Shape(text, Width("क्षत्रि", TextLanguage::Hindi) + 0.5f, TextLanguage::Hindi);
   ASSERT_GE(shaped.lines.size(), 2u);
   for (const auto& line : shaped.lines) {
-    EXPECT_TRUE(whole.count(line.sourceBegin)) << "line starts inside a syllable at " << line.sourceBegin;
+    EXPECT_TRUE(whole.count(line.sourceBegin))
+        << "line starts inside a syllable at " << line.sourceBegin;
   }
 }
 
@@ -135,8 +137,8 @@ TEST_F(LineBreakingTest, JapaneseBreaksBetweenCharactersButNotBeforeClosingMarks
 
 TEST_F(LineBreakingTest, ArabicLinesKeepReadingOrderTopToBottom) {
   const std::string text = "مرحبا بالعالم مرحبا";
-  const auto shaped = Shape(text, Width("بالعالم", TextLanguage::Arabic) + 1.0f,
-                            TextLanguage::Arabic);
+  const auto shaped =
+      Shape(text, Width("بالعالم", TextLanguage::Arabic) + 1.0f, TextLanguage::Arabic);
   ASSERT_EQ(shaped.lines.size(), 3u);
   EXPECT_EQ(shaped.lines[0].sourceBegin, 0u);
   for (const auto& line : shaped.lines) {

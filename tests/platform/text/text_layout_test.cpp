@@ -129,11 +129,34 @@ TEST(TextLayoutTest, CenteredWrappedLabelStaysInsideItsBox) {
 
 TEST(TextLayoutTest, MixedAndBrokenInputKeepsLayoutConsistent) {
   // Fragments of every kind the game's texts hold, plus broken ones.
-  const char* fragments[] = {"Level ", "12", " ", "مرحبا", "बाल", "क्षत्रिय", "日本語。", "한국어",
-                             "Tiếng ", "e\u0302\u0301", "<size=40>", "</size>", "<size=50%>",
-                             "<color=#ff0000>", "</color>", "<sprite=2>", "<size=", ">", "<",
-                             "\n", "\r\n", "\t", "\xff", "\xe0\x80", "\xef\xbf\xbc", "-",
-                             "\u200d", "\u0301"};
+  const char* fragments[] = {"Level ",
+                             "12",
+                             " ",
+                             "مرحبا",
+                             "बाल",
+                             "क्षत्रिय",
+                             "日本語。",
+                             "한국어",
+                             "Tiếng ",
+                             "e\u0302\u0301",
+                             "<size=40>",
+                             "</size>",
+                             "<size=50%>",
+                             "<color=#ff0000>",
+                             "</color>",
+                             "<sprite=2>",
+                             "<size=",
+                             ">",
+                             "<",
+                             "\n",
+                             "\r\n",
+                             "\t",
+                             "\xff",
+                             "\xe0\x80",
+                             "\xef\xbf\xbc",
+                             "-",
+                             "\u200d",
+                             "\u0301"};
   std::mt19937 random(1234);
   TextSystem text;
   for (int round = 0; round < 300; ++round) {

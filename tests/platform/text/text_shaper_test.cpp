@@ -43,9 +43,11 @@ TEST_F(TextShaperTest, ArabicLettersJoinAndRunRightToLeft) {
   // Every letter of this word is in a joined form: none matches its form alone.
   for (const ShapedGlyph& glyph : glyphs) {
     std::string letter;
-    const auto at = std::find(letters.byteOffsets.begin(), letters.byteOffsets.end(), glyph.cluster);
+    const auto at =
+        std::find(letters.byteOffsets.begin(), letters.byteOffsets.end(), glyph.cluster);
     ASSERT_NE(at, letters.byteOffsets.end());
-    AppendUtf8(letter, letters.codePoints[static_cast<std::size_t>(at - letters.byteOffsets.begin())]);
+    AppendUtf8(letter,
+               letters.codePoints[static_cast<std::size_t>(at - letters.byteOffsets.begin())]);
     const auto alone = AllGlyphs(Shape(letter, TextLanguage::Arabic));
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_NE(alone[0].glyphId, 0u);
@@ -224,7 +226,10 @@ TEST_F(TextShaperTest, AdvancesScaleWithPixelSize) {
 
 TEST_F(TextShaperTest, CharacterNoFontHasIsCountedMissing) {
   // A private-use character: no face has it.
-  const auto shaped = Shape("a\xEE\x80\x80" "b", TextLanguage::English);
+  const auto shaped = Shape(
+      "a\xEE\x80\x80"
+      "b",
+      TextLanguage::English);
   EXPECT_EQ(shaped.missingCount, 1);
   const auto glyphs = AllGlyphs(shaped);
   ASSERT_EQ(glyphs.size(), 3u);
