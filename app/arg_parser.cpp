@@ -93,8 +93,10 @@ std::string ArgParser::Help() const {
   std::string out;
   for (auto& f : flags_) {
     std::string left = "  --" + f.name + (f.valueName.empty() ? "" : " " + f.valueName);
-    if (left.size() < 26) left.resize(26, ' ');
-    else left += "  ";
+    if (left.size() < 26)
+      left.resize(26, ' ');
+    else
+      left += "  ";
     out += left + f.help;
     if (!f.defaultValue.empty()) out += " (default: " + f.defaultValue + ")";
     out += "\n";

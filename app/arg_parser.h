@@ -11,7 +11,7 @@ namespace tov::app {
 class ArgParser {
  public:
   struct Flag {
-    std::string name;     // without the dashes
+    std::string name;       // without the dashes
     std::string valueName;  // empty for a switch
     std::string help;
     std::string defaultValue;

@@ -14,8 +14,12 @@ std::vector<Command>& Registry() {
 }
 }  // namespace
 
-void RegisterCommand(Command c) { Registry().push_back(std::move(c)); }
-const std::vector<Command>& Commands() { return Registry(); }
+void RegisterCommand(Command c) {
+  Registry().push_back(std::move(c));
+}
+const std::vector<Command>& Commands() {
+  return Registry();
+}
 
 int UsageError(const std::string& command, const std::string& message) {
   std::fprintf(stderr, "tovarin %s: %s (see tovarin %s --help)\n", command.c_str(), message.c_str(),
@@ -42,8 +46,10 @@ int main(int argc, char** argv) {
     PrintHelp();
     return 0;
   }
-  if (!args.empty() && name.rfind("--", 0) == 0) name = "play";  // flags of the default command
-  else if (!args.empty()) args.erase(args.begin());
+  if (!args.empty() && name.rfind("--", 0) == 0)
+    name = "play";  // flags of the default command
+  else if (!args.empty())
+    args.erase(args.begin());
   for (auto& c : Commands())
     if (c.name == name) return c.run(args);
   std::fprintf(stderr, "tovarin: unknown command '%s' (see tovarin --help)\n", name.c_str());

@@ -14,7 +14,8 @@ namespace {
 
 int RunAutoplay(const std::vector<std::string>& args) {
   ArgParser p;
-  p.Option("levels", "RANGES", "levels to play, e.g. Mode0:1-275,Mode1:5,Mode3 (a family alone: all of it)");
+  p.Option("levels", "RANGES",
+           "levels to play, e.g. Mode0:1-275,Mode1:5,Mode3 (a family alone: all of it)");
   AddRunFlags(p, ":memory:");
   p.Switch("help", "show this help");
   if (!p.Parse(args)) return UsageError("autoplay", p.error());
@@ -27,7 +28,8 @@ int RunAutoplay(const std::vector<std::string>& args) {
         p.Help().c_str());
     return 0;
   }
-  if (!p.positional().empty()) return UsageError("autoplay", "unexpected argument '" + p.positional()[0] + "'");
+  if (!p.positional().empty())
+    return UsageError("autoplay", "unexpected argument '" + p.positional()[0] + "'");
   if (!p.Has("levels")) return UsageError("autoplay", "missing --levels RANGES (e.g. Mode0:1-275)");
   std::vector<sim::LevelRange> ranges;
   std::string error;
@@ -51,15 +53,20 @@ int RunAutoplay(const std::vector<std::string>& args) {
       const sim::SimResult res = sim::RunLevel(o);
       ++played;
       simSeconds += res.simSeconds;
-      if (res.result == "won") ++won;
-      else if (res.result == "lost") ++lost;
-      else if (res.result == "timeout") ++timeouts;
-      else ++errors;
+      if (res.result == "won")
+        ++won;
+      else if (res.result == "lost")
+        ++lost;
+      else if (res.result == "timeout")
+        ++timeouts;
+      else
+        ++errors;
       std::printf("%s\n", res.ToJson().dump().c_str());
       std::fflush(stdout);
     }
   }
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   nlohmann::ordered_json summary;
   summary["summary"] = true;
   summary["bot"] = o.bot;
@@ -76,7 +83,8 @@ int RunAutoplay(const std::vector<std::string>& args) {
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
-  RegisterCommand({"autoplay", "play a range of levels with a bot, one JSON line per level", RunAutoplay});
+  RegisterCommand(
+      {"autoplay", "play a range of levels with a bot, one JSON line per level", RunAutoplay});
   return true;
 }();
 

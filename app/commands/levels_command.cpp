@@ -13,7 +13,8 @@ namespace {
 
 int RunLevels(const std::vector<std::string>& args) {
   ArgParser p;
-  p.Option("content", "DIR", "content folder the levels' prefabs come from (default: the game's content)")
+  p.Option("content", "DIR",
+           "content folder the levels' prefabs come from (default: the game's content)")
       .Switch("complete", "every family folder must hold all the levels the catalogue counts")
       .Switch("help", "show this help");
   if (!p.Parse(args)) return UsageError("levels", p.error());
@@ -31,16 +32,19 @@ int RunLevels(const std::vector<std::string>& args) {
   const auto& pos = p.positional();
   if (pos.empty()) return UsageError("levels", "missing action (check)");
   if (pos[0] != "check") return UsageError("levels", "unknown action '" + pos[0] + "' (check)");
-  if (pos.size() > 2) return UsageError("levels", "check takes one folder or file, got " + std::to_string(pos.size() - 1));
+  if (pos.size() > 2)
+    return UsageError("levels",
+                      "check takes one folder or file, got " + std::to_string(pos.size() - 1));
   if (p.Has("content")) Resources::SetContentRoot(p.Get("content"));
-  const std::filesystem::path dir =
-      pos.size() == 2 ? std::filesystem::path(pos[1]) : Resources::ContentRoot() / Resources::kResourceFolder;
+  const std::filesystem::path dir = pos.size() == 2
+                                        ? std::filesystem::path(pos[1])
+                                        : Resources::ContentRoot() / Resources::kResourceFolder;
   Log::EnableStderr(false);
   const sim::LevelCheckReport report = sim::LevelChecker::CheckPath(dir, p.Has("complete"));
   for (const std::string& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
   if (!report.ok()) {
-    std::printf("%d level file(s) checked in %s: %zu problem(s)\n", report.files, dir.string().c_str(),
-                report.errors.size());
+    std::printf("%d level file(s) checked in %s: %zu problem(s)\n", report.files,
+                dir.string().c_str(), report.errors.size());
     return 1;
   }
   std::printf("%d level file(s) checked in %s: no problems\n", report.files, dir.string().c_str());

@@ -18,6 +18,7 @@
 #include "engine/store/open_store.h"
 #include "engine/store/player_prefs.h"
 #include "game/economy/pref_info.h"
+#include "game/levelflow/game_controller.h"
 #include "game/sim/level_range.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/level_stage.h"
@@ -38,7 +39,8 @@ constexpr double kResultPause = 2.0;  // seconds the won or lost run stays on sc
 // The level being played and what comes after it.
 class PlaySession {
  public:
-  PlaySession(sdl::GameLoop*& loop, std::string levelFile) : loop_(loop), levelFile_(std::move(levelFile)) {}
+  PlaySession(sdl::GameLoop*& loop, std::string levelFile)
+      : loop_(loop), levelFile_(std::move(levelFile)) {}
 
   bool Open(int level, std::string& error) {
     stage_.reset();
@@ -72,20 +74,16 @@ class PlaySession {
         }
       return true;
     }
-    if (outcome == Outcome::Playing) return true;
+    // A win is over once the crowd has climbed the staircase; the win is
+    // stored by the level play controller.
+    if (outcome == Outcome::Playing || outcome == Outcome::Won) return true;
     const double now = world_->unscaledTime();
+    const bool won = outcome == Outcome::WinShown;
     if (resultAt_ < 0.0) {
       resultAt_ = now;
-      const bool won = outcome == Outcome::Won;
       std::fprintf(stderr, "tovarin: level %d %s\n", level_, won ? "won" : "lost");
-      if (won && levelFile_.empty()) {
-        const int next = level_ + 1;
-        if (PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0) < next)
-          PrefInfo::SetTotalUnlockedLevel(next, GameMode::Mode0);
-      }
     }
     if (now - resultAt_ < kResultPause) return true;
-    const bool won = outcome == Outcome::Won;
     int next = won && levelFile_.empty() ? level_ + 1 : level_;
     if (next > sim::FamilyLevelCount(GameMode::Mode0)) next = 1;
     if (!Open(next, error)) {
@@ -108,10 +106,12 @@ int RunPlay(const std::vector<std::string>& args) {
   ArgParser p;
   p.Option("size", "WxH", "window size in points (portrait phone shape by default)", "540x960")
       .Switch("fullscreen", "fill the screen")
-      .Option("store", "PATH", "preference store (default: the player's store in the user data folder)")
+      .Option("store", "PATH",
+              "preference store (default: the player's store in the user data folder)")
       .Option("level", "N", "play this Mode0 level instead of the stored unlocked one")
       .Option("level-file", "PATH", "play this level file (replayed after a win or a loss)")
-      .Option("frames", "N", "quit after N frames and print when the first one was drawn (for timing)")
+      .Option("frames", "N",
+              "quit after N frames and print when the first one was drawn (for timing)")
       .Switch("mute", "no sound device")
       .Switch("help", "show this help");
   if (!p.Parse(args)) return UsageError(kName, p.error());
@@ -125,7 +125,8 @@ int RunPlay(const std::vector<std::string>& args) {
         p.Help().c_str());
     return 0;
   }
-  if (!p.positional().empty()) return UsageError(kName, "unexpected argument '" + p.positional()[0] + "'");
+  if (!p.positional().empty())
+    return UsageError(kName, "unexpected argument '" + p.positional()[0] + "'");
   std::string error;
   glm::ivec2 size;
   if (!sdl::ParseSizeArg(p.Get("size"), size, error)) return UsageError(kName, error);
@@ -141,7 +142,8 @@ int RunPlay(const std::vector<std::string>& args) {
     const auto n = p.GetInt("level");
     if (!n) return UsageError(kName, p.error());
     const int count = sim::FamilyLevelCount(GameMode::Mode0);
-    if (*n < 1 || *n > count) return UsageError(kName, "--level must be 1 to " + std::to_string(count));
+    if (*n < 1 || *n > count)
+      return UsageError(kName, "--level must be 1 to " + std::to_string(count));
     level = static_cast<int>(*n);
   }
 
@@ -177,7 +179,8 @@ int RunPlay(const std::vector<std::string>& args) {
     if (drawn == 1 && frames > 0) {
       timespec ts{};
       clock_gettime(CLOCK_MONOTONIC, &ts);
-      std::printf("first_frame_monotonic=%.6f\n", static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9);
+      std::printf("first_frame_monotonic=%.6f\n",
+                  static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9);
       std::fflush(stdout);
     }
     ++drawn;
@@ -198,7 +201,9 @@ int RunPlay(const std::vector<std::string>& args) {
 #else
 
 int RunPlay(const std::vector<std::string>&) {
-  std::fprintf(stderr, "tovarin play: this build has no front end (configure with TOVARIN_BUILD_PLATFORM=ON)\n");
+  std::fprintf(
+      stderr,
+      "tovarin play: this build has no front end (configure with TOVARIN_BUILD_PLATFORM=ON)\n");
   return 1;
 }
 

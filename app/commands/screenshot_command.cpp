@@ -35,10 +35,13 @@ constexpr double kMaxAt = 600.0;
 
 int RunScreenshot(const std::vector<std::string>& args) {
   ArgParser p;
-  p.Option("level", "FAMILY/N", "level to show, e.g. Mode0/3 (with --level-file: the number it is played as)")
+  p.Option("level", "FAMILY/N",
+           "level to show, e.g. Mode0/3 (with --level-file: the number it is played as)")
       .Option("level-file", "PATH", "show this level file instead of the content's level")
-      .Option("at", "SECONDS",
-              "game seconds after the tap that starts the run; 0 shows the crowd waiting at the start", "0")
+      .Option(
+          "at", "SECONDS",
+          "game seconds after the tap that starts the run; 0 shows the crowd waiting at the start",
+          "0")
       .Option("size", "WxH", "picture size in pixels", "1080x1920")
       .Option("out", "PATH", "PNG file to write")
       .Option("bot", "greedy|idle", "who steers the crowd until then", "greedy")
@@ -55,17 +58,20 @@ int RunScreenshot(const std::vector<std::string>& args) {
         p.Help().c_str());
     return 0;
   }
-  if (!p.positional().empty()) return UsageError(kName, "unexpected argument '" + p.positional()[0] + "'");
+  if (!p.positional().empty())
+    return UsageError(kName, "unexpected argument '" + p.positional()[0] + "'");
   if (!p.Has("level") && !p.Has("level-file")) return UsageError(kName, "missing --level FAMILY/N");
   if (!p.Has("out") || p.Get("out").empty()) return UsageError(kName, "missing --out PATH");
   std::string error;
   GameMode mode = GameMode::Mode0;
   int level = 1;
-  if (p.Has("level") && !sim::ParseLevelId(p.Get("level"), mode, level, error)) return UsageError(kName, error);
+  if (p.Has("level") && !sim::ParseLevelId(p.Get("level"), mode, level, error))
+    return UsageError(kName, error);
   const auto at = p.GetDouble("at");
   if (!at) return UsageError(kName, p.error());
   if (!std::isfinite(*at) || *at < 0.0 || *at > kMaxAt)
-    return UsageError(kName, "--at must be 0 to " + std::to_string(static_cast<int>(kMaxAt)) + " seconds");
+    return UsageError(kName,
+                      "--at must be 0 to " + std::to_string(static_cast<int>(kMaxAt)) + " seconds");
   glm::ivec2 size;
   if (!sdl::ParseSizeArg(p.Get("size"), size, error)) return UsageError(kName, error);
   const auto samples = p.GetInt("samples");
@@ -80,7 +86,8 @@ int RunScreenshot(const std::vector<std::string>& args) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   Log::EnableStderr(false);
   const int sink = Log::AddSink([](const LogLine& line) {
-    if (line.severity == LogSeverity::Error) std::fprintf(stderr, "[error] %s\n", line.text.c_str());
+    if (line.severity == LogSeverity::Error)
+      std::fprintf(stderr, "[error] %s\n", line.text.c_str());
   });
   struct SinkGuard {
     int id;
@@ -122,7 +129,8 @@ int RunScreenshot(const std::vector<std::string>& args) {
   }
   render::Image image = context->Capture(world, size.x, size.y, static_cast<int>(*samples), error);
   if (image.Empty()) {
-    std::fprintf(stderr, "tovarin screenshot: cannot draw a %dx%d picture: %s\n", size.x, size.y, error.c_str());
+    std::fprintf(stderr, "tovarin screenshot: cannot draw a %dx%d picture: %s\n", size.x, size.y,
+                 error.c_str());
     return 1;
   }
   if (!sdl::WritePng(p.Get("out"), image, error)) {
@@ -131,19 +139,26 @@ int RunScreenshot(const std::vector<std::string>& args) {
   }
   const char* outcome = "";
   switch (stage.outcome()) {
-    case sdl::LevelStage::Outcome::Won: outcome = ", the run was won"; break;
-    case sdl::LevelStage::Outcome::Lost: outcome = ", the run was lost"; break;
-    default: break;
+    case sdl::LevelStage::Outcome::Won:
+      outcome = ", the run was won";
+      break;
+    case sdl::LevelStage::Outcome::Lost:
+      outcome = ", the run was lost";
+      break;
+    default:
+      break;
   }
-  std::printf("%s: %dx%d, %s level %d at %.2f s%s\n", p.Get("out").c_str(), size.x, size.y, GameModeName(mode),
-              level, stage.runTime(), outcome);
+  std::printf("%s: %dx%d, %s level %d at %.2f s%s\n", p.Get("out").c_str(), size.x, size.y,
+              GameModeName(mode), level, stage.runTime(), outcome);
   return 0;
 }
 
 #else
 
 int RunScreenshot(const std::vector<std::string>&) {
-  std::fprintf(stderr, "tovarin screenshot: this build has no front end (configure with TOVARIN_BUILD_PLATFORM=ON)\n");
+  std::fprintf(stderr,
+               "tovarin screenshot: this build has no front end (configure with "
+               "TOVARIN_BUILD_PLATFORM=ON)\n");
   return 1;
 }
 

@@ -14,11 +14,13 @@ namespace {
 
 int RunSim(const std::vector<std::string>& args) {
   ArgParser p;
-  p.Option("level", "FAMILY/N", "level to play, e.g. Mode0/12 (with --level-file: the number it is played as)")
+  p.Option("level", "FAMILY/N",
+           "level to play, e.g. Mode0/12 (with --level-file: the number it is played as)")
       .Option("level-file", "PATH", "play this level file instead of the content's level");
   AddRunFlags(p, ":memory:");
-  p.Option("steer", "T:DX,...", "scripted drags instead of a bot: at game time T s, a drag of DX pixels "
-                                "on a 1080-pixel-wide screen (negative is left)")
+  p.Option("steer", "T:DX,...",
+           "scripted drags instead of a bot: at game time T s, a drag of DX pixels "
+           "on a 1080-pixel-wide screen (negative is left)")
       .Switch("help", "show this help");
   if (!p.Parse(args)) return UsageError("sim", p.error());
   if (p.Has("help")) {
@@ -30,11 +32,14 @@ int RunSim(const std::vector<std::string>& args) {
         p.Help().c_str());
     return 0;
   }
-  if (!p.positional().empty()) return UsageError("sim", "unexpected argument '" + p.positional()[0] + "'");
+  if (!p.positional().empty())
+    return UsageError("sim", "unexpected argument '" + p.positional()[0] + "'");
   sim::SimOptions o;
   std::string error;
-  if (!p.Has("level") && !p.Has("level-file")) return UsageError("sim", "missing --level FAMILY/N or --level-file PATH");
-  if (p.Has("level") && !sim::ParseLevelId(p.Get("level"), o.mode, o.level, error)) return UsageError("sim", error);
+  if (!p.Has("level") && !p.Has("level-file"))
+    return UsageError("sim", "missing --level FAMILY/N or --level-file PATH");
+  if (p.Has("level") && !sim::ParseLevelId(p.Get("level"), o.mode, o.level, error))
+    return UsageError("sim", error);
   o.levelFile = p.Get("level-file");
   if (!ReadRunFlags(p, o, error)) return UsageError("sim", error);
   if (p.Has("steer")) {

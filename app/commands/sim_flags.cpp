@@ -9,14 +9,17 @@ namespace tov::app {
 void AddRunFlags(ArgParser& p, const std::string& defaultStore) {
   std::string bots;
   for (const std::string& b : sim::BotNames()) bots += (bots.empty() ? "" : "|") + b;
-  p.Option("bot", bots, "who plays: greedy steers into the better gate panel and around hazards, "
-                        "idle never steers", "greedy")
+  p.Option("bot", bots,
+           "who plays: greedy steers into the better gate panel and around hazards, "
+           "idle never steers",
+           "greedy")
       .Option("seed", "N", "seed of the game's random numbers (default: 1)", "1")
-      .Option("store", "PATH", "preference store the run reads and writes (':memory:' for a fresh one)",
+      .Option("store", "PATH",
+              "preference store the run reads and writes (':memory:' for a fresh one)",
               defaultStore)
       .Option("events", "FILE", "write one JSON line per event of the run to FILE ('-' for stdout)")
-      .Option("timeout", "SECONDS", "game seconds after the first tap before the run counts as a timeout",
-              "300");
+      .Option("timeout", "SECONDS",
+              "game seconds after the first tap before the run counts as a timeout", "300");
 }
 
 bool ReadRunFlags(ArgParser& p, sim::SimOptions& o, std::string& error) {

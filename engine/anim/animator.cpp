@@ -70,14 +70,19 @@ void Animator::ResetState() {
   entered_ = false;
   transitionCount_ = 0;
   if (!controller_) return;
+  FillMissingValues();
+  EnterState(controller_->defaultStateIndex(), 0.0f);
+}
+
+void Animator::FillMissingValues() const {
+  size_t first = values_.size();
   values_.resize(controller_->parameters.size());
-  for (size_t i = 0; i < values_.size(); ++i) {
+  for (size_t i = first; i < values_.size(); ++i) {
     const auto& p = controller_->parameters[i];
     values_[i].f = p.defaultFloat;
     values_[i].i = p.defaultInt;
     values_[i].b = p.type == AnimatorParameterType::Bool && p.defaultBool;
   }
-  EnterState(controller_->defaultStateIndex(), 0.0f);
 }
 
 void Animator::EnterState(int index, float normalizedTime) {
@@ -114,6 +119,9 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, const cha
         context);
     return -1;
   }
+  // An animator whose controller came from data or a copy may be driven
+  // before it ever woke; its parameter values start from the defaults then.
+  if (values_.size() < controller_->parameters.size()) FillMissingValues();
   const auto actual = controller_->parameters[static_cast<size_t>(i)].type;
   if (actual != type) {
     Log::Warning(std::string("Animator.") + op + ": parameter '" + std::string(name) + "' is a " +

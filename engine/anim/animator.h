@@ -82,6 +82,7 @@ class Animator : public Component {
   };
   void ResetState();
   void EnterState(int index, float normalizedTime);
+  void FillMissingValues() const;
   int Param(std::string_view name, AnimatorParameterType type, const char* op) const;
   bool ConditionsHold(const AnimatorController::CompiledTransition& t) const;
   void ConsumeTriggers(const AnimatorController::CompiledTransition& t);
@@ -89,7 +90,7 @@ class Animator : public Component {
                     float norm) const;
 
   AnimatorControllerPtr controller_;
-  std::vector<Value> values_;
+  mutable std::vector<Value> values_;  // filled lazily when driven before Awake
   int state_ = -1;
   float time_ = 0;        // seconds into the current state, unwrapped
   bool entered_ = false;  // the next advance fires events from time_ inclusive

@@ -19,7 +19,14 @@ void SoundManager::PlayMusic(SFX name, float vol) {
 void SoundManager::ShootSfx() {}
 void SoundManager::ClaimCoin() {}
 void SoundManager::DieSfx() {}
-void SoundManager::PlayLoseClip(float vol) { (void)vol; }
+void SoundManager::PlayLoseClip(float vol) {
+  (void)vol;
+}
+void SoundManager::PlayWinClip(float vol, float time) {
+  (void)vol;
+  (void)time;
+}
+void SoundManager::StopMusic() {}
 
 TOV_REGISTER_COMPONENT(SoundManager)
 

@@ -20,6 +20,10 @@ class SoundManager : public Component {
   void ClaimCoin();
   void DieSfx();
   void PlayLoseClip(float vol);
+  // A clip of the win pool, `time` seconds of game time later.
+  void PlayWinClip(float vol, float time);
+  // Turns the playing music down.
+  void StopMusic();
 
   static void Reflect(TypeBuilder<SoundManager>& t) { (void)t; }
 };

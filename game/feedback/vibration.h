@@ -8,6 +8,7 @@ class IHaptics {
  public:
   virtual ~IHaptics() = default;
   virtual void LightImpact() = 0;
+  virtual void MediumImpact() {}
 };
 
 // Short haptic taps for member deaths, gates and the wheel. Without a haptics
@@ -22,6 +23,10 @@ class Vibration {
   // The duration makes no difference: every tap is the same light impact.
   static void Vibrate(long milliseconds);
   static void Vibrate(const std::vector<long>& pattern, int repeat);
+  // The firmer tap of a won level.
+  static void MediumImpact() {
+    if (device_) device_->MediumImpact();
+  }
   static void Cancel() {}
   static bool HasVibrator() { return true; }
 

@@ -3,19 +3,25 @@
 
 namespace tov {
 
-// The finish staircase: placed ahead of the crowd when the level is won, at
-// the distance the crowd covers while its tower is built. Its steps come
-// with the finish feature.
+// The finish staircase: inactive until the level is won, then placed ahead
+// of the crowd at the distance the crowd covers while its tower is built.
 class StairController : public Component {
  public:
   static inline Ref<StairController> Instance;
 
   TransformRef trans;  // the staircase
 
+  // Registers on its first frame: the staircase of the newest play copy is
+  // the one the finish uses.
   void Start() override;
+  void OnDestroy() override;
+  // Moves the staircase to startZ plus the distance covered in `time`
+  // seconds at `speed` per 0.02 s physics step, and shows it.
   void SetUp(float time, float speed, float startZ);
 
-  static void Reflect(TypeBuilder<StairController>& t) { t.Field("trans", &StairController::trans); }
+  static void Reflect(TypeBuilder<StairController>& t) {
+    t.Field("trans", &StairController::trans);
+  }
 };
 
 }  // namespace tov

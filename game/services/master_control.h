@@ -48,7 +48,7 @@ class MasterControl : public Component {
   static void SetUrlOpener(IUrlOpener* opener) { urlOpener_ = opener; }
 
   static void Reflect(TypeBuilder<MasterControl>& t) {
-    t.Field("adsState", &MasterControl::adsState);
+    t.Field("adsState", &MasterControl::adsState).Field("productKeys", &MasterControl::productKeys);
   }
 
  private:

@@ -137,6 +137,23 @@ void GreedyBot::Frame(const BotView& view, Finger& finger) {
   float cmax = view.maxRangeX - (e.maxMember - e.centre);
   if (cmin > cmax) cmin = cmax = e.centre;
 
+  // In a fight, face the enemies head on: one that ends up beside the crowd
+  // chases it at the crowd's own speed and is never caught.
+  bool fighting = false;
+  float enemyX = 0;
+  if (crowd->_isAttacking) {
+    int n = 0;
+    for (auto& ref : crowd->listWaitingEnemies)
+      if (Character* c = ref.get(); c && !c->_isDead) {
+        enemyX += c->transform()->position().x;
+        ++n;
+      }
+    if (n > 0) {
+      enemyX /= static_cast<float>(n);
+      fighting = true;
+    }
+  }
+
   float bestX = predicted, bestCost = std::numeric_limits<float>::max();
   for (int i = 0; i < kSamples; ++i) {
     const float x = cmin + (cmax - cmin) * static_cast<float>(i) / static_cast<float>(kSamples - 1);
@@ -149,7 +166,8 @@ void GreedyBot::Frame(const BotView& view, Finger& finger) {
       lastDistance = c.distance;
       cost += weight * Penalty(c, a, b);
     }
-    if (constraints.empty()) {
+    if (fighting) cost += 0.6f * std::fabs(x - enemyX);
+    if (constraints.empty() && !fighting) {
       for (const CoinAhead& coin : track.coins) {
         CoinObj* co = coin.coin.get();
         if (!co || co->isActived || coin.z < e.front || coin.z > e.front + 8.0f) continue;

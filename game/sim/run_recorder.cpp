@@ -53,8 +53,10 @@ class GateListener : public Component {
 class SkipGateListener : public Component {
  public:
   RunRecorder* recorder = nullptr;
+  Ref<GateAction> skip;
   void OnTriggerEnter(Collider* other) override {
-    if (recorder && other && other->CompareTag("Character")) recorder->OnSkipGate(gameObject()->name);
+    GateAction* a = skip.get();
+    if (recorder && a && other && other->CompareTag("Character")) recorder->OnSkipGate(gameObject()->name, a->gate.get());
   }
 };
 
@@ -110,20 +112,20 @@ RunRecorder::RunRecorder(World& world, RunEventLog& log) : world_(world), log_(l
   system_ = sys.get();
   system_->recorder = this;
   world_.AddSystem(std::move(sys));
+  // The win and the loss are raised from inside the contact or death that
+  // caused them; the deaths of that step are reported first, at the next poll.
   TangloLevelMap::OnWinGame.Add(this, [this] {
     if (won_ || lost_ || !attached_) return;
-    Poll();
     won_ = true;
+    winPending_ = true;
     PlayerController* crowd = PlayerController::Instance.get();
     membersAtWin_ = crowd ? static_cast<int>(crowd->listCharacters.size()) : 0;
-    log_.Add(Now(), "win", {{"members", membersAtWin_}});
-    if (crowd) log_.Add(Now(), "tower_rows", {{"rows", crowd->lists}});
+    towerRows_ = crowd ? crowd->lists : std::vector<int>();
   });
   TangloLevelMap::OnLoseGame.Add(this, [this] {
     if (won_ || lost_ || !attached_) return;
-    Poll();
     lost_ = true;
-    log_.Add(Now(), "lose");
+    losePending_ = true;
   });
 }
 
@@ -150,7 +152,11 @@ void RunRecorder::Attach(GameObject* playCopy) {
       Gate* g = option->gate.get();
       l->side = g && g->opl.get() == option ? "left" : (g && g->opr.get() == option ? "right" : go->name);
     }
-    if (go->GetComponent<GateAction>()) go->AddComponent<SkipGateListener>()->recorder = this;
+    if (auto* a = go->GetComponent<GateAction>()) {
+      auto* l = go->AddComponent<SkipGateListener>();
+      l->recorder = this;
+      l->skip.Reset(a);
+    }
     if (go->GetComponent<KillableObjInterface>()) {
       auto* l = go->AddComponent<HazardListener>();
       l->recorder = this;
@@ -230,7 +236,9 @@ void RunRecorder::OnGateUsed(Gate* gate, const std::string& side, int op, int va
   TrackMembers();
 }
 
-void RunRecorder::OnSkipGate(const std::string& name) {
+void RunRecorder::OnSkipGate(const std::string& name, const Gate* spent) {
+  // the pair it spends is not passed any more
+  if (spent && !GateRecorded(spent)) usedGates_.push_back(spent);
   if (std::find(skipsSeen_.begin(), skipsSeen_.end(), name) != skipsSeen_.end()) return;
   skipsSeen_.push_back(name);
   log_.Add(Now(), "skip_gate", {{"gate", name}, {"members", CrowdCount()}});
@@ -287,6 +295,15 @@ void RunRecorder::Poll() {
     log_.Add(Now(), "coin", {{"coin", c.name}});
   }
   lastCount_ = CrowdCount();
+  if (winPending_) {
+    winPending_ = false;
+    log_.Add(Now(), "win", {{"members", membersAtWin_}});
+    log_.Add(Now(), "tower_rows", {{"rows", towerRows_}});
+  }
+  if (losePending_) {
+    losePending_ = false;
+    log_.Add(Now(), "lose");
+  }
 }
 
 }  // namespace tov::sim

@@ -43,7 +43,7 @@ class RunRecorder {
   // ---- called by the listeners
   void NoteCause(Character* c, const std::string& cause, const std::string& by);
   void OnGateUsed(Gate* gate, const std::string& side, int op, int value);
-  void OnSkipGate(const std::string& name);
+  void OnSkipGate(const std::string& name, const Gate* spent);
   bool GateRecorded(const Gate* gate) const;
 
   int lastCount() const { return lastCount_; }
@@ -94,7 +94,9 @@ class RunRecorder {
   bool bossing_ = false;
   int lastCount_ = 0;
   bool won_ = false, lost_ = false;
+  bool winPending_ = false, losePending_ = false;
   int membersAtWin_ = 0;
+  std::vector<int> towerRows_;
   class System;
   System* system_ = nullptr;
 };

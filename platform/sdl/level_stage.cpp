@@ -1,25 +1,37 @@
 #include "platform/sdl/level_stage.h"
 
-#include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/input/screen.h"
+#include "engine/scene/json_document.h"
 #include "game/levelflow/game_controller.h"
+#include "game/levelflow/level_manager.h"
+#include "game/levelflow/level_map.h"
 #include "game/run/player_controller.h"
 #include "game/run/run_context.h"
+#include "game/scenes/game_scene.h"
 #include "game/sim/bot.h"
 #include "game/sim/finger.h"
-#include "game/sim/level_session.h"
-#include "game/sim/run_event_log.h"
-#include "game/sim/run_recorder.h"
 #include "game/sim/track_scan.h"
 #include "platform/sdl/crowd_follow_camera.h"
 
 namespace tov::sdl {
 namespace {
+
 constexpr float kSettleStep = 0.02f;
 constexpr int kSettleSteps = 15;  // the crowd's lead member shows again after 0.2 s
+
+JsonDocument ReadLevelFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return JsonDocument::Failure(path, "cannot read the file");
+  std::stringstream text;
+  text << f.rdbuf();
+  return ParseJsonText(text.str(), path);
+}
+
 }  // namespace
 
 LevelStage::LevelStage() = default;
@@ -27,11 +39,25 @@ LevelStage::~LevelStage() = default;
 
 bool LevelStage::Open(World& world, GameMode mode, int level, const std::string& levelFile, std::string& error) {
   world_ = &world;
-  session_ = std::make_unique<sim::LevelSession>();
-  if (!session_->Open(world, mode, level, levelFile, error)) return false;
+  GameSceneObjects scene = GameScene::Build(world);
+  if (!scene.ok()) {
+    error = scene.errors.front();
+    return false;
+  }
+  GameController* g = scene.game.get();
+  LevelManager* levels = scene.levelManager.get();
+  if (g == nullptr || levels == nullptr) {
+    error = "the game scene has no level play controller";
+    return false;
+  }
+  if (!levelFile.empty())
+    levels->levelSource = [levelFile](const std::string&) { return ReadLevelFile(levelFile); };
+  g->SetUp(level, mode, false, false);
+  if (!g->levelError.empty()) {
+    error = g->levelError;
+    return false;
+  }
   CrowdFollowCamera::Ensure(world);
-  log_ = std::make_unique<sim::RunEventLog>();
-  recorder_ = std::make_unique<sim::RunRecorder>(world, *log_);
   return true;
 }
 
@@ -40,30 +66,40 @@ void LevelStage::Settle() {
 }
 
 bool LevelStage::Start() {
-  PlayerController* c = crowd();
-  if (c == nullptr || c->listCharacters.empty() || started_) return false;
-  track_ = std::make_unique<sim::TrackScan>(sim::TrackScan::Of(playCopy()));
-  recorder_->Attach(playCopy());
-  c->StartGame();
+  GameController* g = game();
+  if (g == nullptr || started_) return false;
+  if (GameObject* copy = playCopy()) track_ = std::make_unique<sim::TrackScan>(sim::TrackScan::Of(copy));
+  if (!g->StartRun()) return false;
   started_ = true;
+  startTime_ = world_->time();
   return true;
 }
 
 LevelStage::Outcome LevelStage::outcome() const {
-  if (!started_) return Outcome::Waiting;
-  if (recorder_->lost()) return Outcome::Lost;
-  if (recorder_->won()) return Outcome::Won;
+  const GameController* g = game();
+  if (!started_ || g == nullptr) return Outcome::Waiting;
+  switch (g->levelResult) {
+    case LevelResult::Won: return g->isWinShown ? Outcome::WinShown : Outcome::Won;
+    case LevelResult::Lost: return Outcome::Lost;
+    case LevelResult::None: break;
+  }
   return Outcome::Playing;
 }
 
-double LevelStage::runTime() const { return started_ ? recorder_->Now() : 0.0; }
+double LevelStage::runTime() const { return started_ && world_ ? world_->time() - startTime_ : 0.0; }
 
-PlayerController* LevelStage::crowd() const { return session_ ? session_->crowd() : nullptr; }
+GameController* LevelStage::game() const { return GameController::Instance.get(); }
 
-GameObject* LevelStage::playCopy() const { return session_ ? session_->playCopy() : nullptr; }
+PlayerController* LevelStage::crowd() const { return PlayerController::Instance.get(); }
+
+GameObject* LevelStage::playCopy() const {
+  const LevelManager* levels = LevelManager::Instance.get();
+  const LevelMap* map = levels ? levels->selectedLevelMap.get() : nullptr;
+  return map ? map->content.get() : nullptr;
+}
 
 void LevelStage::DriveBot() {
-  if (!started_ || world_ == nullptr) return;
+  if (!started_ || world_ == nullptr || !track_) return;
   if (!bot_) {
     bot_ = sim::MakeBot("greedy");
     finger_ = std::make_unique<sim::Finger>(*world_->GetSystem<InputState>(),
@@ -73,8 +109,8 @@ void LevelStage::DriveBot() {
   view.track = track_.get();
   view.crowd = crowd();
   view.t = runTime();
-  const GameController* game = session_->game();
-  view.levelDone = game != nullptr && game->isLevelDone;
+  const GameController* g = game();
+  view.levelDone = g != nullptr && g->isLevelDone;
   view.movementPerSwipe = Tuning().movementPerSwipe;
   view.maxRangeX = Tuning().maxRangeX;
   bot_->Frame(view, *finger_);

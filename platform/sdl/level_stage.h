@@ -5,27 +5,32 @@
 #include "game/foundation/game_mode.h"
 
 namespace tov {
+class GameController;
 class GameObject;
 class PlayerController;
 class World;
 namespace sim {
 class Bot;
 class Finger;
-class LevelSession;
-class RunEventLog;
-class RunRecorder;
 struct TrackScan;
 }  // namespace sim
 }  // namespace tov
 
 namespace tov::sdl {
 
-// One level on screen: the game scene with the level prepared (crowd
-// waiting at the start), a camera, and the run watched for its result.
-// Open, Settle, then Start on the first tap; Bot drives a bot's finger.
+// One level on screen: the game scene (camera rig, pools, level play
+// controller) with the level prepared and its crowd waiting at the start.
+// Open, Settle, then Start on the first tap; DriveBot lets the greedy bot
+// steer through the world's input.
 class LevelStage {
  public:
-  enum class Outcome { Waiting, Playing, Won, Lost };
+  enum class Outcome {
+    Waiting,  // prepared, the crowd stands at the start
+    Playing,
+    Won,      // the win sequence runs: the crowd climbs the staircase
+    WinShown, // the climb is over and the coins are known
+    Lost,
+  };
 
   LevelStage();
   ~LevelStage();
@@ -36,13 +41,14 @@ class LevelStage {
   bool Open(World& world, GameMode mode, int level, const std::string& levelFile, std::string& error);
   // Steps the world until the crowd stands ready (a fraction of a second).
   void Settle();
-  // The first tap: the crowd starts running. False when there is no crowd.
+  // The first tap: the crowd starts running. False when it cannot.
   bool Start();
 
   Outcome outcome() const;
   bool started() const { return started_; }
   // Game seconds since Start (0 before).
   double runTime() const;
+  GameController* game() const;
   PlayerController* crowd() const;
   GameObject* playCopy() const;
 
@@ -51,12 +57,10 @@ class LevelStage {
 
  private:
   World* world_ = nullptr;
-  std::unique_ptr<sim::LevelSession> session_;
-  std::unique_ptr<sim::RunEventLog> log_;
-  std::unique_ptr<sim::RunRecorder> recorder_;
   std::unique_ptr<sim::TrackScan> track_;
   std::unique_ptr<sim::Bot> bot_;
   std::unique_ptr<sim::Finger> finger_;
+  double startTime_ = 0.0;
   bool started_ = false;
 };
 

@@ -37,6 +37,7 @@ std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options,
 RenderContext::~RenderContext() { tov::Text::SetMeasure(nullptr); }
 
 void RenderContext::Draw(World& world, int width, int height) {
+  window_->MakeCurrent();
   scene_.Build(world, width, height, frames_);
   stats_ = gl::RenderStats{};
   for (const render::RenderFrame& f : frames_) {
@@ -54,6 +55,7 @@ void RenderContext::Draw(World& world, int width, int height) {
 }
 
 render::Image RenderContext::Capture(World& world, int width, int height, int samples, std::string& error) {
+  window_->MakeCurrent();
   OffscreenTarget target(window_->Gl());
   if (!target.Create(width, height, samples, error)) return {};
   target.Bind();

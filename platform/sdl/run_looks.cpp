@@ -1,7 +1,10 @@
 #include "platform/sdl/run_looks.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/physics/box_collider.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/text.h"
 #include "game/run/auto_hammer.h"
@@ -13,6 +16,7 @@
 #include "game/run/moving_object.h"
 #include "game/run/pillar_thorn.h"
 #include "game/run/player_character.h"
+#include "game/run/stair_obj.h"
 
 namespace tov {
 namespace {
@@ -73,6 +77,23 @@ void GatePanel(GateOption& o, SceneDraw& d) {
   d.AddMesh(MeshKind::GateFrame, m, glm::vec4(glm::vec3(panel) * 1.1f, 1.0f), layer);
 }
 
+// Finish steps in rainbow order up the staircase.
+constexpr glm::vec4 kStepColours[] = {{1.0f, 0.3f, 0.35f, 1}, {1.0f, 0.6f, 0.2f, 1},  {1.0f, 0.88f, 0.2f, 1},
+                                      {0.35f, 0.85f, 0.4f, 1}, {0.25f, 0.7f, 1.0f, 1}, {0.55f, 0.45f, 1.0f, 1}};
+
+// A step fills its box collider (the StairStep mesh is 4 x 0.5 x 1 with its
+// top at y = 0 and its front at z = 0); without a collider it is the mesh's size.
+void StairLook(StairObj& step, SceneDraw& d) {
+  glm::mat4 m = step.transform()->localToWorldMatrix();
+  if (const auto* box = step.GetComponent<BoxCollider>()) {
+    const glm::vec3 s = glm::max(box->size, glm::vec3(1e-3f));
+    m = glm::translate(m, box->center + glm::vec3(0.0f, s.y * 0.5f, -s.z * 0.5f));
+    m = glm::scale(m, {s.x / 4.0f, s.y / 0.5f, s.z});
+  }
+  const int index = std::max(step.transform()->GetSiblingIndex(), 0);
+  d.AddMesh(MeshKind::StairStep, m, kStepColours[index % 6], step.gameObject()->layer());
+}
+
 }  // namespace
 
 void AddRunLooks(SceneRenderer& r) {
@@ -108,6 +129,7 @@ void AddRunLooks(SceneRenderer& r) {
     d.AddMesh(MeshKind::Hammer, h.transform()->localToWorldMatrix(), {0.95f, 0.3f, 0.35f, 1.0f},
               h.gameObject()->layer());
   });
+  r.SetLook<StairObj>(StairLook);
   r.SetLook<MovingObject>([](MovingObject& o, SceneDraw& d) {
     const Transform* t = o.objTrans.get() != nullptr ? o.objTrans.get() : o.transform();
     const glm::mat4 m = t->localToWorldMatrix();

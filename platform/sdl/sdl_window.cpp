@@ -80,6 +80,8 @@ glm::ivec2 SdlWindow::WindowSize() const {
 
 void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
+void SdlWindow::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
 std::string SdlWindow::ContextDescription() const {
   const auto text = [&](GLenum name) {
     const GLubyte* s = gl_.GetString(name);

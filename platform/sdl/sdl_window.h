@@ -35,6 +35,8 @@ class SdlWindow {
   glm::ivec2 DrawableSize() const;
   glm::ivec2 WindowSize() const;
   void SwapBuffers();
+  // Makes this window's context the current one (several may exist).
+  void MakeCurrent();
   SDL_Window* Handle() const { return window_; }
   // "OpenGL 4.5 (Core Profile) Mesa ..., llvmpipe ..."
   std::string ContextDescription() const;

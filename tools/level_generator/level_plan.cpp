@@ -14,7 +14,7 @@ namespace {
 // The crowd the levels let a good player grow: large enough for big towers,
 // small enough that it still fits through one panel of a pair and through
 // the free lane beside a hazard.
-constexpr int kCrowdCap = 120;
+constexpr int kCrowdCap = 80;
 // A shifted divider: the wide panel covers x = 0 with room for a crowd of
 // nine columns, the narrow one still takes such a crowd.
 constexpr float kDividerShift = 1.4f;
@@ -24,8 +24,17 @@ constexpr float kAfterGate = 11.0f;
 constexpr float kAfterHazard = 10.0f;
 constexpr float kAfterFight = 26.0f;
 constexpr float kAfterCoins = 4.0f;
+constexpr size_t kMaxEnemies = 24;
 
-// Members a fight is expected to cost a good player, per enemy, by hp.
+// Share of a fight's threat that a crowd of n actually loses: a big crowd
+// shoots most enemies before they arrive (measured with the greedy bot).
+float LossRatio(int n) {
+  if (n <= 30) return 1.2f;
+  if (n >= 80) return 0.1f;
+  return 1.2f - 1.1f * static_cast<float>(n - 30) / 50.0f;
+}
+
+// Members a fight is expected to cost a small crowd, per enemy, by hp.
 float EnemyThreat(int hp, bool brute) {
   float t = hp <= 2 ? 0.35f : 0.35f + 0.3f * static_cast<float>(hp - 2);
   return brute ? t + 1.5f : t;
@@ -337,7 +346,7 @@ struct Builder {
     const float budget = std::max(1.0f, curve.enemyRatio * strength * static_cast<float>(greedy));
     float threat = 0;
     std::vector<PlannedEnemy> enemies;
-    while (threat < budget && enemies.size() < 40) {
+    while (threat < budget && enemies.size() < kMaxEnemies) {
       PlannedEnemy e;
       e.hp = rng.Range(1, curve.maxHp);
       e.brute = rng.Chance(curve.bruteShare) && greedy >= 12;
@@ -345,19 +354,27 @@ struct Builder {
       threat += EnemyThreat(e.hp, e.brute);
       enemies.push_back(e);
     }
-    // rows of up to five across the middle of the track
-    const int perRow = 5;
+    // A big budget makes the enemies tougher rather than more numerous.
+    for (size_t i = 0; threat < budget && !enemies.empty(); i = (i + 1) % enemies.size()) {
+      const float before = EnemyThreat(enemies[i].hp, enemies[i].brute);
+      ++enemies[i].hp;
+      threat += EnemyThreat(enemies[i].hp, enemies[i].brute) - before;
+    }
+    // rows of up to four across the middle of the track, so that they meet
+    // the crowd head on
+    const int perRow = 4;
     for (size_t i = 0; i < enemies.size(); ++i) {
       const int row = static_cast<int>(i) / perRow;
       const int inRow = std::min(perRow, static_cast<int>(enemies.size()) - row * perRow);
       const int col = static_cast<int>(i) % perRow;
-      enemies[i].x = (static_cast<float>(col) - static_cast<float>(inRow - 1) / 2.0f) * 0.9f;
-      enemies[i].z = kEnemyStandOff + 0.9f * static_cast<float>(row);
+      enemies[i].x = (static_cast<float>(col) - static_cast<float>(inRow - 1) / 2.0f) * 0.7f;
+      enemies[i].z = kEnemyStandOff + 0.8f * static_cast<float>(row);
     }
     g.enemies = std::move(enemies);
     plan.expectedAtFights.push_back(greedy);
-    greedy = std::max(1, greedy - static_cast<int>(std::lround(threat)));
-    idle = std::max(0, idle - static_cast<int>(std::lround(threat * 1.2f)));
+    const int before = greedy;
+    greedy = std::max(1, greedy - static_cast<int>(std::lround(threat * LossRatio(before))));
+    idle = std::max(0, idle - static_cast<int>(std::lround(threat * LossRatio(idle) * 1.2f)));
     plan.groups.push_back(std::move(g));
     z += kAfterFight;
     gatesSinceFight = 0;
@@ -368,7 +385,7 @@ struct Builder {
     g.z = z;
     g.isEnd = true;
     g.boss = true;
-    const float factor = (0.7f + 0.5f * curve.d) * strength;
+    const float factor = (2.2f + 1.5f * curve.d) * strength;
     g.bossHp = std::max(8, static_cast<int>(std::lround(static_cast<float>(greedy) * factor)) + 6);
     plan.expectedAtFights.push_back(greedy);
     plan.groups.push_back(std::move(g));

@@ -331,7 +331,7 @@ Json Boss() {
                 {"skin", "."},
                 {"bossBar", "Bar"},
                 {"hitPar", "Hit"},
-                {"eTrigger", "AttackTrigger"},
+                {"eTrigger", nullptr},
                 {"eBossTrigger", "Reach"}});
   Json looks = Json::array();
   for (int i = 0; i < 3; ++i)
@@ -379,14 +379,9 @@ Json Boss() {
   AddChild(b, hit);
   Json reach = Object("Reach");
   SetLayer(reach, "Character");
-  AddComponent(reach, "BoxCollider", BoxTrigger(3.0f, 2.0f, 2.4f, 0, 1.0f, 1.2f));
+  AddComponent(reach, "BoxCollider", BoxTrigger(3.2f, 2.0f, 0.6f, 0, 1.0f, 0.6f));
   AddComponent(reach, "EnemyBossTrigger", {{"e", ".."}});
   AddChild(b, reach);
-  Json attack = Object("AttackTrigger");
-  SetLayer(attack, "Character");
-  AddComponent(attack, "SphereCollider", {{"isTrigger", true}, {"center", Vec(0, 1.0f, 0.8f)}, {"radius", 0.6f}});
-  AddComponent(attack, "EnemyTrigger", {{"e", ".."}});
-  AddChild(b, attack);
   Json bar = Object("Bar");
   SetPosition(bar, 0, 2.8f, 0);
   AddComponent(bar, "BossHPBar", {{"healthBar", "Fill"}, {"bar", "."}, {"leanTime", 0.1f}});
@@ -404,7 +399,7 @@ Json BossGroup() {
   g["components"] = Json::array(
       {{{"type", "EnemyPoint"}, {"fields", {{"isBoss", true}, {"listEnemy", Json::array({"Boss"})}}}}});
   Json boss = Instance("Boss", "Boss");
-  SetPosition(boss, 0, 0, 7.0f);
+  SetPosition(boss, 0, 0, 5.0f);
   g["children"] = Json::array({boss});
   return g;
 }

@@ -331,5 +331,19 @@ TEST(AnimatorControllerTest, ControllerFieldReadsFromSceneDataAndReportsErrors) 
   EXPECT_TRUE(a->IsInState("Idle"));
 }
 
+TEST(AnimatorControllerTest, ParametersOfAnAnimatorThatNeverWokeReadAsDefaults) {
+  // A controller read from data onto an inactive object: driven before its first Awake.
+  World world;
+  GameObject* holder = world.CreateGameObject("hidden");
+  holder->SetActive(false);
+  auto* a = world.CreateGameObject("gun", holder->transform())->AddComponent<Animator>();
+  FieldReadContext ctx;
+  ASSERT_EQ(TypeRegistry::Get().Find("Animator")->FindField("controller")->read(*a, kBoss, ctx), "");
+  a->SetFloat("state", 0.5f);
+  EXPECT_FLOAT_EQ(a->GetFloat("state"), 0.5f);
+  EXPECT_FALSE(a->GetBool("Aim"));
+  a->SetTrigger("Run");
+}
+
 }  // namespace
 }  // namespace tov
