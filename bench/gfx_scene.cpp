@@ -108,22 +108,23 @@ void BM_SceneBuildAndSubmit(benchmark::State& state) {
 BENCHMARK(BM_SceneBuildAndSubmit)->Unit(benchmark::kMillisecond);
 
 // Whole frames of the scene, finished on the GPU; frames_per_second is the
-// rate. Argument: multisample count.
-void BM_SceneFrameRate1080x1920(benchmark::State& state) {
+// rate. Arguments: picture width (the height is 16:9 portrait), multisample count.
+void BM_SceneFrameRate(benchmark::State& state) {
   SceneBench& b = SceneBench::Get();
   if (!b.context) {
     state.SkipWithError(b.error.c_str());
     return;
   }
+  const int width = static_cast<int>(state.range(0)), height = width * 16 / 9;
   sdl::OffscreenTarget target(b.context->Window().Gl());
-  if (!target.Create(kWidth, kHeight, static_cast<int>(state.range(0)), b.error)) {
+  if (!target.Create(width, height, static_cast<int>(state.range(1)), b.error)) {
     state.SkipWithError(b.error.c_str());
     return;
   }
   target.Bind();
   for (auto _ : state) {
     b.world->Step(1.0f / 60.0f);
-    b.context->Draw(*b.world, kWidth, kHeight);
+    b.context->Draw(*b.world, width, height);
     b.context->Window().Gl().Finish();
   }
   state.counters["frames_per_second"] =
@@ -131,7 +132,12 @@ void BM_SceneFrameRate1080x1920(benchmark::State& state) {
   Report(state, *b.context);
   target.Unbind();
 }
-BENCHMARK(BM_SceneFrameRate1080x1920)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SceneFrameRate)
+    ->Args({1080, 0})
+    ->Args({1080, 4})
+    ->Args({540, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 double Monotonic() {
   timespec ts{};
@@ -153,13 +159,15 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string program = game.string();
-  std::vector<std::string> args = {program, "play", "--frames", "1", "--store", ":memory:", "--mute"};
+  std::vector<std::string> args = {program,   "play",     "--frames", "1",
+                                   "--store", ":memory:", "--mute"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   double total = 0.0;
   for (auto _ : state) {
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "tovarin_first_frame.txt";
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / "tovarin_first_frame.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -187,7 +195,10 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
   }
   state.counters["seconds_to_first_frame"] = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ProcessStartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessStartToFirstFrame)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tov

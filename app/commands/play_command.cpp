@@ -10,18 +10,14 @@
 #include "app/command.h"
 
 #ifdef TOVARIN_HAS_PLATFORM
-#include <SDL.h>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/input/input_state.h"
 #include "engine/store/open_store.h"
 #include "engine/store/player_prefs.h"
 #include "game/economy/pref_info.h"
-#include "game/levelflow/game_controller.h"
 #include "game/sim/level_range.h"
 #include "platform/sdl/game_loop.h"
-#include "platform/sdl/level_stage.h"
+#include "platform/sdl/play_session.h"
 #include "platform/sdl/render_context.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/size_arg.h"
@@ -33,74 +29,6 @@ namespace {
 constexpr const char* kName = "play";
 
 #ifdef TOVARIN_HAS_PLATFORM
-
-constexpr double kResultPause = 2.0;  // seconds the won or lost run stays on screen
-
-// The level being played and what comes after it.
-class PlaySession {
- public:
-  PlaySession(sdl::GameLoop*& loop, std::string levelFile)
-      : loop_(loop), levelFile_(std::move(levelFile)) {}
-
-  bool Open(int level, std::string& error) {
-    stage_.reset();
-    auto next = std::make_unique<World>();
-    world_.reset();  // the old level's world goes before the new one becomes current
-    world_ = std::move(next);
-    level_ = level;
-    stage_ = std::make_unique<sdl::LevelStage>();
-    if (!stage_->Open(*world_, GameMode::Mode0, level, levelFile_, error)) return false;
-    if (loop_ != nullptr) loop_->SetWorld(*world_);
-    stage_->Settle();
-    resultAt_ = -1.0;
-    std::fprintf(stderr, "tovarin: Mode0 level %d - tap to start, drag to steer\n", level);
-    return true;
-  }
-
-  World& world() { return *world_; }
-
-  // Before every frame: the first tap starts the run; a result is shown for
-  // a moment, then a win opens the next level and a loss replays this one.
-  bool Frame(std::string& error) {
-    const InputState* in = world_->GetSystem<InputState>();
-    if (in != nullptr && in->GetKeyDown(Key::Escape)) return false;  // the back key leaves the game
-    using Outcome = sdl::LevelStage::Outcome;
-    const Outcome outcome = stage_->outcome();
-    if (outcome == Outcome::Waiting) {
-      for (const Touch& t : in ? in->touches() : std::vector<Touch>{})
-        if (t.phase == TouchPhase::Began) {
-          stage_->Start();
-          break;
-        }
-      return true;
-    }
-    // A win is over once the crowd has climbed the staircase; the win is
-    // stored by the level play controller.
-    if (outcome == Outcome::Playing || outcome == Outcome::Won) return true;
-    const double now = world_->unscaledTime();
-    const bool won = outcome == Outcome::WinShown;
-    if (resultAt_ < 0.0) {
-      resultAt_ = now;
-      std::fprintf(stderr, "tovarin: level %d %s\n", level_, won ? "won" : "lost");
-    }
-    if (now - resultAt_ < kResultPause) return true;
-    int next = won && levelFile_.empty() ? level_ + 1 : level_;
-    if (next > sim::FamilyLevelCount(GameMode::Mode0)) next = 1;
-    if (!Open(next, error)) {
-      // A missing next level must not stop the game: start over from the first.
-      if (next == 1 || !Open(1, error)) return false;
-    }
-    return true;
-  }
-
- private:
-  sdl::GameLoop*& loop_;
-  std::string levelFile_;
-  std::unique_ptr<World> world_;
-  std::unique_ptr<sdl::LevelStage> stage_;
-  int level_ = 1;
-  double resultAt_ = -1.0;
-};
 
 int RunPlay(const std::vector<std::string>& args) {
   ArgParser p;
@@ -147,6 +75,16 @@ int RunPlay(const std::vector<std::string>& args) {
     level = static_cast<int>(*n);
   }
 
+  // The game's debug lines stay out of the terminal; warnings and errors show.
+  Log::EnableStderr(false);
+  const int sink = Log::AddSink([](const LogLine& line) {
+    if (line.severity != LogSeverity::Info)
+      std::fprintf(stderr, "[%s] %s\n", SeverityName(line.severity), line.text.c_str());
+  });
+  struct SinkGuard {
+    int id;
+    ~SinkGuard() { Log::RemoveSink(id); }
+  } guard{sink};
   PlayerPrefs::SetStore(OpenStore(p.Has("store") ? p.Get("store") : DefaultStorePath()));
   if (level == 0) {
     const int count = sim::FamilyLevelCount(GameMode::Mode0);
@@ -163,26 +101,25 @@ int RunPlay(const std::vector<std::string>& args) {
     return 1;
   }
   sdl::SdlAudioDevice audio;
-  sdl::GameLoop* loop = nullptr;
-  PlaySession session(loop, p.Get("level-file"));
+  sdl::PlaySession session(p.Get("level-file"));
   if (!session.Open(level, error)) {
     std::fprintf(stderr, "tovarin play: %s\n", error.c_str());
     return 1;
   }
   sdl::GameLoop gameLoop(*context, session.world(), p.Has("mute") ? nullptr : &audio);
-  loop = &gameLoop;
   if (!p.Has("mute")) audio.AttachTo(session.world(), error);
   long long drawn = 0;
   bool failed = false;
   gameLoop.beforeStep = [&](World&) {
-    if (frames > 0 && drawn >= frames) return false;
     if (drawn == 1 && frames > 0) {
+      // The first frame is on screen: its swap has returned.
       timespec ts{};
       clock_gettime(CLOCK_MONOTONIC, &ts);
       std::printf("first_frame_monotonic=%.6f\n",
                   static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9);
       std::fflush(stdout);
     }
+    if (frames > 0 && drawn >= frames) return false;
     ++drawn;
     if (!session.Frame(error)) {
       failed = !error.empty();

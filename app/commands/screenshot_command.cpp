@@ -85,14 +85,6 @@ int RunScreenshot(const std::vector<std::string>& args) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   Log::EnableStderr(false);
-  const int sink = Log::AddSink([](const LogLine& line) {
-    if (line.severity == LogSeverity::Error)
-      std::fprintf(stderr, "[error] %s\n", line.text.c_str());
-  });
-  struct SinkGuard {
-    int id;
-    ~SinkGuard() { Log::RemoveSink(id); }
-  } guard{sink};
   MyDebug::allowDebug = false;
   Random::Global().Reseed(static_cast<uint64_t>(*seed));
   PlayerPrefs::SetStore(OpenStore(kMemoryStorePath));
@@ -115,6 +107,15 @@ int RunScreenshot(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tovarin screenshot: %s\n", error.c_str());
     return 1;
   }
+  // Problems of the run itself go to stderr; the game's debug lines do not.
+  const int sink = Log::AddSink([](const LogLine& line) {
+    if (line.severity == LogSeverity::Error)
+      std::fprintf(stderr, "[error] %s\n", line.text.c_str());
+  });
+  struct SinkGuard {
+    int id;
+    ~SinkGuard() { Log::RemoveSink(id); }
+  } guard{sink};
   stage.Settle();
   if (*at > 0.0) {
     if (!stage.Start()) {

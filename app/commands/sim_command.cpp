@@ -2,6 +2,8 @@
 //             [--store PATH] [--events FILE] [--timeout SECONDS] [--level-file PATH]
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/arg_parser.h"
 #include "app/command.h"
@@ -51,11 +53,13 @@ int RunSim(const std::vector<std::string>& args) {
   EventFile events;
   if (!events.Open(p.Get("events"), error)) return UsageError("sim", error);
   o.events = events.file();
-  // Warnings and errors of the run go to stderr; stdout holds only the result.
+  // Warnings and errors of a played level go to stderr after it; stdout holds
+  // only the result. A level that cannot be played gets one line.
   Log::EnableStderr(false);
-  const int sink = Log::AddSink([](const LogLine& line) {
+  std::vector<std::string> notes;
+  const int sink = Log::AddSink([&notes](const LogLine& line) {
     if (line.severity != LogSeverity::Info)
-      std::fprintf(stderr, "[%s] %s\n", SeverityName(line.severity), line.text.c_str());
+      notes.push_back(std::string("[") + SeverityName(line.severity) + "] " + line.text);
   });
   const sim::SimResult r = sim::RunLevel(o);
   Log::RemoveSink(sink);
@@ -63,6 +67,7 @@ int RunSim(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tovarin sim: %s\n", r.error.c_str());
     return 1;
   }
+  for (const std::string& n : notes) std::fprintf(stderr, "%s\n", n.c_str());
   std::printf("%s\n", r.ToJson().dump().c_str());
   return 0;
 }

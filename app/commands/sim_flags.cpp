@@ -13,7 +13,7 @@ void AddRunFlags(ArgParser& p, const std::string& defaultStore) {
            "who plays: greedy steers into the better gate panel and around hazards, "
            "idle never steers",
            "greedy")
-      .Option("seed", "N", "seed of the game's random numbers (default: 1)", "1")
+      .Option("seed", "N", "seed of the game's random numbers", "1")
       .Option("store", "PATH",
               "preference store the run reads and writes (':memory:' for a fresh one)",
               defaultStore)

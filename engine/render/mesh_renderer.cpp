@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/transform.h"
@@ -21,11 +20,14 @@ float NextSpread() {
 }  // namespace
 
 glm::mat4 MeshRenderer::ModelMatrix() const {
-  glm::mat4 m = glm::translate(transform()->localToWorldMatrix(), offset) * glm::mat4_cast(rotation);
+  glm::mat4 m =
+      glm::translate(transform()->localToWorldMatrix(), offset) * glm::mat4_cast(rotation);
   return glm::scale(m, scale);
 }
 
-void MeshRenderer::Awake() { spreadOffset_ = NextSpread(); }
+void MeshRenderer::Awake() {
+  spreadOffset_ = NextSpread();
+}
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
   t.Field("mesh", &MeshRenderer::mesh)

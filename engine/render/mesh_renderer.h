@@ -16,9 +16,9 @@ namespace tov {
 class MeshRenderer : public Component {
  public:
   render::MeshKind mesh = render::MeshKind::Cube;
-  glm::vec4 color{1.0f};  // alpha below 1 draws it see-through
-  float emission = 0.0f;  // 0..1: share of the colour shown unlit
-  bool castShadow = false;  // a soft blob shadow on the ground below it
+  glm::vec4 color{1.0f};      // alpha below 1 draws it see-through
+  float emission = 0.0f;      // 0..1: share of the colour shown unlit
+  bool castShadow = false;    // a soft blob shadow on the ground below it
   float shadowRadius = 0.0f;  // 0: from the mesh's footprint and scale
   glm::vec3 offset{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/animator.h"
@@ -30,7 +29,9 @@ float HorizontalScale(const glm::mat4& m) {
   return std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2])));
 }
 
-glm::quat WorldRotation(const Transform& t) { return glm::normalize(t.rotation()); }
+glm::quat WorldRotation(const Transform& t) {
+  return glm::normalize(t.rotation());
+}
 
 }  // namespace
 
@@ -47,7 +48,9 @@ const BakedAnimation* SceneDraw::AnimationFor(const GameObject& go) {
   return go.GetComponentInChildren<BakedAnimation>(false);
 }
 
-const Animator* SceneDraw::AnimatorFor(const GameObject& go) { return go.GetComponentInParent<Animator>(); }
+const Animator* SceneDraw::AnimatorFor(const GameObject& go) {
+  return go.GetComponentInParent<Animator>();
+}
 
 void SceneDraw::ApplyAnimator(render::MeshInstance& m, const Animator& animator) {
   const AnimatorStateInfo state = animator.GetCurrentState();
@@ -56,9 +59,10 @@ void SceneDraw::ApplyAnimator(render::MeshInstance& m, const Animator& animator)
     const char* word;
     render::Motion motion;
   };
-  static constexpr Match kMatches[] = {{"Dead", render::Motion::Dead},    {"Die", render::Motion::Dead},
-                                       {"Attack", render::Motion::Attack}, {"Shoot", render::Motion::Shoot},
-                                       {"Run", render::Motion::Run},       {"Idle", render::Motion::Idle}};
+  static constexpr Match kMatches[] = {
+      {"Dead", render::Motion::Dead},     {"Die", render::Motion::Dead},
+      {"Attack", render::Motion::Attack}, {"Shoot", render::Motion::Shoot},
+      {"Run", render::Motion::Run},       {"Idle", render::Motion::Idle}};
   for (const Match& match : kMatches) {
     if (state.name.find(match.word) == std::string::npos) continue;
     m.motion = match.motion;
@@ -67,8 +71,9 @@ void SceneDraw::ApplyAnimator(render::MeshInstance& m, const Animator& animator)
   }
 }
 
-render::MeshInstance& SceneDraw::AddMesh(render::MeshKind kind, const glm::mat4& model, const glm::vec4& color,
-                                         int layer, const BakedAnimation* anim, float timeOffset) {
+render::MeshInstance& SceneDraw::AddMesh(render::MeshKind kind, const glm::mat4& model,
+                                         const glm::vec4& color, int layer,
+                                         const BakedAnimation* anim, float timeOffset) {
   render::MeshInstance& m = meshes.emplace_back();
   m.mesh = render::ToMeshId(kind);
   m.model = model;
@@ -81,7 +86,8 @@ render::MeshInstance& SceneDraw::AddMesh(render::MeshKind kind, const glm::mat4&
     const auto& clips = anim->clips();
     // Only looping clips are shifted: a one-shot (attack, death) must start
     // at its beginning.
-    if (clip < static_cast<int>(clips.size()) && clips[static_cast<size_t>(clip)].loop) m.clipTime += timeOffset;
+    if (clip < static_cast<int>(clips.size()) && clips[static_cast<size_t>(clip)].loop)
+      m.clipTime += timeOffset;
   }
   return m;
 }
@@ -95,8 +101,8 @@ void SceneDraw::AddShadow(const glm::vec3& ground, float radius, float opacity, 
   s.layer = layer;
 }
 
-void SceneDraw::AddShadowUnder(render::MeshKind kind, const glm::mat4& model, int layer, float radius,
-                               float opacity) {
+void SceneDraw::AddShadowUnder(render::MeshKind kind, const glm::mat4& model, int layer,
+                               float radius, float opacity) {
   const render::MeshFootprint f = render::FootprintOf(kind);
   const glm::vec3 ground = glm::vec3(model * glm::vec4(0.0f, f.bottom, 0.0f, 1.0f));
   AddShadow(ground, radius > 0.0f ? radius : f.radius * HorizontalScale(model), opacity, layer);
@@ -106,7 +112,8 @@ void SceneDraw::AddMeshRenderer(const MeshRenderer& r) {
   const GameObject& go = *r.gameObject();
   const glm::mat4 model = r.ModelMatrix();
   const BakedAnimation* anim = IsFigure(r.mesh) ? AnimationFor(go) : nullptr;
-  render::MeshInstance& m = AddMesh(r.mesh, model, r.color, go.layer(), anim, r.EffectiveTimeOffset());
+  render::MeshInstance& m =
+      AddMesh(r.mesh, model, r.color, go.layer(), anim, r.EffectiveTimeOffset());
   if (anim == nullptr && IsFigure(r.mesh))
     if (const Animator* animator = AnimatorFor(go)) ApplyAnimator(m, *animator);
   m.emission = std::clamp(r.emission, 0.0f, 1.0f);

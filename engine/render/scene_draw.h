@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <unordered_set>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/render_frame.h"
 
@@ -28,8 +27,9 @@ class SceneDraw {
 
   // A built-in mesh on `layer`; figures (Hero, Enemy, Boss) take clip and
   // time from `anim` (none: they stand still). timeOffset shifts looping clips.
-  render::MeshInstance& AddMesh(render::MeshKind kind, const glm::mat4& model, const glm::vec4& color,
-                                int layer, const BakedAnimation* anim = nullptr, float timeOffset = 0.0f);
+  render::MeshInstance& AddMesh(render::MeshKind kind, const glm::mat4& model,
+                                const glm::vec4& color, int layer,
+                                const BakedAnimation* anim = nullptr, float timeOffset = 0.0f);
   // The blob shadow under a mesh placed with `model` (footprint of the kind
   // times the model's horizontal scale, unless radius > 0).
   void AddShadowUnder(render::MeshKind kind, const glm::mat4& model, int layer, float radius = 0.0f,

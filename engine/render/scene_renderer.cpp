@@ -19,24 +19,32 @@ namespace {
 
 render::FillMethod ToRenderFill(Image::FillMethod m) {
   switch (m) {
-    case Image::FillMethod::Horizontal: return render::FillMethod::Horizontal;
-    case Image::FillMethod::Vertical: return render::FillMethod::Vertical;
-    case Image::FillMethod::Radial90: return render::FillMethod::Radial90;
-    case Image::FillMethod::Radial180: return render::FillMethod::Radial180;
-    case Image::FillMethod::Radial360: return render::FillMethod::Radial360;
+    case Image::FillMethod::Horizontal:
+      return render::FillMethod::Horizontal;
+    case Image::FillMethod::Vertical:
+      return render::FillMethod::Vertical;
+    case Image::FillMethod::Radial90:
+      return render::FillMethod::Radial90;
+    case Image::FillMethod::Radial180:
+      return render::FillMethod::Radial180;
+    case Image::FillMethod::Radial360:
+      return render::FillMethod::Radial360;
   }
   return render::FillMethod::None;
 }
 
 render::TextAlign ToRenderAlign(TextAnchor a) {
   const float h = HorizontalFraction(a);
-  return h < 0.25f ? render::TextAlign::Left : h > 0.75f ? render::TextAlign::Right : render::TextAlign::Center;
+  return h < 0.25f   ? render::TextAlign::Left
+         : h > 0.75f ? render::TextAlign::Right
+                     : render::TextAlign::Center;
 }
 
 render::TextVerticalAlign ToRenderVertical(TextAnchor a) {
   const float v = VerticalFractionFromTop(a);
-  return v < 0.25f ? render::TextVerticalAlign::Top
-                   : v > 0.75f ? render::TextVerticalAlign::Bottom : render::TextVerticalAlign::Middle;
+  return v < 0.25f   ? render::TextVerticalAlign::Top
+         : v > 0.75f ? render::TextVerticalAlign::Bottom
+                     : render::TextVerticalAlign::Middle;
 }
 
 // Engine UI rectangles are screen pixels with y up; the draw list wants
@@ -64,7 +72,9 @@ render::Rect FitAspect(render::Rect r, glm::vec2 spriteSize) {
   return r;
 }
 
-bool CameraBefore(const Camera* a, const Camera* b) { return a->depth < b->depth; }
+bool CameraBefore(const Camera* a, const Camera* b) {
+  return a->depth < b->depth;
+}
 
 }  // namespace
 
@@ -85,7 +95,8 @@ void SceneRenderer::VisitComponents(GameObject& go) {
       const auto& s = static_cast<const BlobShadowCaster&>(*c);
       const Transform& t = *go.transform();
       const glm::vec3 scale = glm::abs(t.lossyScale());
-      draw_.AddShadow(t.position() + s.offset, s.radius * std::max(scale.x, scale.z), s.opacity, go.layer());
+      draw_.AddShadow(t.position() + s.offset, s.radius * std::max(scale.x, scale.z), s.opacity,
+                      go.layer());
     } else if (type == typeid(Text)) {
       const auto* text = static_cast<const Text*>(c);
       if (text->canvas() == nullptr) worldTexts_.push_back(text);
@@ -93,7 +104,8 @@ void SceneRenderer::VisitComponents(GameObject& go) {
     const auto it = looks_.find(type);
     if (it == looks_.end()) continue;
     for (const LookEntry& e : it->second) {
-      if (e.onlyWithoutRenderer && go.GetComponentInChildren<MeshRenderer>(true) != nullptr) continue;
+      if (e.onlyWithoutRenderer && go.GetComponentInChildren<MeshRenderer>(true) != nullptr)
+        continue;
       const size_t before = draw_.meshes.size();
       e.look(*c, draw_);
       if (draw_.meshes.size() != before) ++stats_.defaultLooks;
@@ -149,7 +161,8 @@ void SceneRenderer::BuildUi(World& world, int width, int height, render::UiList&
   }
 }
 
-void SceneRenderer::Build(World& world, int width, int height, std::vector<render::RenderFrame>& frames) {
+void SceneRenderer::Build(World& world, int width, int height,
+                          std::vector<render::RenderFrame>& frames) {
   stats_ = SceneRenderStats{};
   draw_.Clear();
   worldTexts_.clear();
@@ -158,7 +171,8 @@ void SceneRenderer::Build(World& world, int width, int height, std::vector<rende
   std::vector<Scene*> scenes;
   for (const auto& s : world.scenes())
     if (s && s->isLoaded) scenes.push_back(s.get());
-  if (Scene* d = world.dontDestroyScene(); d && std::find(scenes.begin(), scenes.end(), d) == scenes.end())
+  if (Scene* d = world.dontDestroyScene();
+      d && std::find(scenes.begin(), scenes.end(), d) == scenes.end())
     scenes.push_back(d);
   for (Scene* s : scenes)
     for (GameObject* root : world.RootObjects(s))
@@ -190,8 +204,10 @@ void SceneRenderer::Build(World& world, int width, int height, std::vector<rende
     const render::CameraView& cam = f.camera;
     f.meshes.reserve(draw_.meshes.size());
     for (const render::MeshInstance& m : draw_.meshes) {
-      if (cam.DrawsLayer(m.layer)) f.meshes.push_back(m);
-      else ++stats_.layerCulled;
+      if (cam.DrawsLayer(m.layer))
+        f.meshes.push_back(m);
+      else
+        ++stats_.layerCulled;
     }
     for (const render::BlobShadow& s : draw_.shadows)
       if (cam.DrawsLayer(s.layer)) f.shadows.push_back(s);

@@ -46,8 +46,9 @@ class SceneRenderer {
   void SetLook(std::type_index type, Look look, bool onlyWithoutRenderer = true);
   template <class T>
   void SetLook(std::function<void(T&, SceneDraw&)> look, bool onlyWithoutRenderer = true) {
-    SetLook(std::type_index(typeid(T)),
-            [look](Component& c, SceneDraw& d) { look(static_cast<T&>(c), d); }, onlyWithoutRenderer);
+    SetLook(
+        std::type_index(typeid(T)),
+        [look](Component& c, SceneDraw& d) { look(static_cast<T&>(c), d); }, onlyWithoutRenderer);
   }
 
   // Sun, sky and fog of every frame.

@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
@@ -13,13 +12,13 @@ namespace tov {
 // it looking along +z; the object's scale enlarges it.
 class TextMesh : public Component {
  public:
-  std::string text;  // UTF-8
+  std::string text;     // UTF-8
   float height = 1.0f;  // letter size (the font's em) in scene units
   glm::vec4 color{1.0f};
   glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.0f};  // alpha 0: no outline
-  float outlineWidth = 0.0f;  // share of the letter size, 0..0.2
-  bool billboard = false;  // always face the camera
-  glm::vec3 offset{0.0f};  // from the object, in its local frame
+  float outlineWidth = 0.0f;                       // share of the letter size, 0..0.2
+  bool billboard = false;                          // always face the camera
+  glm::vec3 offset{0.0f};                          // from the object, in its local frame
 
   void SetText(std::string t) { text = std::move(t); }
 

@@ -27,7 +27,6 @@ class LevelSession {
   GameController* game() const;
 
  private:
-  GameObject* map_ = nullptr;
   GameObject* copy_ = nullptr;
 };
 

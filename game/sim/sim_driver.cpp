@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "engine/core/random.h"
-#include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
@@ -23,12 +22,6 @@ namespace {
 
 constexpr float kFrame = 0.02f;        // one physics step per frame
 constexpr double kSettleSeconds = 0.3;  // the crowd's main member shows again after 0.2 s
-
-// Coins of a win: the crowd's size times the tower factor, in single precision.
-int EarnedCoins(int score, size_t rows) {
-  const float factor = (static_cast<float>(rows) - 1.0f) * 0.2f + 1.0f;
-  return static_cast<int>(static_cast<float>(score) * std::floor(factor));
-}
 
 }  // namespace
 
@@ -131,40 +124,41 @@ SimResult RunLevel(const SimOptions& o) {
   const TrackScan track = TrackScan::Of(session.playCopy());
   recorder.Attach(session.playCopy());
   result.startMembers = static_cast<int>(crowd->listCharacters.size());
-  crowd->StartGame();
+  GameController* game = session.game();
+  if (!game || !game->StartRun()) {
+    result.result = "error";
+    result.error = "the level's crowd cannot start";
+    return result;
+  }
 
   Finger finger(*Input::state(), static_cast<float>(Screen::width()));
   BotView view;
   view.track = &track;
-  bool winCounted = false;
   while (true) {
     const double t = recorder.Now();
     crowd = session.crowd();
     const int size = crowd ? static_cast<int>(crowd->listCharacters.size()) : 0;
     result.peakMembers = std::max(result.peakMembers, size);
-    if (recorder.lost()) {
+    if (game->levelResult == LevelResult::Lost) {
       result.result = "lost";
       break;
     }
-    const bool climbed = size == 0 || !TypeRegistry::Get().Find("StairObj");
-    if (recorder.won() && !winCounted && climbed && crowd) {
-      // the finish climb has emptied the crowd: the win is paid
-      winCounted = true;
-      result.membersAtWin = recorder.membersAtWin();
-      result.towerRows = crowd->lists;
-      result.coins = EarnedCoins(result.membersAtWin, crowd->lists.size());
-      log.Add(t, "coins_earned", {{"coins", result.coins}});
+    if (game->levelResult == LevelResult::Won && game->isWinShown) {
+      // the finish climb is over and the win is paid
       result.result = "won";
+      result.membersAtWin = game->membersAtWin;
+      result.towerRows = game->towerRows;
+      result.coins = game->currentEarnedCoin;
+      log.Add(t, "coins_earned", {{"coins", result.coins}});
       break;
     }
     if (t > o.timeout) {
       result.result = "timeout";
       break;
     }
-    GameController* game = session.game();
     view.crowd = crowd;
     view.t = t;
-    view.levelDone = game && game->isLevelDone;
+    view.levelDone = game->isLevelDone;
     view.movementPerSwipe = Tuning().movementPerSwipe;
     view.maxRangeX = Tuning().maxRangeX;
     bot->Frame(view, finger);

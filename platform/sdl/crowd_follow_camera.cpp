@@ -8,7 +8,9 @@
 
 namespace tov {
 
-void CrowdFollowCamera::LateUpdate() { Follow(); }
+void CrowdFollowCamera::LateUpdate() {
+  Follow();
+}
 
 void CrowdFollowCamera::Follow() {
   const PlayerController* crowd = PlayerController::Instance.get();

@@ -30,13 +30,19 @@ MeshRenderer* Piece(World& w, const char* name, MeshKind kind, glm::vec3 at, glm
   return r;
 }
 
-std::vector<BakedClip> HeroClips() { return {{"Run", 0.55f, true, {}}, {"Shoot", 0.5f, true, {}}, {"Idle", 2.0f, true, {}}}; }
+std::vector<BakedClip> HeroClips() {
+  return {{"Run", 0.55f, true, {}}, {"Shoot", 0.5f, true, {}}, {"Idle", 2.0f, true, {}}};
+}
 std::vector<BakedClip> EnemyClips() {
-  return {{"None", 1.0f, true, {}}, {"Attack", 0.8f, true, {}}, {"None", 1.0f, true, {}},
-          {"Idle", 2.0f, true, {}}, {"Run", 0.6f, true, {}}};
+  return {{"None", 1.0f, true, {}},
+          {"Attack", 0.8f, true, {}},
+          {"None", 1.0f, true, {}},
+          {"Idle", 2.0f, true, {}},
+          {"Run", 0.6f, true, {}}};
 }
 
-void GatePair(World& w, float z, const char* left, bool leftGood, const char* right, bool rightGood) {
+void GatePair(World& w, float z, const char* left, bool leftGood, const char* right,
+              bool rightGood) {
   const struct {
     float x;
     const char* text;
@@ -45,9 +51,11 @@ void GatePair(World& w, float z, const char* left, bool leftGood, const char* ri
   for (const auto& s : sides) {
     GameObject* gate = w.CreateGameObject(s.good ? "Gate good" : "Gate bad");
     gate->transform()->SetPosition({s.x, 0, z});
-    const glm::vec4 panel = s.good ? glm::vec4(0.15f, 0.5f, 1.0f, 0.62f) : glm::vec4(1.0f, 0.22f, 0.28f, 0.62f);
+    const glm::vec4 panel =
+        s.good ? glm::vec4(0.15f, 0.5f, 1.0f, 0.62f) : glm::vec4(1.0f, 0.22f, 0.28f, 0.62f);
     Piece(w, "Panel", MeshKind::GatePanel, {0, 0, 0}, panel, gate->transform())->emission = 0.35f;
-    Piece(w, "Frame", MeshKind::GateFrame, {0, 0, 0}, glm::vec4(glm::vec3(panel) * 1.1f, 1.0f), gate->transform());
+    Piece(w, "Frame", MeshKind::GateFrame, {0, 0, 0}, glm::vec4(glm::vec3(panel) * 1.1f, 1.0f),
+          gate->transform());
     GameObject* label = w.CreateGameObject("Label", gate->transform());
     label->transform()->SetLocalPosition({0, 1.75f, -0.08f});
     TextMesh* t = label->AddComponent<TextMesh>();
@@ -104,7 +112,8 @@ void BuildDemoWorld(World& w, const DemoWorldOptions& o) {
   Piece(w, "Ground", MeshKind::Ground, {0, -3.0f, 60}, {0.55f, 0.86f, 0.78f, 1});
   GameObject* track = w.CreateGameObject("Track");
   for (int i = -2; i < 7; ++i)
-    Piece(w, "Segment", MeshKind::TrackSegment, {0, 0, i * 10.0f}, DemoWorldLayout::kTrack, track->transform());
+    Piece(w, "Segment", MeshKind::TrackSegment, {0, 0, i * 10.0f}, DemoWorldLayout::kTrack,
+          track->transform());
 
   GameObject* crowd = w.CreateGameObject("Crowd");
   const float spacing = 0.25f;
@@ -113,7 +122,8 @@ void BuildDemoWorld(World& w, const DemoWorldOptions& o) {
   for (int i = 0; i < o.heroes; ++i) {
     glm::vec3 p = gl::CrowdSlot(i, o.heroes, spacing);
     p.z -= back * 0.5f;
-    MeshRenderer* r = Piece(w, "Member", MeshKind::Hero, p, DemoWorldLayout::kHero, crowd->transform());
+    MeshRenderer* r =
+        Piece(w, "Member", MeshKind::Hero, p, DemoWorldLayout::kHero, crowd->transform());
     r->scale = glm::vec3(0.6f);
     r->castShadow = true;
     BakedAnimation* a = r->gameObject()->AddComponent<BakedAnimation>();
@@ -122,7 +132,10 @@ void BuildDemoWorld(World& w, const DemoWorldOptions& o) {
   }
 
   GatePair(w, 7.0f, "x2", true, "-5", false);
-  GatePair(w, 30.0f, "+10", true, "\xC3\xB7" "3", false);
+  GatePair(w, 30.0f, "+10", true,
+           "\xC3\xB7"
+           "3",
+           false);
 
   for (int i = 0; i < o.enemies; ++i) {
     const glm::vec3 p(-2.0f + (i % 6) * 0.8f, 0, 14.0f + (i / 6) * 0.9f);
@@ -141,8 +154,9 @@ void BuildDemoWorld(World& w, const DemoWorldOptions& o) {
       ->SetLayer(RunLayers::Get(RunLayers::kObjectToHide));
   Piece(w, "Boss", MeshKind::Boss, {0, 0, 46}, {0.6f, 0.25f, 0.75f, 1})->scale = glm::vec3(2.6f);
   for (int i = 0; i < 14; ++i) {
-    const glm::vec4 rainbow[] = {{1.0f, 0.3f, 0.35f, 1}, {1.0f, 0.6f, 0.2f, 1}, {1.0f, 0.88f, 0.2f, 1},
-                                 {0.35f, 0.85f, 0.4f, 1}, {0.25f, 0.7f, 1.0f, 1}, {0.55f, 0.45f, 1.0f, 1}};
+    const glm::vec4 rainbow[] = {{1.0f, 0.3f, 0.35f, 1}, {1.0f, 0.6f, 0.2f, 1},
+                                 {1.0f, 0.88f, 0.2f, 1}, {0.35f, 0.85f, 0.4f, 1},
+                                 {0.25f, 0.7f, 1.0f, 1}, {0.55f, 0.45f, 1.0f, 1}};
     Piece(w, "Step", MeshKind::StairStep, {0, 0.5f + 0.5f * i, 54.0f + i}, rainbow[i % 6]);
   }
 

@@ -42,7 +42,8 @@ void GameLoop::SyncScreen() {
   const int display = SDL_GetWindowDisplayIndex(context_.Window().Handle());
   if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) {
     // Drawable pixels per window point scale the display's density.
-    const float scale = static_cast<float>(d.x) / static_cast<float>(std::max(view_.windowSize.x, 1));
+    const float scale =
+        static_cast<float>(d.x) / static_cast<float>(std::max(view_.windowSize.x, 1));
     if (screen->dpi() != ddpi * scale) screen->SetDpi(ddpi * scale);
   }
 }
@@ -53,28 +54,34 @@ void GameLoop::PollEvents() {
     if (onEvent && onEvent(e)) continue;
     const bool wasPaused = mapper_.paused();
     switch (mapper_.Handle(e, *world_, view_)) {
-      case EventOutcome::Quit: quit_ = true; break;
-      case EventOutcome::Resized: SyncScreen(); break;
+      case EventOutcome::Quit:
+        quit_ = true;
+        break;
+      case EventOutcome::Resized:
+        SyncScreen();
+        break;
       case EventOutcome::PauseChanged:
         if (audio_) audio_->SetPaused(mapper_.paused());
         if (wasPaused && !mapper_.paused()) resumed_ = true;
         break;
-      case EventOutcome::None: break;
+      case EventOutcome::None:
+        break;
     }
   }
 }
 
-void GameLoop::Frame(float realSeconds) {
+bool GameLoop::Frame(float realSeconds) {
   PollEvents();
-  if (quit_) return;
+  if (quit_) return false;
   if (beforeStep && !beforeStep(*world_)) {
     quit_ = true;
-    return;
+    return false;
   }
   if (!mapper_.paused()) world_->Step(realSeconds);
   const glm::ivec2 size = context_.Window().DrawableSize();
   context_.Draw(*world_, size.x, size.y);
   context_.Window().SwapBuffers();
+  return true;
 }
 
 int64_t GameLoop::Run() {
@@ -94,7 +101,7 @@ int64_t GameLoop::Run() {
     const uint64_t now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - last) / frequency;
     last = now;
-    Frame(static_cast<float>(std::clamp(dt, 0.0, 0.25)));
+    if (!Frame(static_cast<float>(std::clamp(dt, 0.0, 0.25)))) break;
     if (resumed_) {
       last = SDL_GetPerformanceCounter();
       resumed_ = false;

@@ -35,8 +35,9 @@ class GameLoop {
 
   // Runs until the window closes or beforeStep says stop; returns the frames drawn.
   int64_t Run();
-  // One frame with a given real time step (frame pacing is left out).
-  void Frame(float realSeconds);
+  // One frame with a given real time step (frame pacing is left out);
+  // false when the loop is to end instead.
+  bool Frame(float realSeconds);
 
   // Steps and draws another world from the next frame on (a new level).
   void SetWorld(World& world);

@@ -37,7 +37,8 @@ JsonDocument ReadLevelFile(const std::string& path) {
 LevelStage::LevelStage() = default;
 LevelStage::~LevelStage() = default;
 
-bool LevelStage::Open(World& world, GameMode mode, int level, const std::string& levelFile, std::string& error) {
+bool LevelStage::Open(World& world, GameMode mode, int level, const std::string& levelFile,
+                      std::string& error) {
   world_ = &world;
   GameSceneObjects scene = GameScene::Build(world);
   if (!scene.ok()) {
@@ -68,29 +69,47 @@ void LevelStage::Settle() {
 bool LevelStage::Start() {
   GameController* g = game();
   if (g == nullptr || started_) return false;
-  if (GameObject* copy = playCopy()) track_ = std::make_unique<sim::TrackScan>(sim::TrackScan::Of(copy));
+  if (GameObject* copy = playCopy())
+    track_ = std::make_unique<sim::TrackScan>(sim::TrackScan::Of(copy));
   if (!g->StartRun()) return false;
   started_ = true;
   startTime_ = world_->time();
   return true;
 }
 
+void LevelStage::Prepared() {
+  started_ = false;
+  track_.reset();
+  bot_.reset();
+  finger_.reset();
+  Settle();
+}
+
 LevelStage::Outcome LevelStage::outcome() const {
   const GameController* g = game();
   if (!started_ || g == nullptr) return Outcome::Waiting;
   switch (g->levelResult) {
-    case LevelResult::Won: return g->isWinShown ? Outcome::WinShown : Outcome::Won;
-    case LevelResult::Lost: return Outcome::Lost;
-    case LevelResult::None: break;
+    case LevelResult::Won:
+      return g->isWinShown ? Outcome::WinShown : Outcome::Won;
+    case LevelResult::Lost:
+      return Outcome::Lost;
+    case LevelResult::None:
+      break;
   }
   return Outcome::Playing;
 }
 
-double LevelStage::runTime() const { return started_ && world_ ? world_->time() - startTime_ : 0.0; }
+double LevelStage::runTime() const {
+  return started_ && world_ ? world_->time() - startTime_ : 0.0;
+}
 
-GameController* LevelStage::game() const { return GameController::Instance.get(); }
+GameController* LevelStage::game() const {
+  return GameController::Instance.get();
+}
 
-PlayerController* LevelStage::crowd() const { return PlayerController::Instance.get(); }
+PlayerController* LevelStage::crowd() const {
+  return PlayerController::Instance.get();
+}
 
 GameObject* LevelStage::playCopy() const {
   const LevelManager* levels = LevelManager::Instance.get();
@@ -102,8 +121,9 @@ void LevelStage::DriveBot() {
   if (!started_ || world_ == nullptr || !track_) return;
   if (!bot_) {
     bot_ = sim::MakeBot("greedy");
-    finger_ = std::make_unique<sim::Finger>(*world_->GetSystem<InputState>(),
-                                            static_cast<float>(world_->GetSystem<ScreenState>()->width()));
+    finger_ = std::make_unique<sim::Finger>(
+        *world_->GetSystem<InputState>(),
+        static_cast<float>(world_->GetSystem<ScreenState>()->width()));
   }
   sim::BotView view;
   view.track = track_.get();

@@ -27,8 +27,8 @@ class LevelStage {
   enum class Outcome {
     Waiting,  // prepared, the crowd stands at the start
     Playing,
-    Won,      // the win sequence runs: the crowd climbs the staircase
-    WinShown, // the climb is over and the coins are known
+    Won,       // the win sequence runs: the crowd climbs the staircase
+    WinShown,  // the climb is over and the coins are known
     Lost,
   };
 
@@ -38,11 +38,15 @@ class LevelStage {
   LevelStage& operator=(const LevelStage&) = delete;
 
   // levelFile empty: the content's level of `mode`. False with `error`.
-  bool Open(World& world, GameMode mode, int level, const std::string& levelFile, std::string& error);
+  bool Open(World& world, GameMode mode, int level, const std::string& levelFile,
+            std::string& error);
   // Steps the world until the crowd stands ready (a fraction of a second).
   void Settle();
   // The first tap: the crowd starts running. False when it cannot.
   bool Start();
+  // The level play controller has prepared another level (next level,
+  // retry): back to waiting for the first tap, then Settle.
+  void Prepared();
 
   Outcome outcome() const;
   bool started() const { return started_; }

@@ -8,8 +8,12 @@
 #include "platform/sdl/run_looks.h"
 
 namespace tov::sdl {
+namespace {
+constexpr float kLowDetailBelowPixels = 110.0f;
+}  // namespace
 
-std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options,
+                                                   std::string& error) {
   std::unique_ptr<RenderContext> c(new RenderContext());
   c->window_ = SdlWindow::Open(options, error);
   if (!c->window_) return nullptr;
@@ -20,6 +24,11 @@ std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options,
   c->text_ = std::make_unique<TextSystem>(FontConfig::Default(), atlas);
   c->textSource_ = std::make_unique<gl::TextSystemSource>(*c->text_);
   renderer->SetTextSource(c->textSource_.get());
+  // On a phone-sized picture a crowd member near the camera stands about
+  // 150 pixels tall, where the coarse figure's boxy head shows; far and
+  // packed members are smaller and look the same coarse (which keeps a
+  // crowd of a thousand affordable).
+  renderer->SetLowDetailPixels(kLowDetailBelowPixels);
   c->renderer_ = std::move(renderer);
   AddRunLooks(c->scene_);
   TextSystem* text = c->text_.get();
@@ -34,7 +43,9 @@ std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options,
   return c;
 }
 
-RenderContext::~RenderContext() { tov::Text::SetMeasure(nullptr); }
+RenderContext::~RenderContext() {
+  tov::Text::SetMeasure(nullptr);
+}
 
 void RenderContext::Draw(World& world, int width, int height) {
   window_->MakeCurrent();
@@ -54,7 +65,8 @@ void RenderContext::Draw(World& world, int width, int height) {
   }
 }
 
-render::Image RenderContext::Capture(World& world, int width, int height, int samples, std::string& error) {
+render::Image RenderContext::Capture(World& world, int width, int height, int samples,
+                                     std::string& error) {
   window_->MakeCurrent();
   OffscreenTarget target(window_->Gl());
   if (!target.Create(width, height, samples, error)) return {};

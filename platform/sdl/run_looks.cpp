@@ -1,7 +1,6 @@
 #include "platform/sdl/run_looks.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/physics/box_collider.h"
@@ -28,9 +27,13 @@ constexpr float kEnemyScale = 0.75f;
 constexpr float kBossScale = 2.6f;
 constexpr float kCoinScale = 0.6f;
 
-bool Grows(GateOperation op) { return op == GateOperation::add || op == GateOperation::multi; }
+bool Grows(GateOperation op) {
+  return op == GateOperation::add || op == GateOperation::multi;
+}
 
-glm::mat4 Scaled(const Transform& t, float s) { return glm::scale(t.localToWorldMatrix(), glm::vec3(s)); }
+glm::mat4 Scaled(const Transform& t, float s) {
+  return glm::scale(t.localToWorldMatrix(), glm::vec3(s));
+}
 
 // The object a character's figure stands on: its model while it has one
 // (the model is switched off when the character dies and vanishes), else the
@@ -40,8 +43,8 @@ const GameObject* FigureObject(const Character& c, const BakedAnimation* model) 
   return model->gameObject()->activeInHierarchy() ? model->gameObject() : nullptr;
 }
 
-void Figure(SceneDraw& d, const Character& c, const BakedAnimation* model, MeshKind kind, glm::vec4 colour,
-            float scale) {
+void Figure(SceneDraw& d, const Character& c, const BakedAnimation* model, MeshKind kind,
+            glm::vec4 colour, float scale) {
   const GameObject* at = FigureObject(c, model);
   if (at == nullptr) return;
   const glm::mat4 m = Scaled(*at->transform(), scale);
@@ -51,7 +54,8 @@ void Figure(SceneDraw& d, const Character& c, const BakedAnimation* model, MeshK
   const float offset = glm::fract(glm::sin(p.x * 12.9898f + p.z * 78.233f) * 43758.547f) * 2.0f;
   render::MeshInstance& inst = d.AddMesh(kind, m, colour, at->layer(), anim, offset);
   if (anim == nullptr)
-    if (const Animator* animator = SceneDraw::AnimatorFor(*c.gameObject())) SceneDraw::ApplyAnimator(inst, *animator);
+    if (const Animator* animator = SceneDraw::AnimatorFor(*c.gameObject()))
+      SceneDraw::ApplyAnimator(inst, *animator);
   d.AddShadowUnder(kind, m, at->layer());
 }
 
@@ -60,7 +64,11 @@ void GateLabel(GateOption& o, SceneDraw& d) {
   if (label == nullptr || !label->isActiveAndEnabled() || label->canvas() != nullptr) return;
   const glm::vec4 own = label->drawColour();
   const bool white = own.r > 0.99f && own.g > 0.99f && own.b > 0.99f;
-  glm::vec4 colour = Grows(o.op) ? RunPalette::kGoodLabel : RunPalette::kBadLabel;
+  // A spent gate shows its numbers in grey, as the deactivated label font does.
+  const Gate* g = o.gate.get();
+  glm::vec4 colour = g != nullptr && !g->isCal ? RunPalette::kSpentLabel
+                     : Grows(o.op)             ? RunPalette::kGoodLabel
+                                               : RunPalette::kBadLabel;
   colour.a = own.a;
   d.AddWorldText(*label, white ? colour : glm::vec4(-1.0f));
   d.ClaimText(label);
@@ -78,8 +86,9 @@ void GatePanel(GateOption& o, SceneDraw& d) {
 }
 
 // Finish steps in rainbow order up the staircase.
-constexpr glm::vec4 kStepColours[] = {{1.0f, 0.3f, 0.35f, 1}, {1.0f, 0.6f, 0.2f, 1},  {1.0f, 0.88f, 0.2f, 1},
-                                      {0.35f, 0.85f, 0.4f, 1}, {0.25f, 0.7f, 1.0f, 1}, {0.55f, 0.45f, 1.0f, 1}};
+constexpr glm::vec4 kStepColours[] = {{1.0f, 0.3f, 0.35f, 1}, {1.0f, 0.6f, 0.2f, 1},
+                                      {1.0f, 0.88f, 0.2f, 1}, {0.35f, 0.85f, 0.4f, 1},
+                                      {0.25f, 0.7f, 1.0f, 1}, {0.55f, 0.45f, 1.0f, 1}};
 
 // A step fills its box collider (the StairStep mesh is 4 x 0.5 x 1 with its
 // top at y = 0 and its front at z = 0); without a collider it is the mesh's size.

@@ -14,6 +14,7 @@ struct RunPalette {
   static constexpr glm::vec4 kBadGate{1.0f, 0.22f, 0.28f, 0.62f};
   static constexpr glm::vec4 kGoodLabel{0.2f, 0.55f, 1.0f, 1.0f};
   static constexpr glm::vec4 kBadLabel{1.0f, 0.25f, 0.3f, 1.0f};
+  static constexpr glm::vec4 kSpentLabel{0.6f, 0.6f, 0.66f, 1.0f};
   static constexpr glm::vec4 kCoin{1.0f, 0.84f, 0.2f, 1.0f};
 };
 

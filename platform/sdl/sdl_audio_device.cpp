@@ -10,7 +10,9 @@
 
 namespace tov::sdl {
 
-SdlAudioDevice::~SdlAudioDevice() { Close(); }
+SdlAudioDevice::~SdlAudioDevice() {
+  Close();
+}
 
 void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
   auto* d = static_cast<SdlAudioDevice*>(self);

@@ -11,23 +11,37 @@ namespace tov::sdl {
 
 Key SdlEventMapper::KeyFromSdl(int32_t k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
   switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_AC_BACK:
+      return Key::Escape;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_UP: return Key::UpArrow;
-    case SDLK_DOWN: return Key::DownArrow;
-    case SDLK_LEFT: return Key::LeftArrow;
-    case SDLK_RIGHT: return Key::RightArrow;
-    default: return Key::None;
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_LCTRL:
+      return Key::LeftControl;
+    case SDLK_UP:
+      return Key::UpArrow;
+    case SDLK_DOWN:
+      return Key::DownArrow;
+    case SDLK_LEFT:
+      return Key::LeftArrow;
+    case SDLK_RIGHT:
+      return Key::RightArrow;
+    default:
+      return Key::None;
   }
 }
 
@@ -39,8 +53,9 @@ glm::vec2 SdlEventMapper::WindowToScreen(glm::vec2 p, const ViewGeometry& v) {
 
 int SdlEventMapper::LowestFreeId() const {
   for (int id = 0;; ++id) {
-    const bool taken = id == mouseTouch_ || std::any_of(fingers_.begin(), fingers_.end(),
-                                                        [id](const Finger& f) { return f.id == id; });
+    const bool taken =
+        id == mouseTouch_ ||
+        std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
     if (!taken) return id;
   }
 }
@@ -63,24 +78,36 @@ EventOutcome SdlEventMapper::Handle(const SDL_Event& e, World& world, const View
   EventOutcome outcome = EventOutcome::None;
   InputState* in = world.GetSystem<InputState>();
   switch (e.type) {
-    case SDL_QUIT: return EventOutcome::Quit;
+    case SDL_QUIT:
+      return EventOutcome::Quit;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(false, minimised_, world, outcome); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(true, minimised_, world, outcome); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SetPaused(false, minimised_, world, outcome);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetPaused(true, minimised_, world, outcome);
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: SetPaused(focused_, true, world, outcome); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          SetPaused(focused_, true, world, outcome);
+          break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: SetPaused(focused_, false, world, outcome); break;
+        case SDL_WINDOWEVENT_SHOWN:
+          SetPaused(focused_, false, world, outcome);
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: return EventOutcome::Resized;
-        default: break;
+        case SDL_WINDOWEVENT_RESIZED:
+          return EventOutcome::Resized;
+        default:
+          break;
       }
       return outcome;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (in == nullptr || e.button.which == SDL_TOUCH_MOUSEID || paused()) return outcome;
-      const glm::vec2 p = WindowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, view);
+      const glm::vec2 p =
+          WindowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, view);
       const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
                          : e.button.button == SDL_BUTTON_RIGHT  ? 1
                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
@@ -104,7 +131,8 @@ EventOutcome SdlEventMapper::Handle(const SDL_Event& e, World& world, const View
     }
     case SDL_MOUSEMOTION: {
       if (in == nullptr || e.motion.which == SDL_TOUCH_MOUSEID || paused()) return outcome;
-      const glm::vec2 p = WindowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, view);
+      const glm::vec2 p =
+          WindowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, view);
       in->SetMousePosition(p);
       if (mouseTouch_ >= 0) in->MoveTouch(mouseTouch_, p);
       return outcome;
@@ -139,11 +167,14 @@ EventOutcome SdlEventMapper::Handle(const SDL_Event& e, World& world, const View
       if (in == nullptr || e.key.repeat != 0 || paused()) return outcome;
       const Key k = KeyFromSdl(e.key.keysym.sym);
       if (k == Key::None) return outcome;
-      if (e.type == SDL_KEYDOWN) in->PressKey(k);
-      else in->ReleaseKey(k);
+      if (e.type == SDL_KEYDOWN)
+        in->PressKey(k);
+      else
+        in->ReleaseKey(k);
       return outcome;
     }
-    default: return outcome;
+    default:
+      return outcome;
   }
 }
 

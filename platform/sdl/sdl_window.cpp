@@ -8,11 +8,15 @@ namespace tov::sdl {
 
 namespace {
 
-void* LoadGlFunction(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* LoadGlFunction(const char* name) {
+  return SDL_GL_GetProcAddress(name);
+}
 
 }  // namespace
 
-gl::GetProcAddressFn SdlWindow::ProcAddressLoader() { return &LoadGlFunction; }
+gl::GetProcAddressFn SdlWindow::ProcAddressLoader() {
+  return &LoadGlFunction;
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string& error) {
   if (options.width <= 0 || options.height <= 0) {
@@ -78,9 +82,13 @@ glm::ivec2 SdlWindow::WindowSize() const {
   return {w, h};
 }
 
-void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::SwapBuffers() {
+  SDL_GL_SwapWindow(window_);
+}
 
-void SdlWindow::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+void SdlWindow::MakeCurrent() {
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
 
 std::string SdlWindow::ContextDescription() const {
   const auto text = [&](GLenum name) {

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "platform/gl/gl_api.h"
 
@@ -11,7 +10,7 @@ struct SDL_Window;
 namespace tov::sdl {
 
 struct WindowOptions {
-  int width = 540;   // portrait phone shape by default
+  int width = 540;  // portrait phone shape by default
   int height = 960;
   bool fullscreen = false;
   bool hidden = false;

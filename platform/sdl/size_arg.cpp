@@ -26,8 +26,8 @@ bool ParseSizeArg(const std::string& text, glm::ivec2& size, std::string& error)
   int w = 0, h = 0;
   if (sep == std::string::npos || !ParseSide(text.substr(0, sep), w) ||
       !ParseSide(text.substr(sep + sepLength), h)) {
-    error = "size '" + text + "' is not WIDTHxHEIGHT with sides of 1 to " + std::to_string(kMaxPictureSide) +
-            " pixels (e.g. 1080x1920)";
+    error = "size '" + text + "' is not WIDTHxHEIGHT with sides of 1 to " +
+            std::to_string(kMaxPictureSide) + " pixels (e.g. 1080x1920)";
     return false;
   }
   size = {w, h};

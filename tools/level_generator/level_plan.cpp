@@ -95,7 +95,8 @@ Curve MakeCurve(Family family, int number, Rng& rng) {
   c.enemyRatio = 0.32f + 0.22f * d;
   c.maxHp = c.unlocked[kToughEnemies] ? 2 + static_cast<int>(std::lround(3.0f * d)) : 1;
   c.bruteShare = c.unlocked[kBrute] ? 0.05f + 0.15f * d : 0.0f;
-  c.hazardWeight = family == Family::Mode2 ? 2.5f : (family == Family::Mode1 ? 0.5f : 1.2f);
+  c.hazardWeight = family == Family::Mode2 ? 3.0f + 2.0f * d
+                                           : (family == Family::Mode1 ? 0.6f : 1.0f + 1.8f * d);
   const bool teachingStretch = family == Family::Mode0 && number <= 10;
   c.trapChance = teachingStretch ? 0.0f : 0.55f + 0.35f * d;
   return c;
@@ -128,6 +129,7 @@ struct Builder {
   int idle = 1;    // crowd of a player who never steers (takes the middle)
   bool trapPlaced = false;
   int gatesSinceFight = 0;
+  int taughtGates = 0;    // gates that showed the lesson of a teaching level
   float strength = 1.0f;  // lowered by later attempts
 
   bool Has(int m) const { return curve.unlocked[m]; }
@@ -141,7 +143,10 @@ struct Builder {
       s.value = std::max(1, room);
       return s;
     }
-    if (Has(kMultiply) && count >= 2 && count * 2 <= kCrowdCap && (count <= 12 || rng.Chance(0.35))) {
+    const bool teachMultiply = curve.teaches == kMultiply && taughtGates < 2;
+    if (teachMultiply) ++taughtGates;
+    if (Has(kMultiply) && count >= 2 && count * 2 <= kCrowdCap &&
+        (teachMultiply || count <= 12 || rng.Chance(0.35))) {
       s.op = Op::multi;
       s.value = (count * 3 <= kCrowdCap && count <= 8 && rng.Chance(0.5)) ? 3 : 2;
       return s;
@@ -156,6 +161,12 @@ struct Builder {
   // A side that loses members (or, early on, a smaller gain).
   GateSide BadSide(int count, const GateSide& good) {
     GateSide s;
+    if (curve.teaches == kDivide && taughtGates < 2 && count >= 2) {
+      ++taughtGates;
+      s.op = Op::devide;
+      s.value = 2;
+      return s;
+    }
     if (!Has(kChoice)) {  // both sides add: the lesson is to take the larger
       s.op = Op::add;
       s.value = std::max(1, Apply(good.op, good.value, count) - count - rng.Range(2, 4));
@@ -321,6 +332,18 @@ struct Builder {
     if (centre) trapPlaced = true;
   }
 
+  // A pillar or a hammer on one side, leaving the middle and the other side free.
+  void PlaceNarrowHazard(float side) {
+    PlannedHazard h;
+    h.z = z;
+    h.kind = Has(kHammer) && rng.Chance(0.5) ? HazardKind::Hammer : HazardKind::Pillar;
+    h.x = side * (h.kind == HazardKind::Hammer ? 2.3f : 2.2f);
+    h.speed = rng.Range(3.0f, 6.0f);
+    h.phase = rng.Range(0.2f, 1.2f);
+    plan.hazards.push_back(h);
+    z += kAfterHazard;
+  }
+
   void PlaceDoor() {
     PlannedDoor d;
     d.triggerZ = z;
@@ -354,6 +377,15 @@ struct Builder {
       threat += EnemyThreat(e.hp, e.brute);
       enemies.push_back(e);
     }
+    if (curve.teaches == kBrute && greedy >= 8) {
+      for (size_t i = 0; i < enemies.size() && i < 2; ++i) {
+        threat += EnemyThreat(std::max(3, enemies[i].hp), true) - EnemyThreat(enemies[i].hp, enemies[i].brute);
+        enemies[i].brute = true;
+        enemies[i].hp = std::max(3, enemies[i].hp);
+      }
+    }
+    if (curve.teaches == kToughEnemies)
+      for (auto& e : enemies) e.hp = std::max(e.hp, 2);
     // A big budget makes the enemies tougher rather than more numerous.
     for (size_t i = 0; threat < budget && !enemies.empty(); i = (i + 1) % enemies.size()) {
       const float before = EnemyThreat(enemies[i].hp, enemies[i].brute);
@@ -472,7 +504,14 @@ struct Builder {
       if ((pick -= wGate) < 0) PlaceGate(!(plan.trap && rng.Chance(0.35)));
       else if ((pick -= wChain) < 0) PlaceChain();
       else if ((pick -= wFight) < 0) PlaceFight(false);
-      else if ((pick -= wHazard) < 0) PlaceHazard(plan.trap && rng.Chance(0.5));
+      else if ((pick -= wHazard) < 0) {
+        PlaceHazard(plan.trap && rng.Chance(0.5));
+        // later on hazards come in pairs the crowd weaves between
+        if (rng.Chance(0.2 + 0.5 * curve.d) && !plan.hazards.empty()) {
+          z -= kAfterHazard - 6.0f;
+          PlaceNarrowHazard(plan.hazards.back().x > 0 ? -1.0f : 1.0f);
+        }
+      }
       else if ((pick -= wSkip) < 0) PlaceSkip();
       else PlaceDoor();
     }
@@ -492,7 +531,7 @@ struct Builder {
 
     // Hints: the main family explains what it teaches; challenge families
     // show their own hint.
-    if (family == Family::Mode0) plan.hint = curve.teaches >= 0 ? Hint::Text : (number % 10 == 3 ? Hint::Image : Hint::NoHint);
+    if (family == Family::Mode0) plan.hint = curve.teaches >= 0 ? Hint::Text : Hint::NoHint;
     else plan.hint = family == Family::Mode1 ? Hint::Other : Hint::NoHint;
     plan.finishStr = curve.boss ? "Boss down!" : kFinishTexts[rng.Range(0, 9)];
   }

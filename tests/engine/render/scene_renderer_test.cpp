@@ -1,10 +1,11 @@
+#include "engine/render/scene_renderer.h"
+
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/anim/baked_animation.h"
 #include "engine/camera/camera.h"
@@ -13,7 +14,6 @@
 #include "engine/input/screen.h"
 #include "engine/render/mesh_footprint.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/scene_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/ui.h"
 #include "tests/engine/ui/ui_test_support.h"
@@ -94,7 +94,9 @@ TEST(SceneRendererTest, HiddenObjectsAndDisabledRenderersAreNotDrawn) {
   AddRenderer(s.world, MeshKind::Cube, {0, 0, 6}, "Off")->SetEnabled(false);
   AddRenderer(s.world, MeshKind::Cube, {0, 0, 7}, "Inactive")->gameObject()->SetActive(false);
   GameObject* hiddenParent = s.world.CreateGameObject("HiddenParent");
-  AddRenderer(s.world, MeshKind::Cube, {0, 0, 8}, "Child")->transform()->SetParent(hiddenParent->transform());
+  AddRenderer(s.world, MeshKind::Cube, {0, 0, 8}, "Child")
+      ->transform()
+      ->SetParent(hiddenParent->transform());
   hiddenParent->SetActive(false);
   const render::RenderFrame& f = s.Build();
   ASSERT_EQ(f.meshes.size(), 1u);
@@ -132,8 +134,10 @@ TEST(SceneRendererTest, ShadowSitsUnderTheMeshFootprintScaledByTheObject) {
     float scale;
     float radius;  // field value; 0 = from the footprint
   };
-  const Case cases[] = {{MeshKind::Cube, 2.0f, 0.0f}, {MeshKind::Hero, 0.6f, 0.0f},
-                        {MeshKind::Hammer, 1.0f, 0.0f}, {MeshKind::Crate, 1.5f, 0.9f}};
+  const Case cases[] = {{MeshKind::Cube, 2.0f, 0.0f},
+                        {MeshKind::Hero, 0.6f, 0.0f},
+                        {MeshKind::Hammer, 1.0f, 0.0f},
+                        {MeshKind::Crate, 1.5f, 0.9f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(render::MeshKindName(c.kind)));
     Scene s;
@@ -236,8 +240,8 @@ TEST(SceneRendererTest, UiRectanglesAreFlippedToFramebufferPixelsWithGroupAlphaA
   bar->fillMethod = Image::FillMethod::Horizontal;
   bar->SetFillAmount(0.25f);
   bar->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
-  Text* label = uitest::MakeRect(canvas->transform(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                 {400, 80}, {0, 0})
+  Text* label = uitest::MakeRect(canvas->transform(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                 {0.5f, 0.5f}, {400, 80}, {0, 0})
                     ->gameObject()
                     ->AddComponent<Text>();
   label->text = "LEVEL 3";
@@ -347,7 +351,8 @@ TEST(SceneRendererTest, MeshKindsAreReadFromDataByName) {
   FieldReadContext ctx;
   for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
     const auto kind = static_cast<MeshKind>(k);
-    const std::string error = field->read(r, nlohmann::json(std::string(render::MeshKindName(kind))), ctx);
+    const std::string error =
+        field->read(r, nlohmann::json(std::string(render::MeshKindName(kind))), ctx);
     EXPECT_EQ(error, "") << render::MeshKindName(kind);
     EXPECT_EQ(r.mesh, kind);
   }

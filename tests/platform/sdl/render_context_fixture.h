@@ -52,8 +52,8 @@ class SceneRenderFixture {
 
 }  // namespace tov::testing
 
-#define TOV_REQUIRE_SCENE_GL()                                                                 \
-  do {                                                                                         \
-    if (!::tov::testing::SceneRenderFixture::Get().Ok())                                       \
-      FAIL() << "no OpenGL context: " << ::tov::testing::SceneRenderFixture::Get().Error();    \
+#define TOV_REQUIRE_SCENE_GL()                                                              \
+  do {                                                                                      \
+    if (!::tov::testing::SceneRenderFixture::Get().Ok())                                    \
+      FAIL() << "no OpenGL context: " << ::tov::testing::SceneRenderFixture::Get().Error(); \
   } while (0)

@@ -51,8 +51,8 @@ TEST(SceneScreenshot, ShowsTheTrackTheCrowdAndAGateLabelWhereTheyStand) {
   const render::Image& im = shot.image;
 
   // Bare track towards the camera.
-  EXPECT_GT(ShareOfChroma(im, kWidth * 3 / 10, kHeight * 86 / 100, kWidth * 7 / 10, kHeight * 97 / 100,
-                          glm::vec3(DemoWorldLayout::kTrack)),
+  EXPECT_GT(ShareOfChroma(im, kWidth * 3 / 10, kHeight * 86 / 100, kWidth * 7 / 10,
+                          kHeight * 97 / 100, glm::vec3(DemoWorldLayout::kTrack)),
             0.6f);
   // The crowd, hero blue round its centre.
   const glm::ivec2 crowd = shot.OnScreen(DemoWorldLayout::kCrowdCentre + glm::vec3(0, 0.3f, 0));
@@ -65,7 +65,8 @@ TEST(SceneScreenshot, ShowsTheTrackTheCrowdAndAGateLabelWhereTheyStand) {
                           glm::vec3(DemoWorldLayout::kGoodLabel), 0.08f),
             0.15f);
   // The prop on "ObjectToHide" stands in plain view of the camera, yet is not drawn.
-  EXPECT_EQ(ShareOfChroma(im, 0, 0, kWidth, kHeight, glm::vec3(DemoWorldLayout::kHidden), 0.05f), 0.0f);
+  EXPECT_EQ(ShareOfChroma(im, 0, 0, kWidth, kHeight, glm::vec3(DemoWorldLayout::kHidden), 0.05f),
+            0.0f);
   // The HUD's level text is drawn in white near the top.
   EXPECT_GT(ShareOfChroma(im, kWidth / 4, 70, kWidth * 3 / 4, 120, glm::vec3(1.0f), 0.02f), 0.02f);
 }

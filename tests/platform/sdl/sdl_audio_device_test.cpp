@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -26,8 +26,10 @@ class ScopedEnv {
     setenv(name, value, 1);
   }
   ~ScopedEnv() {
-    if (hadOld_) setenv(name_, old_.c_str(), 1);
-    else unsetenv(name_);
+    if (hadOld_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -48,7 +50,8 @@ TEST(SdlAudioDevice, WithoutADeviceTheWorldKeepsItsSilentBackend) {
 }
 
 TEST(SdlAudioDevice, MixesPlayingVoicesIntoTheDevice) {
-  const std::filesystem::path out = std::filesystem::temp_directory_path() / "tovarin_audio_device_test.raw";
+  const std::filesystem::path out =
+      std::filesystem::temp_directory_path() / "tovarin_audio_device_test.raw";
   std::filesystem::remove(out);
   {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
@@ -78,7 +81,8 @@ TEST(SdlAudioDevice, MixesPlayingVoicesIntoTheDevice) {
   }
   // The disk driver wrote what the mixer made: stereo floats of the tone.
   std::ifstream f(out, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(f)),
+                                std::istreambuf_iterator<char>());
   std::vector<float> samples(bytes.size() / sizeof(float));
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
   ASSERT_GE(samples.size(), 8192u);

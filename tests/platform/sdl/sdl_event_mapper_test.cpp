@@ -148,9 +148,11 @@ TEST(SdlEventMapper, KeysMapToEngineKeysWithEscapeAsTheBackKey) {
   const struct {
     SDL_Keycode sdl;
     Key key;
-  } cases[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_F1, Key::F1},
-               {SDLK_F5, Key::F5},         {SDLK_a, Key::A},            {SDLK_7, Key::Alpha7},
-               {SDLK_SPACE, Key::Space},   {SDLK_LEFT, Key::LeftArrow}, {SDLK_CAPSLOCK, Key::None}};
+  } cases[] = {{SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape},
+               {SDLK_F1, Key::F1},         {SDLK_F5, Key::F5},
+               {SDLK_a, Key::A},           {SDLK_7, Key::Alpha7},
+               {SDLK_SPACE, Key::Space},   {SDLK_LEFT, Key::LeftArrow},
+               {SDLK_CAPSLOCK, Key::None}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(KeyName(c.key)));
     EXPECT_EQ(SdlEventMapper::KeyFromSdl(c.sdl), c.key);

@@ -1,0 +1,92 @@
+#include "platform/sdl/play_session.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/input/input_state.h"
+#include "engine/store/player_prefs.h"
+#include "game/economy/pref_info.h"
+#include "game/levelflow/level_manager.h"
+#include "game/levelflow/level_map.h"
+
+namespace tov {
+namespace {
+
+using Outcome = sdl::LevelStage::Outcome;
+
+struct Session {
+  sdl::PlaySession play;
+  std::string error;
+  Session() {
+    PlayerPrefs::UseFreshMemoryStore();
+    EXPECT_TRUE(play.Open(1, error)) << error;
+  }
+  InputState& in() { return *play.world().GetSystem<InputState>(); }
+  // One frame as the window loop runs it: the session looks, the world steps.
+  bool Frame(bool bot = false) {
+    const bool go = play.Frame(error);
+    if (bot) play.stage().DriveBot();
+    play.world().Step(0.02f);
+    return go;
+  }
+  bool FramesUntil(Outcome wanted, double seconds, bool bot) {
+    for (int i = 0; i < static_cast<int>(seconds / 0.02); ++i) {
+      if (play.stage().outcome() == wanted) return true;
+      if (!Frame(bot)) return false;
+    }
+    return play.stage().outcome() == wanted;
+  }
+  void Tap() {
+    in().BeginTouch(0, {540, 600});
+    Frame();
+    in().EndTouch(0);
+    Frame();
+  }
+};
+
+TEST(PlaySession, TheCrowdWaitsForTheFirstTap) {
+  Session s;
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(s.Frame());
+  EXPECT_EQ(s.play.stage().outcome(), Outcome::Waiting);
+  s.Tap();
+  EXPECT_EQ(s.play.stage().outcome(), Outcome::Playing);
+}
+
+TEST(PlaySession, AWinGoesOnToTheNextLevel) {
+  Session s;
+  s.Tap();
+  ASSERT_TRUE(s.FramesUntil(Outcome::WinShown, 120.0, true)) << s.error;
+  EXPECT_EQ(s.play.level(), 1);
+  EXPECT_GE(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 2);
+  // The result stays a moment, then level 2 waits for its tap.
+  ASSERT_TRUE(s.FramesUntil(Outcome::Waiting, sdl::PlaySession::kResultPause + 1.0, false))
+      << s.error;
+  EXPECT_EQ(s.play.level(), 2);
+}
+
+TEST(PlaySession, ALossReplaysTheLevel) {
+  Session s;
+  s.Tap();
+  for (int i = 0; i < 25; ++i) s.Frame();
+  LevelMap* map = LevelManager::Instance->selectedLevelMap.get();
+  ASSERT_NE(map, nullptr);
+  map->Lose();
+  ASSERT_TRUE(s.FramesUntil(Outcome::Lost, 5.0, false)) << s.error;
+  ASSERT_TRUE(s.FramesUntil(Outcome::Waiting, sdl::PlaySession::kResultPause + 1.0, false))
+      << s.error;
+  EXPECT_EQ(s.play.level(), 1);
+  EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 1);
+  s.Tap();
+  EXPECT_EQ(s.play.stage().outcome(), Outcome::Playing);
+}
+
+TEST(PlaySession, TheBackKeyEndsTheGame) {
+  Session s;
+  s.in().PressKey(Key::Escape);
+  s.play.world().Step(0.02f);
+  EXPECT_FALSE(s.play.Frame(s.error));
+  EXPECT_EQ(s.error, "");
+}
+
+}  // namespace
+}  // namespace tov
