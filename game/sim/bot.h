@@ -17,7 +17,7 @@ namespace tov::sim {
 struct BotView {
   PlayerController* crowd = nullptr;
   const TrackScan* track = nullptr;
-  double t = 0;          // game seconds since the first tap
+  double t = 0;  // game seconds since the first tap
   bool levelDone = false;
   float movementPerSwipe = 0.013f;  // scene units per screen pixel
   float maxRangeX = 4.0f;

@@ -13,8 +13,8 @@
 namespace tov::sim {
 namespace {
 
-constexpr float kLookAhead = 16.0f;   // scene units ahead of the crowd's front
-constexpr float kMargin = 0.14f;      // a member's collider and a little room
+constexpr float kLookAhead = 16.0f;  // scene units ahead of the crowd's front
+constexpr float kMargin = 0.14f;     // a member's collider and a little room
 constexpr int kSamples = 161;
 
 struct Extents {
@@ -65,7 +65,9 @@ struct Constraint {
   float distance;  // from the crowd's front to the piece
 };
 
-float OutsideBy(const Span& s, float a, float b) { return std::max(0.0f, s.lo - a) + std::max(0.0f, b - s.hi); }
+float OutsideBy(const Span& s, float a, float b) {
+  return std::max(0.0f, s.lo - a) + std::max(0.0f, b - s.hi);
+}
 
 float Penalty(const Constraint& c, float a, float b) {
   if (c.kind == Constraint::Avoid) {
@@ -81,7 +83,8 @@ float Penalty(const Constraint& c, float a, float b) {
 
 void GreedyBot::Frame(const BotView& view, Finger& finger) {
   PlayerController* crowd = view.crowd;
-  if (!crowd || crowd->listCharacters.empty() || view.levelDone || crowd->isBossing || !view.track) {
+  if (!crowd || crowd->listCharacters.empty() || view.levelDone || crowd->isBossing ||
+      !view.track) {
     finger.SetPending(0);
     return;
   }
@@ -121,7 +124,9 @@ void GreedyBot::Frame(const BotView& view, Finger& finger) {
     }
     constraints.push_back(c);
     // never brush the other panel
-    if (resL != resR) constraints.push_back({Constraint::Avoid, resL > resR ? g.rightX : g.leftX, {}, false, g.z - e.front});
+    if (resL != resR)
+      constraints.push_back(
+          {Constraint::Avoid, resL > resR ? g.rightX : g.leftX, {}, false, g.z - e.front});
   }
   for (const HazardAhead& h : track.hazards) {
     Collider* c = h.collider.get();
@@ -162,7 +167,8 @@ void GreedyBot::Frame(const BotView& view, Finger& finger) {
     float weight = 1000.0f;
     float lastDistance = -1e9f;
     for (const Constraint& c : constraints) {
-      if (c.distance > lastDistance + 0.5f && lastDistance > -1e8f) weight = std::max(1.0f, weight * 0.08f);
+      if (c.distance > lastDistance + 0.5f && lastDistance > -1e8f)
+        weight = std::max(1.0f, weight * 0.08f);
       lastDistance = c.distance;
       cost += weight * Penalty(c, a, b);
     }

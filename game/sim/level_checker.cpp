@@ -35,7 +35,8 @@ namespace {
 
 std::string PathOf(const GameObject* go) {
   std::string p;
-  for (const Transform* t = go->transform(); t; t = t->parent()) p = "/" + t->gameObject()->name + p;
+  for (const Transform* t = go->transform(); t; t = t->parent())
+    p = "/" + t->gameObject()->name + p;
   return p;
 }
 
@@ -47,7 +48,8 @@ bool IsUnder(const GameObject* go, const GameObject* ancestor) {
 
 void Walk(GameObject* go, std::vector<GameObject*>& out) {
   out.push_back(go);
-  for (int i = 0; i < go->transform()->childCount(); ++i) Walk(go->transform()->GetChild(i)->gameObject(), out);
+  for (int i = 0; i < go->transform()->childCount(); ++i)
+    Walk(go->transform()->GetChild(i)->gameObject(), out);
 }
 
 // Checks of one loaded level tree.
@@ -70,14 +72,16 @@ class TreeCheck {
       return;
     }
     GameObject* templ = root->transform()->GetChild(0)->gameObject();
-    if (templ->activeSelf()) Error(templ, "active", "the template must be stored inactive (\"active\": false)");
+    if (templ->activeSelf())
+      Error(templ, "active", "the template must be stored inactive (\"active\": false)");
     if (templ->transform()->childCount() < 2) {
       Error(templ, "children", "the template needs two children: \"Dynamic\" and the static part");
       if (templ->transform()->childCount() == 0) return;
     }
     GameObject* dynamic = templ->transform()->GetChild(0)->gameObject();
     if (dynamic->name != "Dynamic")
-      Error(dynamic, "name", "the template's first child must be named \"Dynamic\", not \"" + dynamic->name + "\"");
+      Error(dynamic, "name",
+            "the template's first child must be named \"Dynamic\", not \"" + dynamic->name + "\"");
     if (map) {
       const auto* mapInfo = TypeRegistry::Get().Find("TangloLevelMap");
       if (mapInfo && mapInfo->FindField("finishStr")) {
@@ -105,18 +109,25 @@ class TreeCheck {
       for (auto* c : go->GetComponents<PlayerController>()) crowds.push_back(c);
     if (crowds.size() != 1) {
       Error(dynamic, "PlayerController",
-            crowds.empty() ? "the level has no crowd" : "the level has " + std::to_string(crowds.size()) + " crowds; one is played");
+            crowds.empty()
+                ? "the level has no crowd"
+                : "the level has " + std::to_string(crowds.size()) + " crowds; one is played");
       if (crowds.empty()) return;
     }
     PlayerController* crowd = crowds.front();
     GameObject* go = crowd->gameObject();
-    if (!IsUnder(go, dynamic)) Error(go, "PlayerController", "the crowd must be in the \"Dynamic\" part");
+    if (!IsUnder(go, dynamic))
+      Error(go, "PlayerController", "the crowd must be in the \"Dynamic\" part");
     if (!crowd->rb) Error(go, "PlayerController.rb", "the crowd body is not set");
-    if (!crowd->listTrans) Error(go, "PlayerController.listTrans", "the member container is not set");
-    if (!crowd->finishCollider) Error(go, "PlayerController.finishCollider", "the finish area is not set");
+    if (!crowd->listTrans)
+      Error(go, "PlayerController.listTrans", "the member container is not set");
+    if (!crowd->finishCollider)
+      Error(go, "PlayerController.finishCollider", "the finish area is not set");
     if (crowd->distancePerCharacter <= 0)
-      Error(go, "PlayerController.distancePerCharacter", "must be above 0, got " + std::to_string(crowd->distancePerCharacter));
-    if (crowd->listCharacters.empty()) Error(go, "PlayerController.listCharacters", "the crowd needs at least one member");
+      Error(go, "PlayerController.distancePerCharacter",
+            "must be above 0, got " + std::to_string(crowd->distancePerCharacter));
+    if (crowd->listCharacters.empty())
+      Error(go, "PlayerController.listCharacters", "the crowd needs at least one member");
     for (size_t i = 0; i < crowd->listCharacters.size(); ++i) {
       PlayerCharacter* m = crowd->listCharacters[i].get();
       const std::string field = "PlayerController.listCharacters[" + std::to_string(i) + "]";
@@ -125,7 +136,8 @@ class TreeCheck {
         continue;
       }
       if (crowd->listTrans && m->transform()->parent() != crowd->listTrans.get())
-        Error(go, field, "member " + PathOf(m->gameObject()) + " is not a child of the member container");
+        Error(go, field,
+              "member " + PathOf(m->gameObject()) + " is not a child of the member container");
       if (!m->gameObject()->CompareTag("Character"))
         Error(m->gameObject(), "tag", "a crowd member must be tagged \"Character\"");
     }
@@ -137,9 +149,11 @@ class TreeCheck {
         if (!g->opl) Error(go, "Gate.opl", "the left option is not set");
         if (!g->opr) Error(go, "Gate.opr", "the right option is not set");
         if (g->opl && g->opl->gate.get() != g)
-          Error(go, "Gate.opl", "option " + PathOf(g->opl->gameObject()) + " belongs to another gate");
+          Error(go, "Gate.opl",
+                "option " + PathOf(g->opl->gameObject()) + " belongs to another gate");
         if (g->opr && g->opr->gate.get() != g)
-          Error(go, "Gate.opr", "option " + PathOf(g->opr->gameObject()) + " belongs to another gate");
+          Error(go, "Gate.opr",
+                "option " + PathOf(g->opr->gameObject()) + " belongs to another gate");
         std::set<const Gate*> seen{g};
         for (Gate* n = g->nextGate.get(); n; n = n->nextGate.get())
           if (!seen.insert(n).second) {
@@ -149,11 +163,15 @@ class TreeCheck {
       }
       if (GateOption* o = go->GetComponent<GateOption>()) {
         if (!o->gate) Error(go, "GateOption.gate", "the option's gate is not set");
-        if (o->value < 0) Error(go, "GateOption.value", "must be 0 or more, got " + std::to_string(o->value));
+        if (o->value < 0)
+          Error(go, "GateOption.value", "must be 0 or more, got " + std::to_string(o->value));
         if (o->op == GateOperation::devide && o->value == 0)
-          Error(go, "GateOption.value", "a division by 0 empties the crowd; use a value of 1 or more");
-        if (o->value > 1000) Error(go, "GateOption.value", "must be at most 1000, got " + std::to_string(o->value));
-        if (!HasTrigger(go)) Error(go, "GateOption", "an option needs a trigger collider on its object");
+          Error(go, "GateOption.value",
+                "a division by 0 empties the crowd; use a value of 1 or more");
+        if (o->value > 1000)
+          Error(go, "GateOption.value", "must be at most 1000, got " + std::to_string(o->value));
+        if (!HasTrigger(go))
+          Error(go, "GateOption", "an option needs a trigger collider on its object");
       }
     }
   }
@@ -163,17 +181,20 @@ class TreeCheck {
     GameObject* first = all.empty() ? nullptr : all.front();
     for (GameObject* go : all) {
       if (auto* e = go->GetComponent<EnemyCharacter>()) {
-        if (e->hp < 1) Error(go, "EnemyCharacter.hp", "must be 1 or more, got " + std::to_string(e->hp));
+        if (e->hp < 1)
+          Error(go, "EnemyCharacter.hp", "must be 1 or more, got " + std::to_string(e->hp));
         if (!go->CompareTag("Enemy")) Error(go, "tag", "an enemy must be tagged \"Enemy\"");
       }
       if (auto* b = go->GetComponent<BossCharacter>()) {
-        if (b->hp < 2) Error(go, "BossCharacter.hp", "must be 2 or more, got " + std::to_string(b->hp));
+        if (b->hp < 2)
+          Error(go, "BossCharacter.hp", "must be 2 or more, got " + std::to_string(b->hp));
         if (!go->CompareTag("Enemy")) Error(go, "tag", "the boss must be tagged \"Enemy\"");
       }
       EnemyPoint* p = go->GetComponent<EnemyPoint>();
       if (!p) continue;
       ends += p->isEnd ? 1 : 0;
-      if (!HasTrigger(go)) Error(go, "EnemyPoint", "a group needs a trigger collider on its object");
+      if (!HasTrigger(go))
+        Error(go, "EnemyPoint", "a group needs a trigger collider on its object");
       if (p->listEnemy.empty())
         Error(go, "EnemyPoint.listEnemy", "a group without enemies can never be cleared");
       bool hasBoss = false;
@@ -186,11 +207,15 @@ class TreeCheck {
         }
         hasBoss = hasBoss || dynamic_cast<BossCharacter*>(c) != nullptr;
         if (c->transform()->parent() != go->transform())
-          Error(go, field, "enemy " + PathOf(c->gameObject()) + " must be a direct child of its group");
+          Error(go, field,
+                "enemy " + PathOf(c->gameObject()) + " must be a direct child of its group");
       }
-      if (p->isBoss && !hasBoss) Error(go, "EnemyPoint.isBoss", "a boss group must list a BossCharacter");
+      if (p->isBoss && !hasBoss)
+        Error(go, "EnemyPoint.isBoss", "a boss group must list a BossCharacter");
     }
-    if (ends == 0) Error(first, "EnemyPoint.isEnd", "no group is marked as the level's last: the level cannot be won");
+    if (ends == 0)
+      Error(first, "EnemyPoint.isEnd",
+            "no group is marked as the level's last: the level cannot be won");
   }
 
   void CheckHazards(const std::vector<GameObject*>& all) {
@@ -198,14 +223,18 @@ class TreeCheck {
       if (auto* m = go->GetComponent<MovingObject>()) {
         if (!m->objTrans) Error(go, "MovingObject.objTrans", "the moving transform is not set");
         if (m->wayPointList.size() < 2)
-          Error(go, "MovingObject.wayPointList", "needs two waypoints to shuttle between, got " +
-                                                     std::to_string(m->wayPointList.size()));
+          Error(go, "MovingObject.wayPointList",
+                "needs two waypoints to shuttle between, got " +
+                    std::to_string(m->wayPointList.size()));
         for (size_t i = 0; i < m->wayPointList.size(); ++i)
-          if (!m->wayPointList[i]) Error(go, "MovingObject.wayPointList[" + std::to_string(i) + "]", "empty entry");
-        if (m->speed <= 0) Error(go, "MovingObject.speed", "must be above 0, got " + std::to_string(m->speed));
+          if (!m->wayPointList[i])
+            Error(go, "MovingObject.wayPointList[" + std::to_string(i) + "]", "empty entry");
+        if (m->speed <= 0)
+          Error(go, "MovingObject.speed", "must be above 0, got " + std::to_string(m->speed));
         if (m->timeDelay < 0) Error(go, "MovingObject.timeDelay", "must be 0 or more");
         if (m->currentWayPoint < 0 || m->currentWayPoint > 1)
-          Error(go, "MovingObject.currentWayPoint", "must be 0 or 1, got " + std::to_string(m->currentWayPoint));
+          Error(go, "MovingObject.currentWayPoint",
+                "must be 0 or 1, got " + std::to_string(m->currentWayPoint));
       }
       if (auto* h = go->GetComponent<AutoHammer>()) {
         if (!h->anim) Error(go, "AutoHammer.anim", "the hammer's animator is not set");
@@ -214,7 +243,8 @@ class TreeCheck {
       }
       if (auto* p = go->GetComponent<PillarThorn>()) {
         if (!p->trans) Error(go, "PillarThorn.trans", "the rotating transform is not set");
-        if (!HasTrigger(go)) Error(go, "PillarThorn", "a pillar needs a trigger collider on its object");
+        if (!HasTrigger(go))
+          Error(go, "PillarThorn", "a pillar needs a trigger collider on its object");
       }
       if (auto* c = go->GetComponent<CoinObj>()) {
         if (!c->meshObj) Error(go, "CoinObj.meshObj", "the coin's mesh object is not set");
@@ -223,7 +253,8 @@ class TreeCheck {
     }
   }
 
-  void CheckAction(GameObject* go, const std::string& field, const std::vector<LevelAction>& actions) {
+  void CheckAction(GameObject* go, const std::string& field,
+                   const std::vector<LevelAction>& actions) {
     for (size_t i = 0; i < actions.size(); ++i) {
       const LevelAction& a = actions[i];
       const std::string f = field + "[" + std::to_string(i) + "]";
@@ -240,8 +271,10 @@ class TreeCheck {
         if (info && info->FindMethod(a.method)) found = true;
       }
       if (!found)
-        Error(go, f, PathOf(target) + " has no " + (a.component.empty() ? std::string("component") : a.component) +
-                         " with an operation '" + a.method + "'");
+        Error(go, f,
+              PathOf(target) + " has no " +
+                  (a.component.empty() ? std::string("component") : a.component) +
+                  " with an operation '" + a.method + "'");
     }
   }
 
@@ -278,7 +311,8 @@ class TreeCheck {
     }
     if (stairs != 1 && !all.empty())
       Error(all.front(), "StairController",
-            stairs == 0 ? "the level has no finish staircase" : "the level has " + std::to_string(stairs) + " staircases");
+            stairs == 0 ? "the level has no finish staircase"
+                        : "the level has " + std::to_string(stairs) + " staircases");
   }
 
   static bool HasTrigger(GameObject* go) {
@@ -297,7 +331,8 @@ int LevelNumberOf(const std::string& fileName) {
   if (fileName.size() <= prefix.size() + suffix.size() || fileName.rfind(prefix, 0) != 0 ||
       fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
     return 0;
-  const std::string digits = fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
+  const std::string digits =
+      fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
   int n = 0;
   auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
   if (ec != std::errc() || p != digits.data() + digits.size() || digits[0] == '0') return 0;
@@ -306,7 +341,8 @@ int LevelNumberOf(const std::string& fileName) {
 
 }  // namespace
 
-void LevelChecker::CheckFile(const fs::path& file, const std::string& name, LevelCheckReport& report) {
+void LevelChecker::CheckFile(const fs::path& file, const std::string& name,
+                             LevelCheckReport& report) {
   ++report.files;
   std::ifstream f(file, std::ios::binary);
   if (!f) {
@@ -336,9 +372,11 @@ LevelCheckReport LevelChecker::CheckPath(const fs::path& dir, bool complete) {
     const std::string family = dir.parent_path().filename().string();
     const std::string name = "levels/" + family + "/" + dir.filename().string();
     const int n = LevelNumberOf(dir.filename().string());
-    if (!ParseGameMode(family, mode)) report.errors.push_back(name + ": not in a family folder (Mode0 .. Mode3)");
+    if (!ParseGameMode(family, mode))
+      report.errors.push_back(name + ": not in a family folder (Mode0 .. Mode3)");
     else if (n < 1 || n > FamilyLevelCount(mode))
-      report.errors.push_back(name + ": not a level of " + family + " (\"Level N.json\", N from 1 to " +
+      report.errors.push_back(name + ": not a level of " + family +
+                              " (\"Level N.json\", N from 1 to " +
                               std::to_string(FamilyLevelCount(mode)) + ")");
     CheckFile(dir, name, report);
     return report;
@@ -355,10 +393,14 @@ LevelCheckReport LevelChecker::CheckPath(const fs::path& dir, bool complete) {
   } else {
     for (auto& e : fs::directory_iterator(dir, ec)) {
       if (e.is_directory()) {
-        if (ParseGameMode(e.path().filename().string(), mode)) families.push_back(e.path());
-        else report.errors.push_back(e.path().string() + ": not a level family folder (Mode0 .. Mode3)");
+        if (ParseGameMode(e.path().filename().string(), mode))
+          families.push_back(e.path());
+        else
+          report.errors.push_back(e.path().string() +
+                                  ": not a level family folder (Mode0 .. Mode3)");
       } else if (e.path().extension() == ".json") {
-        report.errors.push_back(e.path().string() + ": level files belong in a family folder (Mode0 .. Mode3)");
+        report.errors.push_back(e.path().string() +
+                                ": level files belong in a family folder (Mode0 .. Mode3)");
       }
     }
     std::sort(families.begin(), families.end());
@@ -386,11 +428,13 @@ LevelCheckReport LevelChecker::CheckPath(const fs::path& dir, bool complete) {
     int expectUpTo = complete ? total : (levels.empty() ? 0 : levels.rbegin()->first);
     for (int n = 1; n <= expectUpTo; ++n)
       if (!levels.count(n))
-        report.errors.push_back("levels/" + folder.filename().string() + "/Level " + std::to_string(n) +
+        report.errors.push_back("levels/" + folder.filename().string() + "/Level " +
+                                std::to_string(n) +
                                 ".json: missing (the family's levels run from 1 to " +
                                 std::to_string(complete ? total : expectUpTo) + " without gaps)");
     for (auto& [n, path] : levels)
-      CheckFile(path, "levels/" + folder.filename().string() + "/" + path.filename().string(), report);
+      CheckFile(path, "levels/" + folder.filename().string() + "/" + path.filename().string(),
+                report);
   }
   return report;
 }

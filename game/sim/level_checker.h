@@ -22,7 +22,8 @@ class LevelChecker {
   // must hold all the levels the catalogue counts.
   static LevelCheckReport CheckPath(const std::filesystem::path& dir, bool complete = false);
   // One file; `name` is how messages call it ("levels/Mode0/Level 3.json").
-  static void CheckFile(const std::filesystem::path& file, const std::string& name, LevelCheckReport& report);
+  static void CheckFile(const std::filesystem::path& file, const std::string& name,
+                        LevelCheckReport& report);
 };
 
 }  // namespace tov::sim

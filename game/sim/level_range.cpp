@@ -10,16 +10,22 @@ bool ParseNumber(const std::string& s, int& out) {
   return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
 
-std::string FamilyList() { return "Mode0, Mode1, Mode2 or Mode3"; }
+std::string FamilyList() {
+  return "Mode0, Mode1, Mode2 or Mode3";
+}
 
 }  // namespace
 
 int FamilyLevelCount(GameMode mode) {
   switch (mode) {
-    case GameMode::Mode0: return 275;
-    case GameMode::Mode1: return 70;
-    case GameMode::Mode2: return 70;
-    case GameMode::Mode3: return 60;
+    case GameMode::Mode0:
+      return 275;
+    case GameMode::Mode1:
+      return 70;
+    case GameMode::Mode2:
+      return 70;
+    case GameMode::Mode3:
+      return 60;
   }
   return 0;
 }
@@ -45,8 +51,8 @@ bool ParseLevelId(const std::string& text, GameMode& mode, int& level, std::stri
   }
   const int total = FamilyLevelCount(mode);
   if (!ParseNumber(text.substr(slash + 1), level) || level < 1 || level > total) {
-    error = "level number '" + text.substr(slash + 1) + "' of " + GameModeName(mode) + " is not in 1.." +
-            std::to_string(total);
+    error = "level number '" + text.substr(slash + 1) + "' of " + GameModeName(mode) +
+            " is not in 1.." + std::to_string(total);
     return false;
   }
   return true;
@@ -57,7 +63,8 @@ bool ParseLevelRanges(const std::string& text, std::vector<LevelRange>& out, std
   size_t start = 0;
   while (start <= text.size()) {
     const size_t comma = text.find(',', start);
-    const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::string part =
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     start = comma == std::string::npos ? text.size() + 1 : comma + 1;
     if (part.empty()) {
       error = "empty level range in '" + text + "'";
@@ -77,9 +84,11 @@ bool ParseLevelRanges(const std::string& text, std::vector<LevelRange>& out, std
       const size_t dash = nums.find('-');
       const bool ok = dash == std::string::npos
                           ? ParseNumber(nums, r.first) && (r.last = r.first, true)
-                          : ParseNumber(nums.substr(0, dash), r.first) && ParseNumber(nums.substr(dash + 1), r.last);
+                          : ParseNumber(nums.substr(0, dash), r.first) &&
+                                ParseNumber(nums.substr(dash + 1), r.last);
       if (!ok || r.first < 1 || r.last < r.first || r.last > total) {
-        error = "level range '" + nums + "' of " + GameModeName(r.mode) + " is not within 1-" + std::to_string(total);
+        error = "level range '" + nums + "' of " + GameModeName(r.mode) + " is not within 1-" +
+                std::to_string(total);
         return false;
       }
     }

@@ -53,10 +53,16 @@ bool LevelSession::Open(World& world, GameMode mode, int level, const std::strin
   return true;
 }
 
-GameObject* LevelSession::playCopy() const { return copy_; }
+GameObject* LevelSession::playCopy() const {
+  return copy_;
+}
 
-PlayerController* LevelSession::crowd() const { return PlayerController::Instance.get(); }
+PlayerController* LevelSession::crowd() const {
+  return PlayerController::Instance.get();
+}
 
-GameController* LevelSession::game() const { return GameController::Instance.get(); }
+GameController* LevelSession::game() const {
+  return GameController::Instance.get();
+}
 
 }  // namespace tov::sim

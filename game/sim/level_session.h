@@ -20,7 +20,8 @@ class LevelSession {
  public:
   // Builds the scene in `world` and sets the level up; false with `error`
   // naming what is missing or broken.
-  bool Open(World& world, GameMode mode, int level, const std::string& levelFile, std::string& error);
+  bool Open(World& world, GameMode mode, int level, const std::string& levelFile,
+            std::string& error);
 
   GameObject* playCopy() const;
   PlayerController* crowd() const;

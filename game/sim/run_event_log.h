@@ -14,10 +14,9 @@
 //   tower_rows    rows
 //   coins_earned  coins
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace tov::sim {
 
@@ -26,7 +25,8 @@ class RunEventLog {
   // Every event is also written to `file` as one line, when given.
   explicit RunEventLog(std::FILE* file = nullptr) : file_(file) {}
 
-  void Add(double t, const std::string& type, nlohmann::ordered_json fields = nlohmann::ordered_json::object());
+  void Add(double t, const std::string& type,
+           nlohmann::ordered_json fields = nlohmann::ordered_json::object());
 
   // Fields written first on every line (the level's name when several
   // levels share one file).

@@ -33,7 +33,9 @@ class RunRecorder::System : public EngineSystem {
 
 namespace {
 
-Character* CharacterOf(Collider* other) { return other ? other->GetComponent<Character>() : nullptr; }
+Character* CharacterOf(Collider* other) {
+  return other ? other->GetComponent<Character>() : nullptr;
+}
 
 // Beside a gate option: hears the contact right after the option applied it.
 class GateListener : public Component {
@@ -56,7 +58,8 @@ class SkipGateListener : public Component {
   Ref<GateAction> skip;
   void OnTriggerEnter(Collider* other) override {
     GateAction* a = skip.get();
-    if (recorder && a && other && other->CompareTag("Character")) recorder->OnSkipGate(gameObject()->name, a->gate.get());
+    if (recorder && a && other && other->CompareTag("Character"))
+      recorder->OnSkipGate(gameObject()->name, a->gate.get());
   }
 };
 
@@ -77,7 +80,8 @@ class WeaponListener : public Component {
   std::string name;
   void OnTriggerEnter(Collider* other) override {
     Character* c = CharacterOf(other);
-    if (recorder && c && c->_isDead && other->CompareTag("Character")) recorder->NoteCause(c, "weapon", name);
+    if (recorder && c && c->_isDead && other->CompareTag("Character"))
+      recorder->NoteCause(c, "weapon", name);
   }
 };
 
@@ -89,7 +93,9 @@ class EnemyListener : public Component {
   void OnCollisionEnter(const Collision& collision) override {
     Character* e = enemy.get();
     Character* member = collision.collider ? CharacterOf(collision.collider) : nullptr;
-    if (!recorder || !e || !member || !member->_isDead || !collision.collider->CompareTag("Character")) return;
+    if (!recorder || !e || !member || !member->_isDead ||
+        !collision.collider->CompareTag("Character"))
+      return;
     recorder->NoteCause(member, "enemy", e->gameObject()->name);
     if (e->_isDead) recorder->NoteCause(e, "collision", "");
   }
@@ -135,7 +141,9 @@ RunRecorder::~RunRecorder() {
   if (system_) system_->recorder = nullptr;
 }
 
-double RunRecorder::Now() const { return world_.time() - start_; }
+double RunRecorder::Now() const {
+  return world_.time() - start_;
+}
 
 void RunRecorder::Attach(GameObject* playCopy) {
   start_ = world_.time();
@@ -144,13 +152,15 @@ void RunRecorder::Attach(GameObject* playCopy) {
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
-    for (int i = go->transform()->childCount(); i-- > 0;) stack.push_back(go->transform()->GetChild(i)->gameObject());
+    for (int i = go->transform()->childCount(); i-- > 0;)
+      stack.push_back(go->transform()->GetChild(i)->gameObject());
     if (auto* option = go->GetComponent<GateOption>()) {
       auto* l = go->AddComponent<GateListener>();
       l->recorder = this;
       l->option.Reset(option);
       Gate* g = option->gate.get();
-      l->side = g && g->opl.get() == option ? "left" : (g && g->opr.get() == option ? "right" : go->name);
+      l->side =
+          g && g->opl.get() == option ? "left" : (g && g->opr.get() == option ? "right" : go->name);
     }
     if (auto* a = go->GetComponent<GateAction>()) {
       auto* l = go->AddComponent<SkipGateListener>();
@@ -165,7 +175,8 @@ void RunRecorder::Attach(GameObject* playCopy) {
     if (go->GetComponent<EnemyWeapon>()) {
       auto* l = go->AddComponent<WeaponListener>();
       l->recorder = this;
-      l->name = go->transform()->parent() ? go->transform()->parent()->gameObject()->name : go->name;
+      l->name =
+          go->transform()->parent() ? go->transform()->parent()->gameObject()->name : go->name;
     }
     if (auto* e = go->GetComponent<EnemyCharacter>()) {
       auto* l = go->AddComponent<EnemyListener>();
@@ -176,9 +187,11 @@ void RunRecorder::Attach(GameObject* playCopy) {
     if (!enemy) enemy = go->GetComponent<BossCharacter>();
     if (enemy) {
       Transform* parent = go->transform()->parent();
-      tracked_.push_back({Ref<Character>(enemy), go->name, parent ? parent->gameObject()->name : "", true, false});
+      tracked_.push_back(
+          {Ref<Character>(enemy), go->name, parent ? parent->gameObject()->name : "", true, false});
     }
-    if (auto* g = go->GetComponent<EnemyPoint>()) groups_.push_back({Ref<EnemyPoint>(g), go->name, false, g->isBoss});
+    if (auto* g = go->GetComponent<EnemyPoint>())
+      groups_.push_back({Ref<EnemyPoint>(g), go->name, false, g->isBoss});
     if (auto* c = go->GetComponent<CoinObj>()) coins_.push_back({Ref<CoinObj>(c), go->name, false});
   }
   TrackMembers();
@@ -214,10 +227,17 @@ void RunRecorder::OnGateUsed(Gate* gate, const std::string& side, int op, int va
   // The crowd at the start of the step, unless the operation tells it exactly.
   int before = lastCount_;
   switch (static_cast<GateOperation>(op)) {
-    case GateOperation::add: before = after - value; break;
-    case GateOperation::minus: if (after > 0) before = after + value; break;
-    case GateOperation::multi: if (after > 0 && value > 0) before = after / value; break;
-    case GateOperation::devide: break;
+    case GateOperation::add:
+      before = after - value;
+      break;
+    case GateOperation::minus:
+      if (after > 0) before = after + value;
+      break;
+    case GateOperation::multi:
+      if (after > 0 && value > 0) before = after / value;
+      break;
+    case GateOperation::devide:
+      break;
   }
   // The members the gate took are dead now and have no other cause.
   for (auto& t : tracked_)
@@ -225,14 +245,26 @@ void RunRecorder::OnGateUsed(Gate* gate, const std::string& side, int op, int va
       NoteCause(t.character.get(), "gate", gate->gameObject()->name);
   const char* opName = "add";
   switch (static_cast<GateOperation>(op)) {
-    case GateOperation::add: opName = "add"; break;
-    case GateOperation::minus: opName = "minus"; break;
-    case GateOperation::multi: opName = "multi"; break;
-    case GateOperation::devide: opName = "devide"; break;
+    case GateOperation::add:
+      opName = "add";
+      break;
+    case GateOperation::minus:
+      opName = "minus";
+      break;
+    case GateOperation::multi:
+      opName = "multi";
+      break;
+    case GateOperation::devide:
+      opName = "devide";
+      break;
   }
   log_.Add(Now(), "gate",
-           {{"gate", gate->gameObject()->name}, {"side", side}, {"op", opName}, {"value", value},
-            {"before", before}, {"after", after}});
+           {{"gate", gate->gameObject()->name},
+            {"side", side},
+            {"op", opName},
+            {"value", value},
+            {"before", before},
+            {"after", after}});
   TrackMembers();
 }
 
@@ -279,13 +311,16 @@ void RunRecorder::Poll() {
     g.engaged = true;
     fightGroup_ = g.name;
     log_.Add(Now(), "fight_start",
-             {{"group", g.name}, {"enemies", static_cast<int>(p->listEnemy.size())}, {"boss", g.boss},
+             {{"group", g.name},
+              {"enemies", static_cast<int>(p->listEnemy.size())},
+              {"boss", g.boss},
               {"members", CrowdCount()}});
   }
   ReportDeaths();
   TrackMembers();
   const bool fighting = crowd && crowd->_isAttacking;
-  if (fighting_ && !fighting) log_.Add(Now(), "fight_end", {{"group", fightGroup_}, {"members", CrowdCount()}});
+  if (fighting_ && !fighting)
+    log_.Add(Now(), "fight_end", {{"group", fightGroup_}, {"members", CrowdCount()}});
   fighting_ = fighting;
   bossing_ = crowd && crowd->isBossing;
   for (auto& c : coins_) {

@@ -20,7 +20,7 @@
 namespace tov::sim {
 namespace {
 
-constexpr float kFrame = 0.02f;        // one physics step per frame
+constexpr float kFrame = 0.02f;         // one physics step per frame
 constexpr double kSettleSeconds = 0.3;  // the crowd's main member shows again after 0.2 s
 
 }  // namespace
@@ -46,7 +46,8 @@ bool ParseSteer(const std::string& text, std::vector<ScriptedDrag>& out, std::st
   size_t start = 0;
   while (start < text.size()) {
     size_t comma = text.find(',', start);
-    const std::string entry = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::string entry =
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     start = comma == std::string::npos ? text.size() : comma + 1;
     const size_t colon = entry.find(':');
     if (colon == std::string::npos) {

@@ -5,11 +5,10 @@
 // generator call it directly.
 #include <cstdint>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/foundation/game_mode.h"
 #include "game/sim/bot.h"
@@ -26,9 +25,9 @@ struct SimOptions {
   std::vector<ScriptedDrag> steer;  // drags of a script; the bot must be "idle"
   std::optional<uint64_t> seed;     // of the engine's random numbers
   std::string store = ":memory:";
-  double timeout = 300.0;           // game seconds after the first tap
-  std::FILE* events = nullptr;      // one JSON line per event, when set
-  bool eventsWithLevel = false;     // each event line names the level
+  double timeout = 300.0;        // game seconds after the first tap
+  std::FILE* events = nullptr;   // one JSON line per event, when set
+  bool eventsWithLevel = false;  // each event line names the level
 };
 
 struct SimResult {
@@ -40,7 +39,7 @@ struct SimResult {
   int membersAtWin = 0;  // crowd size when the last group was cleared
   int peakMembers = 0;
   std::vector<int> towerRows;
-  int coins = 0;         // earned coins of the win
+  int coins = 0;  // earned coins of the win
   int coinPickups = 0;
   double simSeconds = 0;  // game seconds from the first tap to the result
   int64_t frames = 0;

@@ -38,7 +38,9 @@ MovingObject* MoverOf(GameObject* go) {
 
 }  // namespace
 
-float Span::Overlap(float a, float b) const { return std::max(0.0f, std::min(b, hi) - std::max(a, lo)); }
+float Span::Overlap(float a, float b) const {
+  return std::max(0.0f, std::min(b, hi) - std::max(a, lo));
+}
 
 TrackScan TrackScan::Of(GameObject* playCopy) {
   TrackScan scan;
@@ -46,15 +48,16 @@ TrackScan TrackScan::Of(GameObject* playCopy) {
   while (!stack.empty()) {
     GameObject* go = stack.back();
     stack.pop_back();
-    for (int i = 0; i < go->transform()->childCount(); ++i) stack.push_back(go->transform()->GetChild(i)->gameObject());
+    for (int i = 0; i < go->transform()->childCount(); ++i)
+      stack.push_back(go->transform()->GetChild(i)->gameObject());
     if (Gate* g = go->GetComponent<Gate>()) {
       GateOption* l = g->opl.get();
       GateOption* r = g->opr.get();
       Collider* lc = l ? l->GetComponent<Collider>() : nullptr;
       Collider* rc = r ? r->GetComponent<Collider>() : nullptr;
       if (lc && rc)
-        scan.gates.push_back({Ref<Gate>(g), Ref<GateOption>(l), Ref<GateOption>(r), XOf(lc), XOf(rc),
-                              std::min(ZOf(lc).lo, ZOf(rc).lo)});
+        scan.gates.push_back({Ref<Gate>(g), Ref<GateOption>(l), Ref<GateOption>(r), XOf(lc),
+                              XOf(rc), std::min(ZOf(lc).lo, ZOf(rc).lo)});
     }
     if (GateAction* a = go->GetComponent<GateAction>()) {
       if (Collider* c = go->GetComponent<Collider>())
@@ -84,7 +87,8 @@ TrackScan TrackScan::Of(GameObject* playCopy) {
       }
     }
     if (CoinObj* coin = go->GetComponent<CoinObj>())
-      scan.coins.push_back({Ref<CoinObj>(coin), go->transform()->position().x, go->transform()->position().z});
+      scan.coins.push_back(
+          {Ref<CoinObj>(coin), go->transform()->position().x, go->transform()->position().z});
   }
   auto byZ = [](const auto& a, const auto& b) { return a.z < b.z; };
   std::sort(scan.gates.begin(), scan.gates.end(), byZ);

@@ -11,7 +11,9 @@ namespace {
 
 constexpr float kPanelOuterX = 4.4f;  // outer edge of a gate panel
 
-std::string Numbered(const char* base, size_t index) { return std::string(base) + " " + std::to_string(index + 1); }
+std::string Numbered(const char* base, size_t index) {
+  return std::string(base) + " " + std::to_string(index + 1);
+}
 
 Json Fields(const std::string& type, Json fields) {
   return Json{{"type", type}, {"fields", std::move(fields)}};
@@ -38,17 +40,19 @@ Json CrowdObject(const LevelPlan& plan) {
   }
   if (!extra.empty()) Override(crowd, "Container")["children"] = std::move(extra);
   crowd["components"] = Json::array(
-      {Fields("PlayerController", {{"listCharacters", members}, {"finishCollider", "/Level/Template/Static/Finish"}})});
+      {Fields("PlayerController",
+              {{"listCharacters", members}, {"finishCollider", "/Level/Template/Static/Finish"}})});
   return crowd;
 }
 
-void PanelOverride(Json& gate, const char* side, const GateSide& option, float left, float right, bool first) {
+void PanelOverride(Json& gate, const char* side, const GateSide& option, float left, float right,
+                   bool first) {
   const float width = right - left;
   Json& o = Override(gate, side);
   SetPosition(o, (left + right) / 2.0f, 0, 0);
-  o["components"] = Json::array(
-      {Fields("BoxCollider", {{"size", Vec(Round3(width), kGateHeight, kGateDepth)}}),
-       Fields("GateOption", {{"op", OpName(option.op)}, {"value", option.value}})});
+  o["components"] =
+      Json::array({Fields("BoxCollider", {{"size", Vec(Round3(width), kGateHeight, kGateDepth)}}),
+                   Fields("GateOption", {{"op", OpName(option.op)}, {"value", option.value}})});
   Json& frame = Override(gate, std::string("Frame") + side);
   SetPosition(frame, (left + right) / 2.0f, 0, 0);
   SetScale(frame, width / 3.6f, 1, 1);
@@ -60,7 +64,8 @@ Json GateObject(const LevelPlan& plan, size_t i) {
   Json gate = Instance("GatePair", Numbered("Gate", i));
   SetPosition(gate, 0, 0, g.z);
   Json fields{{"isFirst", g.first}};
-  if (g.chainNext >= 0) fields["nextGate"] = "../" + Numbered("Gate", static_cast<size_t>(g.chainNext));
+  if (g.chainNext >= 0)
+    fields["nextGate"] = "../" + Numbered("Gate", static_cast<size_t>(g.chainNext));
   gate["components"] = Json::array({Fields("Gate", fields)});
   PanelOverride(gate, "Left", g.left, -kPanelOuterX, g.divider - kGateGap / 2, g.first);
   PanelOverride(gate, "Right", g.right, g.divider + kGateGap / 2, kPanelOuterX, g.first);
@@ -73,7 +78,8 @@ Json GroupObject(const LevelPlan& plan, size_t i) {
     Json group = Instance("BossGroup", Numbered("BossGroup", i));
     SetPosition(group, 0, 0, g.z);
     group["components"] = Json::array({Fields("EnemyPoint", {{"isEnd", g.isEnd}})});
-    Override(group, "Boss")["components"] = Json::array({Fields("BossCharacter", {{"hp", g.bossHp}})});
+    Override(group, "Boss")["components"] =
+        Json::array({Fields("BossCharacter", {{"hp", g.bossHp}})});
     return group;
   }
   Json group = Instance("EnemyGroup", Numbered("Enemies", i));
@@ -89,7 +95,8 @@ Json GroupObject(const LevelPlan& plan, size_t i) {
     children.push_back(std::move(enemy));
     list.push_back(name);
   }
-  group["components"] = Json::array({Fields("EnemyPoint", {{"listEnemy", list}, {"isEnd", g.isEnd}})});
+  group["components"] =
+      Json::array({Fields("EnemyPoint", {{"listEnemy", list}, {"isEnd", g.isEnd}})});
   group["children"] = std::move(children);
   return group;
 }
@@ -99,7 +106,8 @@ Json HazardObject(const PlannedHazard& h, size_t i) {
     case HazardKind::Pillar: {
       Json p = Instance("SpikedPillar", Numbered("Pillar", i));
       SetPosition(p, h.x, 0, h.z);
-      p["components"] = Json::array({Fields("PillarThorn", {{"v3Speed", Vec(0, Round3(h.speed), 0)}})});
+      p["components"] =
+          Json::array({Fields("PillarThorn", {{"v3Speed", Vec(0, Round3(h.speed), 0)}})});
       return p;
     }
     case HazardKind::Hammer: {
@@ -111,8 +119,8 @@ Json HazardObject(const PlannedHazard& h, size_t i) {
     case HazardKind::Mover: {
       Json p = Instance("Mover", Numbered("Mover", i));
       SetPosition(p, h.x, 0, h.z);
-      p["components"] =
-          Json::array({Fields("MovingObject", {{"speed", Round3(h.speed)}, {"timeDelay", Round3(h.phase)}})});
+      p["components"] = Json::array(
+          {Fields("MovingObject", {{"speed", Round3(h.speed)}, {"timeDelay", Round3(h.phase)}})});
       SetPosition(Override(p, "A"), -h.width / 2, 0, 0);
       SetPosition(Override(p, "B"), h.width / 2, 0, 0);
       SetPosition(Override(p, "Block"), -h.width / 2, 0, 0);
@@ -137,10 +145,11 @@ Json Dynamic(const LevelPlan& plan) {
     Json g = Instance("ActionGate", Numbered("SkipGate", i));
     SetPosition(g, a.x, 0, a.z);
     const std::string target = "../" + Numbered("Gate", static_cast<size_t>(a.gate));
-    g["components"] = Json::array({Fields(
-        "GateAction",
-        {{"gate", target},
-         {"action", Json::array({{{"target", target}, {"component", "Gate"}, {"method", "DeactiveAll"}}})}})});
+    g["components"] = Json::array(
+        {Fields("GateAction", {{"gate", target},
+                               {"action", Json::array({{{"target", target},
+                                                        {"component", "Gate"},
+                                                        {"method", "DeactiveAll"}}})}})});
     AddChild(dyn, std::move(g));
   }
   for (size_t i = 0; i < plan.groups.size(); ++i) AddChild(dyn, GroupObject(plan, i));
@@ -154,11 +163,10 @@ Json Dynamic(const LevelPlan& plan) {
     Json trigger = Instance("ActionTrigger", Numbered("DoorTrigger", i));
     SetPosition(trigger, 0, 0, d.triggerZ);
     trigger["components"] = Json::array({Fields(
-        "ActionTriggerObj",
-        {{"delay", Round3(d.delay)},
-         {"action", Json::array({{{"target", "../" + Numbered("Door", i)},
-                                  {"component", "DisableObject"},
-                                  {"method", "Disable"}}})}})});
+        "ActionTriggerObj", {{"delay", Round3(d.delay)},
+                             {"action", Json::array({{{"target", "../" + Numbered("Door", i)},
+                                                      {"component", "DisableObject"},
+                                                      {"method", "Disable"}}})}})});
     AddChild(dyn, std::move(trigger));
   }
   for (size_t i = 0; i < plan.coins.size(); ++i) {
@@ -198,12 +206,13 @@ Json BuildLevel(const LevelPlan& plan) {
   Json root = Object("Level");
   char seed[32];
   std::snprintf(seed, sizeof seed, "%016llx", static_cast<unsigned long long>(plan.seed));
-  std::string comment = std::string(FamilyName(plan.family)) + " level " + std::to_string(plan.number) +
-                        ", written by tovarin_levelgen (seed " + seed + ", attempt " +
-                        std::to_string(plan.attempt) + ")";
+  std::string comment = std::string(FamilyName(plan.family)) + " level " +
+                        std::to_string(plan.number) + ", written by tovarin_levelgen (seed " +
+                        seed + ", attempt " + std::to_string(plan.attempt) + ")";
   if (!plan.teaches.empty()) comment += "; introduces " + plan.teaches;
   root["comment"] = comment;
-  AddComponent(root, "TangloLevelMap", {{"hintType", HintName(plan.hint)}, {"finishStr", plan.finishStr}});
+  AddComponent(root, "TangloLevelMap",
+               {{"hintType", HintName(plan.hint)}, {"finishStr", plan.finishStr}});
   Json templ = Object("Template");
   SetActive(templ, false);
   AddChild(templ, Dynamic(plan));

@@ -42,17 +42,32 @@ float EnemyThreat(int hp, bool brute) {
 
 // Mechanics in the order the main family introduces them.
 enum Mechanic {
-  kGates, kChoice, kMultiply, kFight, kBoss, kPillar, kDivide, kHammer, kChain,
-  kMover, kToughEnemies, kWall, kActionGate, kDoor, kBrute, kMechanicCount
+  kGates,
+  kChoice,
+  kMultiply,
+  kFight,
+  kBoss,
+  kPillar,
+  kDivide,
+  kHammer,
+  kChain,
+  kMover,
+  kToughEnemies,
+  kWall,
+  kActionGate,
+  kDoor,
+  kBrute,
+  kMechanicCount
 };
 constexpr int kMainUnlock[kMechanicCount] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 16, 17};
 constexpr const char* kMechanicName[kMechanicCount] = {
-    "gates", "gate choice", "multiply gates", "enemy groups", "boss", "spiked pillars", "divide gates",
-    "hammers", "gate chains", "moving blocks", "tough enemies", "spike walls", "skip gates", "doors",
-    "brutes"};
+    "gates",          "gate choice",  "multiply gates", "enemy groups", "boss",
+    "spiked pillars", "divide gates", "hammers",        "gate chains",  "moving blocks",
+    "tough enemies",  "spike walls",  "skip gates",     "doors",        "brutes"};
 
-const char* const kFinishTexts[] = {"Great!", "Awesome!", "Nice run!", "Unstoppable!", "Perfect!",
-                                    "Brilliant!", "Crowd power!", "Well played!", "Fantastic!", "Epic!"};
+const char* const kFinishTexts[] = {"Great!",     "Awesome!",   "Nice run!",    "Unstoppable!",
+                                    "Perfect!",   "Brilliant!", "Crowd power!", "Well played!",
+                                    "Fantastic!", "Epic!"};
 
 struct Curve {
   float d = 0;
@@ -377,9 +392,11 @@ struct Builder {
       threat += EnemyThreat(e.hp, e.brute);
       enemies.push_back(e);
     }
-    if (curve.teaches == kBrute && greedy >= 8) {
-      for (size_t i = 0; i < enemies.size() && i < 2; ++i) {
-        threat += EnemyThreat(std::max(3, enemies[i].hp), true) - EnemyThreat(enemies[i].hp, enemies[i].brute);
+    if (curve.teaches == kBrute) {
+      const size_t brutes = greedy >= 8 ? 2 : 1;
+      for (size_t i = 0; i < enemies.size() && i < brutes; ++i) {
+        threat += EnemyThreat(std::max(3, enemies[i].hp), true) -
+                  EnemyThreat(enemies[i].hp, enemies[i].brute);
         enemies[i].brute = true;
         enemies[i].hp = std::max(3, enemies[i].hp);
       }
@@ -387,7 +404,8 @@ struct Builder {
     if (curve.teaches == kToughEnemies)
       for (auto& e : enemies) e.hp = std::max(e.hp, 2);
     // A big budget makes the enemies tougher rather than more numerous.
-    for (size_t i = 0; threat < budget && !enemies.empty(); i = (i + 1) % enemies.size()) {
+    for (size_t i = 0; Has(kToughEnemies) && threat < budget && !enemies.empty();
+         i = (i + 1) % enemies.size()) {
       const float before = EnemyThreat(enemies[i].hp, enemies[i].brute);
       ++enemies[i].hp;
       threat += EnemyThreat(enemies[i].hp, enemies[i].brute) - before;
@@ -462,28 +480,45 @@ struct Builder {
       // what the level teaches comes early and is shown twice
       if (curve.teaches >= 0 && !taught && b >= 1) {
         switch (curve.teaches) {
-          case kPillar: case kHammer: case kMover: case kWall:
+          case kPillar:
+          case kHammer:
+          case kMover:
+          case kWall:
             PlaceHazard(false);
             PlaceHazard(false);
             taught = true;
             continue;
-          case kChain: PlaceChain(); taught = true; continue;
-          case kActionGate: PlaceSkip(); taught = true; continue;
-          case kDoor: PlaceDoor(); taught = true; continue;
-          case kFight: case kToughEnemies: case kBrute:
+          case kChain:
+            PlaceChain();
+            taught = true;
+            continue;
+          case kActionGate:
+            PlaceSkip();
+            taught = true;
+            continue;
+          case kDoor:
+            PlaceDoor();
+            taught = true;
+            continue;
+          case kFight:
+          case kToughEnemies:
+          case kBrute:
             if (gatesSinceFight >= 1) {
               PlaceFight(false);
               taught = true;
               continue;
             }
             break;
-          default: break;
+          default:
+            break;
         }
       }
       if (trapHere) {
         if (Has(kWall) || Has(kPillar) || Has(kHammer)) {
-          if (rng.Chance(0.5) || !Has(kChoice)) PlaceHazard(true);
-          else PlaceDeadlyGate();
+          if (rng.Chance(0.5) || !Has(kChoice))
+            PlaceHazard(true);
+          else
+            PlaceDeadlyGate();
         } else {
           PlaceDeadlyGate();
         }
@@ -501,9 +536,12 @@ struct Builder {
       if (b == 0) wFight = wHazard = wSkip = wDoor = 0;
       const double total = wGate + wChain + wFight + wHazard + wSkip + wDoor;
       double pick = rng.Unit() * total;
-      if ((pick -= wGate) < 0) PlaceGate(!(plan.trap && rng.Chance(0.35)));
-      else if ((pick -= wChain) < 0) PlaceChain();
-      else if ((pick -= wFight) < 0) PlaceFight(false);
+      if ((pick -= wGate) < 0)
+        PlaceGate(!(plan.trap && rng.Chance(0.35)));
+      else if ((pick -= wChain) < 0)
+        PlaceChain();
+      else if ((pick -= wFight) < 0)
+        PlaceFight(false);
       else if ((pick -= wHazard) < 0) {
         PlaceHazard(plan.trap && rng.Chance(0.5));
         // later on hazards come in pairs the crowd weaves between
@@ -511,17 +549,22 @@ struct Builder {
           z -= kAfterHazard - 6.0f;
           PlaceNarrowHazard(plan.hazards.back().x > 0 ? -1.0f : 1.0f);
         }
-      }
-      else if ((pick -= wSkip) < 0) PlaceSkip();
-      else PlaceDoor();
+      } else if ((pick -= wSkip) < 0)
+        PlaceSkip();
+      else
+        PlaceDoor();
     }
     if (plan.trap && !trapPlaced) {
-      if (Has(kWall) || Has(kPillar)) PlaceHazard(true);
-      else PlaceDeadlyGate();
+      if (Has(kWall) || Has(kPillar))
+        PlaceHazard(true);
+      else
+        PlaceDeadlyGate();
     }
     while (gatesSinceFight < 1) PlaceGate(true);
-    if (curve.boss) PlaceBoss();
-    else PlaceFight(true);
+    if (curve.boss)
+      PlaceBoss();
+    else
+      PlaceFight(true);
 
     plan.finishZ = z - kAfterFight + 14.0f;
     // the staircase is placed up to about 25 units past the last fight and
@@ -531,8 +574,10 @@ struct Builder {
 
     // Hints: the main family explains what it teaches; challenge families
     // show their own hint.
-    if (family == Family::Mode0) plan.hint = curve.teaches >= 0 ? Hint::Text : Hint::NoHint;
-    else plan.hint = family == Family::Mode1 ? Hint::Other : Hint::NoHint;
+    if (family == Family::Mode0)
+      plan.hint = curve.teaches >= 0 ? Hint::Text : Hint::NoHint;
+    else
+      plan.hint = family == Family::Mode1 ? Hint::Other : Hint::NoHint;
     plan.finishStr = curve.boss ? "Boss down!" : kFinishTexts[rng.Range(0, 9)];
   }
 };
@@ -541,60 +586,84 @@ struct Builder {
 
 const char* FamilyName(Family f) {
   switch (f) {
-    case Family::Mode0: return "Mode0";
-    case Family::Mode1: return "Mode1";
-    case Family::Mode2: return "Mode2";
-    case Family::Mode3: return "Mode3";
+    case Family::Mode0:
+      return "Mode0";
+    case Family::Mode1:
+      return "Mode1";
+    case Family::Mode2:
+      return "Mode2";
+    case Family::Mode3:
+      return "Mode3";
   }
   return "Mode0";
 }
 
 int FamilyLevelCount(Family f) {
   switch (f) {
-    case Family::Mode0: return 275;
-    case Family::Mode1: return 70;
-    case Family::Mode2: return 70;
-    case Family::Mode3: return 60;
+    case Family::Mode0:
+      return 275;
+    case Family::Mode1:
+      return 70;
+    case Family::Mode2:
+      return 70;
+    case Family::Mode3:
+      return 60;
   }
   return 0;
 }
 
 const char* OpName(Op op) {
   switch (op) {
-    case Op::add: return "add";
-    case Op::minus: return "minus";
-    case Op::multi: return "multi";
-    case Op::devide: return "devide";
+    case Op::add:
+      return "add";
+    case Op::minus:
+      return "minus";
+    case Op::multi:
+      return "multi";
+    case Op::devide:
+      return "devide";
   }
   return "add";
 }
 
 int Apply(Op op, int value, int count) {
   switch (op) {
-    case Op::add: return count + value;
-    case Op::minus: return count - value;
-    case Op::multi: return count * value;
-    case Op::devide: return value == 0 ? 0 : count / value;
+    case Op::add:
+      return count + value;
+    case Op::minus:
+      return count - value;
+    case Op::multi:
+      return count * value;
+    case Op::devide:
+      return value == 0 ? 0 : count / value;
   }
   return count;
 }
 
 const char* HazardName(HazardKind k) {
   switch (k) {
-    case HazardKind::Pillar: return "pillar";
-    case HazardKind::Hammer: return "hammer";
-    case HazardKind::Mover: return "mover";
-    case HazardKind::Wall: return "wall";
+    case HazardKind::Pillar:
+      return "pillar";
+    case HazardKind::Hammer:
+      return "hammer";
+    case HazardKind::Mover:
+      return "mover";
+    case HazardKind::Wall:
+      return "wall";
   }
   return "?";
 }
 
 const char* HintName(Hint h) {
   switch (h) {
-    case Hint::Text: return "Text";
-    case Hint::Image: return "Image";
-    case Hint::NoHint: return "NoHint";
-    case Hint::Other: return "Other";
+    case Hint::Text:
+      return "Text";
+    case Hint::Image:
+      return "Image";
+    case Hint::NoHint:
+      return "NoHint";
+    case Hint::Other:
+      return "Other";
   }
   return "NoHint";
 }

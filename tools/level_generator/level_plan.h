@@ -26,8 +26,8 @@ struct PlannedGate {
   // x of the gap between the two panels: the wider panel covers the middle
   // of the track.
   float divider = 0;
-  int chainNext = -1;   // index of the next gate of the chain, or -1
-  bool first = true;    // first of its chain
+  int chainNext = -1;  // index of the next gate of the chain, or -1
+  bool first = true;   // first of its chain
 };
 
 struct PlannedEnemy {
@@ -50,10 +50,10 @@ const char* HazardName(HazardKind k);
 struct PlannedHazard {
   HazardKind kind = HazardKind::Pillar;
   float z = 0;
-  float x = 0;        // centre (Mover: centre of its sweep)
-  float width = 0;    // Wall: width; Mover: sweep from x - width/2 to x + width/2
-  float phase = 0;    // Hammer: seconds before the first strike; Mover: pause at each end
-  float speed = 0;    // Mover speed, Pillar spin (degrees per frame)
+  float x = 0;      // centre (Mover: centre of its sweep)
+  float width = 0;  // Wall: width; Mover: sweep from x - width/2 to x + width/2
+  float phase = 0;  // Hammer: seconds before the first strike; Mover: pause at each end
+  float speed = 0;  // Mover speed, Pillar spin (degrees per frame)
 };
 
 struct PlannedCoin {
@@ -86,9 +86,9 @@ struct LevelPlan {
   int number = 1;
   int attempt = 0;
   uint64_t seed = 0;
-  float difficulty = 0;     // 0 .. 1 along the family
-  std::string teaches;      // mechanic introduced by this level, if any
-  bool trap = false;        // the middle of the track is made deadly somewhere
+  float difficulty = 0;  // 0 .. 1 along the family
+  std::string teaches;   // mechanic introduced by this level, if any
+  bool trap = false;     // the middle of the track is made deadly somewhere
   int startMembers = 1;
   Hint hint = Hint::NoHint;
   std::string finishStr;

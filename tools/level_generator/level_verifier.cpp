@@ -34,10 +34,16 @@ VerifyResult LevelVerifier::Verify(const std::filesystem::path& file, const Leve
   const bool runaway = greedy.peakMembers > kRunawayCrowd;
   v.greedyWon = greedy.won() && greedy.membersAtWin >= margin && !runaway;
   v.greedyMembers = greedy.membersAtWin;
-  if (!greedy.won()) v.note = greedy.result + (greedy.error.empty() ? "" : ": " + greedy.error);
-  else if (runaway) v.note = "crowd grew to " + std::to_string(greedy.peakMembers);
-  else if (!v.greedyWon) v.note = "won with " + std::to_string(greedy.membersAtWin) + " of a peak of " + std::to_string(greedy.peakMembers);
-  else v.note = "peak " + std::to_string(greedy.peakMembers) + ", " + std::to_string(greedy.towerRows.size()) + " rows";
+  if (!greedy.won())
+    v.note = greedy.result + (greedy.error.empty() ? "" : ": " + greedy.error);
+  else if (runaway)
+    v.note = "crowd grew to " + std::to_string(greedy.peakMembers);
+  else if (!v.greedyWon)
+    v.note = "won with " + std::to_string(greedy.membersAtWin) + " of a peak of " +
+             std::to_string(greedy.peakMembers);
+  else
+    v.note = "peak " + std::to_string(greedy.peakMembers) + ", " +
+             std::to_string(greedy.towerRows.size()) + " rows";
   if (!v.greedyWon) return v;
   o.bot = "idle";
   v.idleWon = sim::RunLevel(o).won();

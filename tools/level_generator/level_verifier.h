@@ -12,7 +12,7 @@ struct VerifyResult {
   bool greedyWon = false;
   int greedyMembers = 0;  // crowd at the win
   bool idleWon = false;
-  std::string note;       // why the greedy bot did not win, or the tower it built
+  std::string note;  // why the greedy bot did not win, or the tower it built
 };
 
 class LevelVerifier {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tools/level_generator/level_builder.h"
-#include "tools/level_generator/level_verifier.h"
 #include "tools/level_generator/level_plan.h"
+#include "tools/level_generator/level_verifier.h"
 #include "tools/level_generator/prefabs.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +52,8 @@ bool ParseRanges(const std::string& spec, std::vector<Range>& out, std::string& 
   size_t start = 0;
   while (start <= spec.size()) {
     size_t comma = spec.find(',', start);
-    std::string part = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::string part =
+        spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     start = comma == std::string::npos ? spec.size() + 1 : comma + 1;
     if (part.empty()) continue;
     Range r{};
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (const Range& r : ranges) {
     for (int n = r.first; n <= r.last; ++n) {
-      const fs::path file = content / "levels" / FamilyName(r.family) / ("Level " + std::to_string(n) + ".json");
+      const fs::path file =
+          content / "levels" / FamilyName(r.family) / ("Level " + std::to_string(n) + ".json");
       VerifyResult result;
       LevelPlan plan;
       int attempt = 0;
@@ -170,9 +172,9 @@ int main(int argc, char** argv) {
       if (!ok) ++failed;
       if (!quiet || !ok) {
         if (verify)
-          std::printf("%s %3d  attempt %d  greedy %s (%d at win)  idle %s  %s\n", FamilyName(r.family), n,
-                      plan.attempt, result.greedyWon ? "won " : "LOST", result.greedyMembers,
-                      result.idleWon ? "won " : "lost", result.note.c_str());
+          std::printf("%s %3d  attempt %d  greedy %s (%d at win)  idle %s  %s\n",
+                      FamilyName(r.family), n, plan.attempt, result.greedyWon ? "won " : "LOST",
+                      result.greedyMembers, result.idleWon ? "won " : "lost", result.note.c_str());
         else
           std::printf("%s %3d  written\n", FamilyName(r.family), n);
         std::fflush(stdout);
@@ -180,8 +182,8 @@ int main(int argc, char** argv) {
     }
   }
   if (failed > 0) {
-    std::fprintf(stderr, "tovarin_levelgen: %d level(s) not won by the greedy bot in %d attempts\n", failed,
-                 attempts);
+    std::fprintf(stderr, "tovarin_levelgen: %d level(s) not won by the greedy bot in %d attempts\n",
+                 failed, attempts);
     return 1;
   }
   return 0;

@@ -19,7 +19,9 @@ Json Clip(const std::string& name, float length, bool loop, Json events = Json::
   return c;
 }
 
-Json Event(float time, const std::string& function) { return Json{{"time", time}, {"function", function}}; }
+Json Event(float time, const std::string& function) {
+  return Json{{"time", time}, {"function", function}};
+}
 
 // A MeshRenderer's fields: a built-in mesh with its colour.
 Json Look(const std::string& mesh, Json colour, Json extra = Json::object()) {
@@ -28,10 +30,14 @@ Json Look(const std::string& mesh, Json colour, Json extra = Json::object()) {
   return f;
 }
 
-Json Trigger(const std::string& name) { return Json{{"name", name}, {"type", "trigger"}}; }
+Json Trigger(const std::string& name) {
+  return Json{{"name", name}, {"type", "trigger"}};
+}
 
 Json AnyStateTo(const std::string& state, const std::string& trigger) {
-  return Json{{"from", "*"}, {"to", state}, {"conditions", Json::array({{{"parameter", trigger}, {"mode", "if"}}})}};
+  return Json{{"from", "*"},
+              {"to", state},
+              {"conditions", Json::array({{{"parameter", trigger}, {"mode", "if"}}})}};
 }
 
 // ---------------------------------------------------------------- the crowd
@@ -41,7 +47,8 @@ Json CrowdMember() {
   SetTag(m, "Character");
   SetLayer(m, "Character");
   AddComponent(m, "Rigidbody", {{"isKinematic", true}, {"useGravity", false}});
-  AddComponent(m, "CapsuleCollider", {{"center", Vec(0, 0.5f, 0)}, {"radius", kMemberRadius}, {"height", 1.0f}});
+  AddComponent(m, "CapsuleCollider",
+               {{"center", Vec(0, 0.5f, 0)}, {"radius", kMemberRadius}, {"height", 1.0f}});
   AddComponent(m, "PlayerCharacter",
                {{"trans", "."},
                 {"rb", "."},
@@ -50,7 +57,8 @@ Json CrowdMember() {
                 {"anim", "Body/Model"},
                 {"gunAni", "Body/Model/Gun"},
                 {"attachScript", "."}});
-  AddComponent(m, "AttachmentSample", {{"instance", "Body/Model"}, {"attachmentScript", "Body/Model/Weapon"}});
+  AddComponent(m, "AttachmentSample",
+               {{"instance", "Body/Model"}, {"attachmentScript", "Body/Model/Weapon"}});
 
   Json blocker = Object("Blocker");
   SetLayer(blocker, "Character");
@@ -58,23 +66,26 @@ Json CrowdMember() {
   AddChild(m, blocker);
 
   Json model = Object("Model");
-  AddComponent(model, "BakedAnimation",
-               {{"clips", Json::array({Clip("run", 0.8f, true,
-                                            Json::array({Event(0.2f, "OnAnimEvent_Footstep"),
-                                                         Event(0.6f, "OnAnimEvent_Footstep")})),
-                                       Clip("shoot", 0.5f, false, Json::array({Event(0.1f, "Shoot")})),
-                                       Clip("idle", 1.0f, true)})},
-                {"boundsCenter", Vec(0, 0.5f, 0)},
-                {"boundsRadius", 0.6f},
-                {"defaultClip", 2}});
-  AddComponent(model, "MeshRenderer", Look("Hero", Colour(0.2f, 0.45f, 1.0f), {{"castShadow", true}}));
+  AddComponent(
+      model, "BakedAnimation",
+      {{"clips", Json::array({Clip("run", 0.8f, true,
+                                   Json::array({Event(0.2f, "OnAnimEvent_Footstep"),
+                                                Event(0.6f, "OnAnimEvent_Footstep")})),
+                              Clip("shoot", 0.5f, false, Json::array({Event(0.1f, "Shoot")})),
+                              Clip("idle", 1.0f, true)})},
+       {"boundsCenter", Vec(0, 0.5f, 0)},
+       {"boundsRadius", 0.6f},
+       {"defaultClip", 2}});
+  AddComponent(model, "MeshRenderer",
+               Look("Hero", Colour(0.2f, 0.45f, 1.0f), {{"castShadow", true}}));
   AddComponent(model, "AnimEventComponent",
                {{"playerCharacter", "../.."}, {"toTrans", "Muzzle"}, {"par", "Muzzle/Flash"}});
   AddComponent(model, "CharacterAnimEvent");
   Json muzzle = Object("Muzzle");
   SetPosition(muzzle, 0, 0.5f, 0.3f);
   Json flash = Object("Flash");
-  AddComponent(flash, "ParticleSystem", ParticleBurst(3, 0.08f, 1.0f, 0.12f, Colour(1.0f, 0.85f, 0.3f)));
+  AddComponent(flash, "ParticleSystem",
+               ParticleBurst(3, 0.08f, 1.0f, 0.12f, Colour(1.0f, 0.85f, 0.3f)));
   AddChild(muzzle, flash);
   AddChild(model, muzzle);
   Json hand = Object("mixamorig:RightHand");
@@ -84,10 +95,11 @@ Json CrowdMember() {
   AddComponent(weapon, "BakedAnimation", {{"clips", Json::array({Clip("hold", 1.0f, true)})}});
   AddChild(model, weapon);
   Json gun = Object("Gun");
-  AddComponent(gun, "Animator",
-               {{"controller",
-                 {{"parameters", Json::array({{{"name", "state"}, {"type", "float"}, {"default", 0}}})},
-                  {"states", Json::array({{{"name", "Gun"}, {"length", 1.0f}, {"loop", true}}})}}}});
+  AddComponent(
+      gun, "Animator",
+      {{"controller",
+        {{"parameters", Json::array({{{"name", "state"}, {"type", "float"}, {"default", 0}}})},
+         {"states", Json::array({{{"name", "Gun"}, {"length", 1.0f}, {"loop", true}}})}}}});
   AddComponent(gun, "GunAniamtion", {{"GunAni", "."}});
   AddChild(model, gun);
 
@@ -111,7 +123,8 @@ Json BloodEffect() {
   Json fx = Object("BloodEffect");
   AddComponent(fx, "ObjectAutoHide", {{"particles", Json::array({"Particles"})}});
   Json p = Object("Particles");
-  AddComponent(p, "ParticleSystem", ParticleBurst(12, 0.45f, 2.5f, 0.14f, Colour(0.75f, 0.05f, 0.08f)));
+  AddComponent(p, "ParticleSystem",
+               ParticleBurst(12, 0.45f, 2.5f, 0.14f, Colour(0.75f, 0.05f, 0.08f)));
   AddChild(fx, p);
   return fx;
 }
@@ -133,7 +146,8 @@ Json RunPool() {
   AddChild(pool, Instance("BloodEffect", "BloodMember"));
   Json enemyBlood = Instance("BloodEffect", "BloodEnemy");
   Override(enemyBlood, "Particles")["components"] =
-      Json::array({{{"type", "ParticleSystem"}, {"fields", {{"main", {{"startColor", Colour(0.45f, 0.1f, 0.6f)}}}}}}});
+      Json::array({{{"type", "ParticleSystem"},
+                    {"fields", {{"main", {{"startColor", Colour(0.45f, 0.1f, 0.6f)}}}}}}});
   AddChild(pool, enemyBlood);
   Json templates = Object("Templates");
   SetActive(templates, false);
@@ -235,8 +249,11 @@ Json ActionGate() {
   AddComponent(g, "GateAction", {{"gate", nullptr}, {"action", Json::array()}});
   Json label = Object("Label");
   SetPosition(label, 0, 1.6f, -0.05f);
-  AddComponent(label, "Text", {{"text", "SKIP"}, {"fontSize", 24}, {"font", "GateAction"},
-                               {"color", Colour(0.2f, 0.9f, 0.35f)}});
+  AddComponent(label, "Text",
+               {{"text", "SKIP"},
+                {"fontSize", 24},
+                {"font", "GateAction"},
+                {"color", Colour(0.2f, 0.9f, 0.35f)}});
   AddChild(g, label);
   Json panel = Object("Panel");
   SetScale(panel, 2.4f / 3.6f, 1, 1);
@@ -260,8 +277,12 @@ Json EnemyModel(const std::string& name) {
                 {"boundsCenter", Vec(0, 0.5f, 0)},
                 {"boundsRadius", 0.7f}});
   AddComponent(model, "AnimEnemyEventComponent",
-               {{"enemyCharacter", ".."}, {"skinObj", "."}, {"enemyIntancingObj", nullptr}, {"isNear", true}});
-  AddComponent(model, "MeshRenderer", Look("Enemy", Colour(0.93f, 0.2f, 0.22f), {{"castShadow", true}}));
+               {{"enemyCharacter", ".."},
+                {"skinObj", "."},
+                {"enemyIntancingObj", nullptr},
+                {"isNear", true}});
+  AddComponent(model, "MeshRenderer",
+               Look("Enemy", Colour(0.93f, 0.2f, 0.22f), {{"castShadow", true}}));
   return model;
 }
 
@@ -271,9 +292,15 @@ Json Enemy() {
   SetLayer(e, "Enemy");
   SetRotation(e, 0, 180, 0);
   AddComponent(e, "Rigidbody", {{"isKinematic", false}, {"useGravity", false}, {"mass", 1}});
-  AddComponent(e, "CapsuleCollider", {{"center", Vec(0, 0.5f, 0)}, {"radius", 0.2f}, {"height", 1.0f}});
+  AddComponent(e, "CapsuleCollider",
+               {{"center", Vec(0, 0.5f, 0)}, {"radius", 0.2f}, {"height", 1.0f}});
   AddComponent(e, "EnemyCharacter",
-               {{"trans", "."}, {"rb", "."}, {"hp", 1}, {"animEvent", "Model"}, {"anim", "Model"}, {"hitPar", "Hit"}});
+               {{"trans", "."},
+                {"rb", "."},
+                {"hp", 1},
+                {"animEvent", "Model"},
+                {"anim", "Model"},
+                {"hitPar", "Hit"}});
   AddChild(e, EnemyModel("Model"));
   Json hit = Object("Hit");
   SetPosition(hit, 0, 0.6f, 0);
@@ -292,7 +319,8 @@ Json EnemyBrute() {
       {{{"type", "MeshRenderer"}, {"fields", {{"color", Colour(0.62f, 0.08f, 0.16f)}}}}});
   Json trigger = Object("AttackTrigger");
   SetLayer(trigger, "Character");
-  AddComponent(trigger, "SphereCollider", {{"isTrigger", true}, {"center", Vec(0, 0.5f, 0.5f)}, {"radius", 0.35f}});
+  AddComponent(trigger, "SphereCollider",
+               {{"isTrigger", true}, {"center", Vec(0, 0.5f, 0.5f)}, {"radius", 0.35f}});
   AddComponent(trigger, "EnemyTrigger", {{"e", ".."}});
   AddChild(e, trigger);
   Json weapon = Object("Club");
@@ -301,7 +329,9 @@ Json EnemyBrute() {
   AddComponent(weapon, "EnemyWeapon", {{"ePar", ".."}, {"meshGameObj", Json::array({"Mesh"})}});
   Json club = Object("Mesh");
   SetPosition(club, 0.25f, 0.6f, 0.35f);
-  AddComponent(club, "MeshRenderer", Look("Cylinder", Colour(0.45f, 0.3f, 0.2f), {{"rotation", Vec(90, 0, 0)}, {"scale", Vec(0.12f, 0.55f, 0.12f)}}));
+  AddComponent(club, "MeshRenderer",
+               Look("Cylinder", Colour(0.45f, 0.3f, 0.2f),
+                    {{"rotation", Vec(90, 0, 0)}, {"scale", Vec(0.12f, 0.55f, 0.12f)}}));
   AddChild(weapon, club);
   AddChild(e, weapon);
   return e;
@@ -310,8 +340,10 @@ Json EnemyBrute() {
 Json EnemyGroup() {
   Json g = Object("EnemyGroup");
   SetLayer(g, "Character");
-  AddComponent(g, "BoxCollider", BoxTrigger(2 * kTrackHalfWidth, 3, kGroupTriggerDepth, 0, 1.5f, 0));
-  AddComponent(g, "EnemyPoint", {{"listEnemy", Json::array()}, {"isEnd", false}, {"isBoss", false}});
+  AddComponent(g, "BoxCollider",
+               BoxTrigger(2 * kTrackHalfWidth, 3, kGroupTriggerDepth, 0, 1.5f, 0));
+  AddComponent(g, "EnemyPoint",
+               {{"listEnemy", Json::array()}, {"isEnd", false}, {"isBoss", false}});
   return g;
 }
 
@@ -321,7 +353,8 @@ Json Boss() {
   SetLayer(b, "Enemy");
   SetRotation(b, 0, 180, 0);
   AddComponent(b, "Rigidbody", {{"isKinematic", false}, {"useGravity", false}, {"mass", 5}});
-  AddComponent(b, "CapsuleCollider", {{"center", Vec(0, 1.0f, 0)}, {"radius", 0.5f}, {"height", 2.0f}});
+  AddComponent(b, "CapsuleCollider",
+               {{"center", Vec(0, 1.0f, 0)}, {"radius", 0.5f}, {"height", 2.0f}});
   AddComponent(b, "BossCharacter",
                {{"trans", "."},
                 {"rb", "."},
@@ -340,34 +373,46 @@ Json Boss() {
   AddComponent(b, "BossSkin", {{"allSkin", looks}, {"usefullSkin", true}});
 
   Json rig = Object("Rig");
-  AddComponent(
-      rig, "Animator",
-      {{"controller",
-        {{"parameters", Json::array({Trigger("Idle"), Trigger("Run"), Trigger("Attack"), Trigger("Dead")})},
-         {"defaultState", "Idle"},
-         {"states", Json::array({{{"name", "Idle"}, {"length", 1.0f}, {"loop", true}},
-                                 {{"name", "Run"}, {"length", 0.7f}, {"loop", true}},
-                                 {{"name", "Attack"},
-                                  {"length", 1.2f},
-                                  {"events", Json::array({Event(0.7f, "DealingDmg"), Event(1.2f, "EndAttack")})}},
-                                 {{"name", "Dead"}, {"length", 1.0f}}})},
-         {"transitions", Json::array({AnyStateTo("Idle", "Idle"), AnyStateTo("Run", "Run"),
-                                      AnyStateTo("Attack", "Attack"), AnyStateTo("Dead", "Dead")})}}}});
+  AddComponent(rig, "Animator",
+               {{"controller",
+                 {{"parameters", Json::array({Trigger("Idle"), Trigger("Run"), Trigger("Attack"),
+                                              Trigger("Dead")})},
+                  {"defaultState", "Idle"},
+                  {"states", Json::array({{{"name", "Idle"}, {"length", 1.0f}, {"loop", true}},
+                                          {{"name", "Run"}, {"length", 0.7f}, {"loop", true}},
+                                          {{"name", "Attack"},
+                                           {"length", 1.2f},
+                                           {"events", Json::array({Event(0.7f, "DealingDmg"),
+                                                                   Event(1.2f, "EndAttack")})}},
+                                          {{"name", "Dead"}, {"length", 1.0f}}})},
+                  {"transitions",
+                   Json::array({AnyStateTo("Idle", "Idle"), AnyStateTo("Run", "Run"),
+                                AnyStateTo("Attack", "Attack"), AnyStateTo("Dead", "Dead")})}}}});
   AddComponent(rig, "AnimEnemyEventComponent",
-               {{"enemyCharacter", ".."}, {"skinObj", "Model"}, {"enemyIntancingObj", nullptr}, {"isNear", true}});
+               {{"enemyCharacter", ".."},
+                {"skinObj", "Model"},
+                {"enemyIntancingObj", nullptr},
+                {"isNear", true}});
   Json model = Object("Model");
-  AddComponent(model, "MeshRenderer", Look("Boss", Colour(0.62f, 0.2f, 0.3f), {{"castShadow", true}, {"scale", Vec(2, 2, 2)}}));
-  const Json lookColours[3] = {Colour(0.95f, 0.8f, 0.2f), Colour(0.3f, 0.3f, 0.35f), Colour(0.3f, 0.8f, 0.9f)};
+  AddComponent(
+      model, "MeshRenderer",
+      Look("Boss", Colour(0.62f, 0.2f, 0.3f), {{"castShadow", true}, {"scale", Vec(2, 2, 2)}}));
+  const Json lookColours[3] = {Colour(0.95f, 0.8f, 0.2f), Colour(0.3f, 0.3f, 0.35f),
+                               Colour(0.3f, 0.8f, 0.9f)};
   for (int i = 0; i < 3; ++i) {
     Json head = Object("Head " + std::to_string(i));
     SetActive(head, false);
     SetPosition(head, 0, 2.1f, 0);
-    AddComponent(head, "MeshRenderer", Look(i == 1 ? "Sphere" : "Cone", lookColours[i], {{"scale", Vec(0.7f, 0.7f, 0.7f)}}));
+    AddComponent(
+        head, "MeshRenderer",
+        Look(i == 1 ? "Sphere" : "Cone", lookColours[i], {{"scale", Vec(0.7f, 0.7f, 0.7f)}}));
     AddChild(model, head);
     Json weapon = Object("Weapon " + std::to_string(i));
     SetActive(weapon, false);
     SetPosition(weapon, 0.7f, 1.2f, 0.3f);
-    AddComponent(weapon, "MeshRenderer", Look(i == 2 ? "Cube" : "Cylinder", lookColours[i], {{"scale", Vec(0.2f, 1.4f, 0.2f)}}));
+    AddComponent(
+        weapon, "MeshRenderer",
+        Look(i == 2 ? "Cube" : "Cylinder", lookColours[i], {{"scale", Vec(0.2f, 1.4f, 0.2f)}}));
     AddChild(model, weapon);
   }
   AddChild(rig, model);
@@ -375,7 +420,8 @@ Json Boss() {
 
   Json hit = Object("Hit");
   SetPosition(hit, 0, 1.2f, 0);
-  AddComponent(hit, "ParticleSystem", ParticleBurst(20, 0.4f, 3.0f, 0.15f, Colour(1.0f, 0.9f, 0.5f)));
+  AddComponent(hit, "ParticleSystem",
+               ParticleBurst(20, 0.4f, 3.0f, 0.15f, Colour(1.0f, 0.9f, 0.5f)));
   AddChild(b, hit);
   Json reach = Object("Reach");
   SetLayer(reach, "Character");
@@ -385,10 +431,13 @@ Json Boss() {
   Json bar = Object("Bar");
   SetPosition(bar, 0, 2.8f, 0);
   AddComponent(bar, "BossHPBar", {{"healthBar", "Fill"}, {"bar", "."}, {"leanTime", 0.1f}});
-  AddComponent(bar, "MeshRenderer", Look("Quad", Colour(0.1f, 0.1f, 0.12f, 0.85f), {{"scale", Vec(2.1f, 0.28f, 1)}}));
+  AddComponent(bar, "MeshRenderer",
+               Look("Quad", Colour(0.1f, 0.1f, 0.12f, 0.85f), {{"scale", Vec(2.1f, 0.28f, 1)}}));
   Json fill = Object("Fill");
   SetScale(fill, 2.0f, 0.2f, 1.0f);
-  AddComponent(fill, "MeshRenderer", Look("Quad", Colour(1.0f, 0.2f, 0.2f), {{"emission", 1.0f}, {"offset", Vec(0, 0, -0.01f)}}));
+  AddComponent(
+      fill, "MeshRenderer",
+      Look("Quad", Colour(1.0f, 0.2f, 0.2f), {{"emission", 1.0f}, {"offset", Vec(0, 0, -0.01f)}}));
   AddChild(bar, fill);
   AddChild(b, bar);
   return b;
@@ -396,8 +445,9 @@ Json Boss() {
 
 Json BossGroup() {
   Json g = Instance("EnemyGroup", "BossGroup");
-  g["components"] = Json::array(
-      {{{"type", "EnemyPoint"}, {"fields", {{"isBoss", true}, {"listEnemy", Json::array({"Boss"})}}}}});
+  g["components"] =
+      Json::array({{{"type", "EnemyPoint"},
+                    {"fields", {{"isBoss", true}, {"listEnemy", Json::array({"Boss"})}}}}});
   Json boss = Instance("Boss", "Boss");
   SetPosition(boss, 0, 0, 5.0f);
   g["children"] = Json::array({boss});
@@ -408,14 +458,18 @@ Json BossGroup() {
 
 Json SpikedPillar() {
   Json p = Object("SpikedPillar");
-  AddComponent(p, "CapsuleCollider",
-               {{"isTrigger", true}, {"center", Vec(0, 1.0f, 0)}, {"radius", 0.55f}, {"height", 2.2f}});
-  AddComponent(p, "PillarThorn", {{"v3Speed", Vec(0, 4, 0)}, {"trans", "Spin"}, {"meshGameObj", "Spin/Mesh"}});
+  AddComponent(
+      p, "CapsuleCollider",
+      {{"isTrigger", true}, {"center", Vec(0, 1.0f, 0)}, {"radius", 0.55f}, {"height", 2.2f}});
+  AddComponent(p, "PillarThorn",
+               {{"v3Speed", Vec(0, 4, 0)}, {"trans", "Spin"}, {"meshGameObj", "Spin/Mesh"}});
   Json spin = Object("Spin");
   Json mesh = Object("Mesh");
   SetTag(mesh, "CullingObject");
-  AddComponent(mesh, "SphereCollider", {{"isTrigger", true}, {"center", Vec(0, 1.0f, 0)}, {"radius", 0.3f}});
-  AddComponent(mesh, "MeshRenderer", Look("SpikedPillar", Colour(0.6f, 0.6f, 0.66f), {{"castShadow", true}}));
+  AddComponent(mesh, "SphereCollider",
+               {{"isTrigger", true}, {"center", Vec(0, 1.0f, 0)}, {"radius", 0.3f}});
+  AddComponent(mesh, "MeshRenderer",
+               Look("SpikedPillar", Colour(0.6f, 0.6f, 0.66f), {{"castShadow", true}}));
   AddChild(spin, mesh);
   AddChild(p, spin);
   return p;
@@ -432,8 +486,10 @@ Json Hammer() {
          {"defaultState", "Idle"},
          {"states", Json::array({{{"name", "Idle"}, {"length", 1.0f}, {"loop", true}},
                                  {{"name", "Strike"}, {"length", 0.5f}}})},
-         {"transitions", Json::array({AnyStateTo("Strike", "Action"),
-                                      {{"from", "Strike"}, {"to", "Idle"}, {"hasExitTime", true}, {"exitTime", 1}}})}}}});
+         {"transitions",
+          Json::array(
+              {AnyStateTo("Strike", "Action"),
+               {{"from", "Strike"}, {"to", "Idle"}, {"hasExitTime", true}, {"exitTime", 1}}})}}}});
   AddComponent(h, "AutoHammer", {{"anim", "."}, {"timeStart", 0.8f}, {"timeDelay", 2.2f}});
   AddComponent(h, "MovingObject",
                {{"objTrans", "Head"},
@@ -451,7 +507,9 @@ Json Hammer() {
   SetPosition(head, 0, 3.2f, 0);
   AddComponent(head, "BoxCollider", BoxTrigger(1.4f, 0.8f, 1.0f, 0, 0, 0));
   AddComponent(head, "KillerTriggerObj");
-  AddComponent(head, "MeshRenderer", Look("Hammer", Colour(0.55f, 0.38f, 0.25f), {{"offset", Vec(0, 2.4f, 0)}, {"castShadow", true}}));
+  AddComponent(head, "MeshRenderer",
+               Look("Hammer", Colour(0.55f, 0.38f, 0.25f),
+                    {{"offset", Vec(0, 2.4f, 0)}, {"castShadow", true}}));
   AddChild(h, head);
   return h;
 }
@@ -475,7 +533,8 @@ Json Mover() {
   SetPosition(block, -2.0f, 0, 0);
   AddComponent(block, "BoxCollider", BoxTrigger(1.6f, 1.0f, 1.0f, 0, 0.5f, 0));
   AddComponent(block, "KillerTriggerObj");
-  AddComponent(block, "MeshRenderer", Look("MovingBlock", Colour(0.95f, 0.55f, 0.12f), {{"castShadow", true}}));
+  AddComponent(block, "MeshRenderer",
+               Look("MovingBlock", Colour(0.95f, 0.55f, 0.12f), {{"castShadow", true}}));
   AddChild(m, block);
   return m;
 }
@@ -485,7 +544,10 @@ Json SpikeWall() {
   Json w = Object("SpikeWall");
   AddComponent(w, "BoxCollider", BoxTrigger(3.0f, 1.0f, 0.6f, 0, 0.5f, 0));
   AddComponent(w, "KillerTriggerObj");
-  AddComponent(w, "MeshRenderer", Look("Cube", Colour(0.62f, 0.62f, 0.7f), {{"offset", Vec(0, 0.5f, 0)}, {"scale", Vec(3, 1, 0.6f)}, {"castShadow", true}}));
+  AddComponent(
+      w, "MeshRenderer",
+      Look("Cube", Colour(0.62f, 0.62f, 0.7f),
+           {{"offset", Vec(0, 0.5f, 0)}, {"scale", Vec(3, 1, 0.6f)}, {"castShadow", true}}));
   return w;
 }
 
@@ -495,7 +557,9 @@ Json Door() {
   AddComponent(d, "BoxCollider", BoxTrigger(3.0f, 2.0f, 0.6f, 0, 1.0f, 0));
   AddComponent(d, "KillerTriggerObj");
   AddComponent(d, "DisableObject");
-  AddComponent(d, "MeshRenderer", Look("Cube", Colour(1.0f, 0.78f, 0.1f), {{"offset", Vec(0, 1.0f, 0)}, {"scale", Vec(3, 2, 0.6f)}}));
+  AddComponent(d, "MeshRenderer",
+               Look("Cube", Colour(1.0f, 0.78f, 0.1f),
+                    {{"offset", Vec(0, 1.0f, 0)}, {"scale", Vec(3, 2, 0.6f)}}));
   return d;
 }
 
@@ -503,24 +567,32 @@ Json ActionTrigger() {
   Json t = Object("ActionTrigger");
   SetLayer(t, "Character");
   AddComponent(t, "BoxCollider", BoxTrigger(2 * kTrackHalfWidth, 3, 0.5f, 0, 1.5f, 0));
-  AddComponent(t, "ActionTriggerObj", {{"delay", 1.0f}, {"preAction", Json::array()}, {"action", Json::array()}});
-  AddComponent(t, "MeshRenderer", Look("Quad", Colour(1.0f, 0.8f, 0.1f, 0.5f), {{"offset", Vec(0, 0.02f, 0)}, {"rotation", Vec(90, 0, 0)}, {"scale", Vec(8, 0.6f, 1)}}));
+  AddComponent(t, "ActionTriggerObj",
+               {{"delay", 1.0f}, {"preAction", Json::array()}, {"action", Json::array()}});
+  AddComponent(
+      t, "MeshRenderer",
+      Look(
+          "Quad", Colour(1.0f, 0.8f, 0.1f, 0.5f),
+          {{"offset", Vec(0, 0.02f, 0)}, {"rotation", Vec(90, 0, 0)}, {"scale", Vec(8, 0.6f, 1)}}));
   return t;
 }
 
 Json Coin() {
   Json c = Object("Coin");
   SetLayer(c, "Character");
-  AddComponent(c, "SphereCollider", {{"isTrigger", true}, {"center", Vec(0, 0.6f, 0)}, {"radius", 0.35f}});
+  AddComponent(c, "SphereCollider",
+               {{"isTrigger", true}, {"center", Vec(0, 0.6f, 0)}, {"radius", 0.35f}});
   AddComponent(c, "CoinObj", {{"trans", "."}, {"meshObj", "Mesh"}, {"effect", "Effect"}});
   Json mesh = Object("Mesh");
   SetPosition(mesh, 0, 0.6f, 0);
   SetScale(mesh, 0.6f);
-  AddComponent(mesh, "MeshRenderer", Look("Coin", Colour(1.0f, 0.84f, 0.2f), {{"emission", 0.25f}}));
+  AddComponent(mesh, "MeshRenderer",
+               Look("Coin", Colour(1.0f, 0.84f, 0.2f), {{"emission", 0.25f}}));
   AddChild(c, mesh);
   Json effect = Object("Effect");
   SetPosition(effect, 0, 0.6f, 0);
-  AddComponent(effect, "ParticleSystem", ParticleBurst(10, 0.4f, 2.0f, 0.1f, Colour(1.0f, 0.85f, 0.2f)));
+  AddComponent(effect, "ParticleSystem",
+               ParticleBurst(10, 0.4f, 2.0f, 0.1f, Colour(1.0f, 0.85f, 0.2f)));
   AddChild(c, effect);
   return c;
 }
@@ -532,7 +604,8 @@ Json Prop() {
   SetTag(p, "CullingObject");
   SetLayer(p, "ObjectToHide");
   AddComponent(p, "BoxCollider", BoxTrigger(1, 1, 1, 0, 0.5f, 0));
-  AddComponent(p, "MeshRenderer", Look("Crate", Colour(0.78f, 0.58f, 0.35f), {{"castShadow", true}}));
+  AddComponent(p, "MeshRenderer",
+               Look("Crate", Colour(0.78f, 0.58f, 0.35f), {{"castShadow", true}}));
   return p;
 }
 
@@ -550,11 +623,15 @@ Json Windmill() {
   SetTag(w, "CullingObject");
   SetLayer(w, "ObjectToHide");
   AddComponent(w, "BoxCollider", BoxTrigger(1, 3, 1, 0, 1.5f, 0));
-  AddComponent(w, "MeshRenderer", Look("Cylinder", Colour(0.95f, 0.95f, 0.9f), {{"offset", Vec(0, 1.5f, 0)}, {"scale", Vec(0.7f, 3, 0.7f)}, {"castShadow", true}}));
+  AddComponent(
+      w, "MeshRenderer",
+      Look("Cylinder", Colour(0.95f, 0.95f, 0.9f),
+           {{"offset", Vec(0, 1.5f, 0)}, {"scale", Vec(0.7f, 3, 0.7f)}, {"castShadow", true}}));
   Json blades = Object("Blades");
   SetPosition(blades, 0, 3, -0.6f);
   AddComponent(blades, "Rotator", {{"speed", Vec(0, 0, 90)}});
-  AddComponent(blades, "MeshRenderer", Look("Cube", Colour(0.85f, 0.3f, 0.25f), {{"scale", Vec(3.2f, 0.3f, 0.08f)}}));
+  AddComponent(blades, "MeshRenderer",
+               Look("Cube", Colour(0.85f, 0.3f, 0.25f), {{"scale", Vec(3.2f, 0.3f, 0.08f)}}));
   AddChild(w, blades);
   return w;
 }
@@ -582,23 +659,31 @@ Json FinishArea() {
     // From below the ground up to just under the step's top: a member whose
     // feet are below that top runs into it.
     const float height = top + 0.5f - 0.05f;
-    AddComponent(step, "BoxCollider", BoxTrigger(kStepWidth, height, kStepDepth, 0, -0.05f - height / 2, kStepDepth / 2));
+    AddComponent(
+        step, "BoxCollider",
+        BoxTrigger(kStepWidth, height, kStepDepth, 0, -0.05f - height / 2, kStepDepth / 2));
     AddComponent(step, "StairObj");
-    static const float kRainbow[6][3] = {{1.0f, 0.3f, 0.3f}, {1.0f, 0.65f, 0.2f}, {1.0f, 0.9f, 0.25f},
-                                         {0.35f, 0.85f, 0.4f}, {0.3f, 0.6f, 1.0f}, {0.65f, 0.4f, 0.95f}};
+    static const float kRainbow[6][3] = {{1.0f, 0.3f, 0.3f},  {1.0f, 0.65f, 0.2f},
+                                         {1.0f, 0.9f, 0.25f}, {0.35f, 0.85f, 0.4f},
+                                         {0.3f, 0.6f, 1.0f},  {0.65f, 0.4f, 0.95f}};
     const float* c = kRainbow[(k - 1) % 6];
-    AddComponent(step, "MeshRenderer",
-                 Look("StairStep", Colour(c[0], c[1], c[2]), {{"scale", Vec(kStepWidth / 4.0f, 1, 1)}}));
+    AddComponent(
+        step, "MeshRenderer",
+        Look("StairStep", Colour(c[0], c[1], c[2]), {{"scale", Vec(kStepWidth / 4.0f, 1, 1)}}));
     AddChild(stairs, step);
   }
   AddChild(f, stairs);
   Json arch = Object("Arch");
   SetPosition(arch, 0, 0, 1);
-  AddComponent(arch, "MeshRenderer", Look("GateFrame", Colour(1.0f, 0.82f, 0.2f), {{"scale", Vec(2.8f, 1.5f, 1)}}));
+  AddComponent(arch, "MeshRenderer",
+               Look("GateFrame", Colour(1.0f, 0.82f, 0.2f), {{"scale", Vec(2.8f, 1.5f, 1)}}));
   Json star = Object("Star");
   SetPosition(star, 0, 4.6f, 0);
   AddComponent(star, "Rotator", {{"speed", Vec(0, 120, 0)}});
-  AddComponent(star, "MeshRenderer", Look("Cube", Colour(1.0f, 0.85f, 0.2f), {{"emission", 0.6f}, {"scale", Vec(0.6f, 0.6f, 0.6f)}, {"rotation", Vec(45, 0, 45)}}));
+  AddComponent(
+      star, "MeshRenderer",
+      Look("Cube", Colour(1.0f, 0.85f, 0.2f),
+           {{"emission", 0.6f}, {"scale", Vec(0.6f, 0.6f, 0.6f)}, {"rotation", Vec(45, 0, 45)}}));
   AddChild(arch, star);
   AddChild(f, arch);
   return f;
@@ -613,20 +698,37 @@ GridSlot CrowdGridSlot(int index, int count) {
   const int i = index % col;
   const int r = index / col;
   const float d = kMemberSpacing;
-  return {-(static_cast<float>(col) * d) / 2.0f + static_cast<float>(r % 2) * 0.2f + static_cast<float>(i) * d,
+  return {-(static_cast<float>(col) * d) / 2.0f + static_cast<float>(r % 2) * 0.2f +
+              static_cast<float>(i) * d,
           -(static_cast<float>(r) * d) / 2.0f};
 }
 
 std::vector<PrefabFile> BuildPrefabs() {
   return {
-      {"CrowdMember", CrowdMember()}, {"Bullet", Bullet()},         {"BloodEffect", BloodEffect()},
-      {"RunPool", RunPool()},         {"Crowd", Crowd()},           {"GatePair", GatePair()},
-      {"ActionGate", ActionGate()},   {"Enemy", Enemy()},           {"EnemyBrute", EnemyBrute()},
-      {"EnemyGroup", EnemyGroup()},   {"Boss", Boss()},             {"BossGroup", BossGroup()},
-      {"SpikedPillar", SpikedPillar()}, {"Hammer", Hammer()},       {"Mover", Mover()},
-      {"SpikeWall", SpikeWall()},     {"Door", Door()},             {"ActionTrigger", ActionTrigger()},
-      {"Coin", Coin()},               {"Prop", Prop()},             {"Cone", ConeProp()},             {"Windmill", Windmill()},
-      {"TrackSegment", TrackSegment()}, {"FinishArea", FinishArea()},
+      {"CrowdMember", CrowdMember()},
+      {"Bullet", Bullet()},
+      {"BloodEffect", BloodEffect()},
+      {"RunPool", RunPool()},
+      {"Crowd", Crowd()},
+      {"GatePair", GatePair()},
+      {"ActionGate", ActionGate()},
+      {"Enemy", Enemy()},
+      {"EnemyBrute", EnemyBrute()},
+      {"EnemyGroup", EnemyGroup()},
+      {"Boss", Boss()},
+      {"BossGroup", BossGroup()},
+      {"SpikedPillar", SpikedPillar()},
+      {"Hammer", Hammer()},
+      {"Mover", Mover()},
+      {"SpikeWall", SpikeWall()},
+      {"Door", Door()},
+      {"ActionTrigger", ActionTrigger()},
+      {"Coin", Coin()},
+      {"Prop", Prop()},
+      {"Cone", ConeProp()},
+      {"Windmill", Windmill()},
+      {"TrackSegment", TrackSegment()},
+      {"FinishArea", FinishArea()},
   };
 }
 

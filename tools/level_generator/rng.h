@@ -32,8 +32,8 @@ class Rng {
 
 // The seed of one level: family, number and attempt mixed into one value.
 inline uint64_t LevelSeed(int mode, int level, int attempt) {
-  Rng r(0x746F766172696E00ull ^ (static_cast<uint64_t>(mode) << 48) ^ (static_cast<uint64_t>(level) << 16) ^
-        static_cast<uint64_t>(attempt));
+  Rng r(0x746F766172696E00ull ^ (static_cast<uint64_t>(mode) << 48) ^
+        (static_cast<uint64_t>(level) << 16) ^ static_cast<uint64_t>(attempt));
   return r.Next();
 }
 

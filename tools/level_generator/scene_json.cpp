@@ -9,7 +9,9 @@ float Round3(float v) {
   return r == 0.0f ? 0.0f : r;  // no "-0"
 }
 
-Json Object(const std::string& name) { return Json{{"name", name}}; }
+Json Object(const std::string& name) {
+  return Json{{"name", name}};
+}
 
 Json Instance(const std::string& prefab, const std::string& name) {
   return Json{{"prefab", prefab}, {"name", name}};
@@ -62,7 +64,9 @@ Json& AddChild(Json& o, Json child) {
   return o;
 }
 
-Json& Override(Json& instance, const std::string& path) { return instance["overrides"][path]; }
+Json& Override(Json& instance, const std::string& path) {
+  return instance["overrides"][path];
+}
 
 Json BoxTrigger(float sx, float sy, float sz, float cx, float cy, float cz) {
   return Json{{"isTrigger", true},
@@ -81,7 +85,8 @@ Json ParticleBurst(int count, float lifetime, float speed, float size, Json colo
                 {"startColor", std::move(colour)},
                 {"simulationSpace", "World"},
                 {"maxParticles", count}}},
-              {"emission", {{"rateOverTime", 0}, {"bursts", Json::array({{{"time", 0}, {"count", count}}})}}},
+              {"emission",
+               {{"rateOverTime", 0}, {"bursts", Json::array({{{"time", 0}, {"count", count}}})}}},
               {"shape", {{"shape", "Sphere"}, {"radius", 0.2f}}}};
 }
 

@@ -3,17 +3,20 @@
 // instances, components and transforms, written with ordered keys so the
 // files read the way a designer would write them.
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 namespace tov::levelgen {
 
 using Json = nlohmann::ordered_json;
 
-inline Json Vec(float x, float y, float z) { return Json::array({x, y, z}); }
-inline Json Colour(float r, float g, float b, float a = 1.0f) { return Json::array({r, g, b, a}); }
+inline Json Vec(float x, float y, float z) {
+  return Json::array({x, y, z});
+}
+inline Json Colour(float r, float g, float b, float a = 1.0f) {
+  return Json::array({r, g, b, a});
+}
 
 // Rounds to 1/1000 so generated files do not carry float noise.
 float Round3(float v);

@@ -8,6 +8,8 @@
 #include "game/economy/pref_info.h"
 #include "game/levelflow/level_manager.h"
 #include "game/levelflow/level_map.h"
+#include "game/run/player_character.h"
+#include "game/run/player_controller.h"
 
 namespace tov {
 namespace {
@@ -50,6 +52,26 @@ TEST(PlaySession, TheCrowdWaitsForTheFirstTap) {
   EXPECT_EQ(s.play.stage().outcome(), Outcome::Waiting);
   s.Tap();
   EXPECT_EQ(s.play.stage().outcome(), Outcome::Playing);
+}
+
+TEST(PlaySession, ADragSteersTheCrowd) {
+  Session s;
+  s.Tap();
+  for (int i = 0; i < 10; ++i) s.Frame();
+  PlayerController* crowd = s.play.stage().crowd();
+  ASSERT_NE(crowd, nullptr);
+  ASSERT_FALSE(crowd->listCharacters.empty());
+  const float before = crowd->listCharacters.front()->transform()->position().x;
+  // A drag of a fifth of the screen to the right, over a few frames.
+  s.in().BeginTouch(0, {540, 600});
+  s.Frame();
+  for (int i = 1; i <= 6; ++i) {
+    s.in().MoveTouch(0, {540.0f + 36.0f * i, 600});
+    s.Frame();
+  }
+  s.in().EndTouch(0);
+  for (int i = 0; i < 10; ++i) s.Frame();
+  EXPECT_GT(crowd->listCharacters.front()->transform()->position().x, before + 0.5f);
 }
 
 TEST(PlaySession, AWinGoesOnToTheNextLevel) {

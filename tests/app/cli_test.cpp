@@ -1,0 +1,156 @@
+// The tovarin program's developer commands, run as a user would run them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Output {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::filesystem::path Scratch() {
+  std::random_device rd;
+  auto p = std::filesystem::temp_directory_path() / ("tovarin-cli-test-" + std::to_string(rd()));
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+// Runs `tovarin <args>` (args are passed through the shell as written).
+Output Tovarin(const std::string& args) {
+  static const std::filesystem::path dir = Scratch();
+  const auto out = dir / "out.txt", err = dir / "err.txt";
+  const std::string cmd = std::string("'") + TOVARIN_EXE + "' " + args + " >'" + out.string() +
+                          "' 2>'" + err.string() + "'";
+  Output o;
+  const int status = std::system(cmd.c_str());
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.out = ReadAll(out);
+  o.err = ReadAll(err);
+  return o;
+}
+
+int Lines(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+TEST(Cli, BadArgumentsGiveOneLineAndExitCodeTwo) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"sim", "tovarin sim: missing --level"},
+      {"sim --level Mode4/2", "tovarin sim: unknown level family 'Mode4'"},
+      {"sim --level Mode0/276", "tovarin sim: level number '276'"},
+      {"sim --level Mode0/1 --bot wizard", "tovarin sim: unknown bot 'wizard'"},
+      {"sim --level Mode0/1 --seed x", "tovarin sim: option --seed expects an integer"},
+      {"sim --level Mode0/1 --timeout 0", "tovarin sim: --timeout must be"},
+      {"sim --level Mode0/1 --steer 3", "tovarin sim: steer entry '3'"},
+      {"sim --level Mode0/1 --steer 1:20 --bot greedy",
+       "tovarin sim: --steer plays the drags itself"},
+      {"sim --level Mode0/1 --fast", "tovarin sim: unknown option --fast"},
+      {"sim --level Mode0/1 --events /no/such/dir/e.txt",
+       "tovarin sim: cannot write the events file"},
+      {"autoplay", "tovarin autoplay: missing --levels"},
+      {"autoplay --levels Mode0:3-1", "tovarin autoplay: level range '3-1'"},
+      {"levels", "tovarin levels: missing action"},
+      {"levels verify", "tovarin levels: unknown action 'verify'"},
+  };
+  for (auto [args, message] : cases) {
+    const Output o = Tovarin(args);
+    EXPECT_EQ(o.code, 2) << args;
+    EXPECT_EQ(Lines(o.err), 1) << args << ": " << o.err;
+    EXPECT_EQ(o.err.rfind(message, 0), 0u) << args << ": " << o.err;
+    EXPECT_TRUE(o.out.empty()) << args;
+  }
+}
+
+TEST(Cli, HelpListsEveryFlag) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"sim --help",
+       {"--level", "--level-file", "--bot", "--steer", "--seed", "--store", "--events",
+        "--timeout"}},
+      {"autoplay --help", {"--levels", "--bot", "--seed", "--store", "--events", "--timeout"}},
+      {"levels --help", {"check", "--complete", "--content"}},
+  };
+  for (auto& [args, flags] : cases) {
+    const Output o = Tovarin(args);
+    EXPECT_EQ(o.code, 0) << args;
+    for (const std::string& f : flags)
+      EXPECT_NE(o.out.find(f), std::string::npos) << args << " lacks " << f;
+  }
+  const Output top = Tovarin("--help");
+  for (const char* c : {"sim", "autoplay", "levels"})
+    EXPECT_NE(top.out.find(c), std::string::npos) << c;
+}
+
+TEST(Cli, SimPrintsOneResultObjectAndWritesEvents) {
+  const auto events = Scratch() / "events.jsonl";
+  const Output o = Tovarin("sim --level Mode0/2 --seed 3 --events '" + events.string() + "'");
+  ASSERT_EQ(o.code, 0) << o.err;
+  ASSERT_EQ(Lines(o.out), 1);
+  const auto r = nlohmann::json::parse(o.out);
+  for (const char* key :
+       {"mode", "level", "result", "members_at_win", "tower_rows", "coins", "sim_seconds"})
+    EXPECT_TRUE(r.contains(key)) << key;
+  EXPECT_EQ(r["mode"], "Mode0");
+  EXPECT_EQ(r["level"], 2);
+  EXPECT_EQ(r["result"], "won");
+  std::ifstream f(events);
+  std::string line, last;
+  int n = 0;
+  while (std::getline(f, line)) {
+    const auto e = nlohmann::json::parse(line);
+    EXPECT_TRUE(e.contains("t") && e.contains("type")) << line;
+    last = e["type"];
+    ++n;
+  }
+  EXPECT_GT(n, 3);
+  EXPECT_EQ(last, "coins_earned");
+}
+
+TEST(Cli, AutoplayPrintsALinePerLevelAndASummary) {
+  const Output o = Tovarin("autoplay --levels Mode0:1-2,Mode3:1 --bot idle");
+  ASSERT_EQ(o.code, 0) << o.err;
+  std::istringstream in(o.out);
+  std::string line;
+  std::vector<nlohmann::json> lines;
+  while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2]["mode"], "Mode3");
+  const auto& s = lines.back();
+  EXPECT_EQ(s["summary"], true);
+  EXPECT_EQ(s["levels"], 3);
+  EXPECT_EQ(s["won"].get<int>() + s["lost"].get<int>() + s["timeout"].get<int>(), 3);
+  EXPECT_TRUE(s.contains("wall_seconds"));
+}
+
+TEST(Cli, LevelsCheckNamesFileAndFieldOfABrokenLevel) {
+  EXPECT_EQ(Tovarin("levels check").code, 0);
+  const auto dir = Scratch();
+  std::filesystem::create_directories(dir / "Mode1");
+  std::ofstream(dir / "Mode1" / "Level 1.json")
+      << R"({"name": "Level", "components": [{"type": "TangloLevelMap", "fields": {"hintTyp": "Text"}}],
+            "children": [{"name": "Template", "active": false, "children": [{"name": "Dynamic"}, {"name": "Static"}]}]})";
+  const Output o = Tovarin("levels check '" + dir.string() + "'");
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.err.find("levels/Mode1/Level 1.json: /Level: TangloLevelMap.hintTyp: unknown field"),
+            std::string::npos)
+      << o.err;
+}
+
+}  // namespace
