@@ -45,14 +45,22 @@ void CheckPool(GameObject& root, const std::string& prefab, GameSceneObjects& ou
   const size_t before = out.errors.size();
   GameObject* member = pool->characterTemp.get();
   if (!member || !member->GetComponent<PlayerCharacter>())
-    out.errors.push_back(where + "CharacterPooling.characterTemp must name the crowd member template (an object with a PlayerCharacter)");
+    out.errors.push_back(where +
+                         "CharacterPooling.characterTemp must name the crowd member template (an "
+                         "object with a PlayerCharacter)");
   GameObject* bullet = pool->bulletTemp.get();
   if (!bullet || !bullet->GetComponent<Bullet>())
-    out.errors.push_back(where + "CharacterPooling.bulletTemp must name the bullet template (an object with a Bullet)");
+    out.errors.push_back(
+        where +
+        "CharacterPooling.bulletTemp must name the bullet template (an object with a Bullet)");
   if (!pool->trans || !pool->listBulletTrans)
-    out.errors.push_back(where + "CharacterPooling.trans and listBulletTrans must name the parents of spare members and bullets");
+    out.errors.push_back(where +
+                         "CharacterPooling.trans and listBulletTrans must name the parents of "
+                         "spare members and bullets");
   if (pool->FX_blood.size() < 2 || !pool->FX_blood[0] || !pool->FX_blood[1])
-    out.errors.push_back(where + "CharacterPooling.FX_blood must name two blood effects (ObjectAutoHide): crowd members first, then enemies");
+    out.errors.push_back(where +
+                         "CharacterPooling.FX_blood must name two blood effects (ObjectAutoHide): "
+                         "crowd members first, then enemies");
   if (out.errors.size() == before) out.pooling.Reset(pool);
 }
 

@@ -9,7 +9,9 @@
 namespace tov {
 namespace {
 
-uint32_t LayerBit(std::string_view name) { return 1u << RunLayers::Get(name); }
+uint32_t LayerBit(std::string_view name) {
+  return 1u << RunLayers::Get(name);
+}
 
 }  // namespace
 

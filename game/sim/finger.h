@@ -22,7 +22,6 @@ class Finger {
   float pending() const { return pending_; }
   // Lift the finger once the pending drag is done.
   void LiftWhenDone() { liftWhenDone_ = true; }
-  bool down() const { return down_; }
 
   // Queues this frame's touch events. Call once before every frame.
   void Frame();

@@ -46,11 +46,6 @@ class RunRecorder {
   void OnSkipGate(const std::string& name, const Gate* spent);
   bool GateRecorded(const Gate* gate) const;
 
-  int lastCount() const { return lastCount_; }
-  bool won() const { return won_; }
-  bool lost() const { return lost_; }
-  int membersAtWin() const { return membersAtWin_; }
-
  private:
   struct Tracked {
     Ref<Character> character;

@@ -167,7 +167,6 @@ SimResult RunLevel(const SimOptions& o) {
     world.Step(kFrame);
   }
   result.simSeconds = recorder.Now();
-  result.frames = world.frameCount();
   result.coinPickups = log.Count("coin");
   return result;
 }

@@ -42,7 +42,6 @@ struct SimResult {
   int coins = 0;  // earned coins of the win
   int coinPickups = 0;
   double simSeconds = 0;  // game seconds from the first tap to the result
-  int64_t frames = 0;
 
   bool won() const { return result == "won"; }
   nlohmann::ordered_json ToJson() const;

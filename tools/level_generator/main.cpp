@@ -48,13 +48,13 @@ bool ParseFamily(const std::string& s, Family& f) {
   return false;
 }
 
-bool ParseRanges(const std::string& spec, std::vector<Range>& out, std::string& error) {
+bool ParseRanges(const std::string& text, std::vector<Range>& out, std::string& error) {
   size_t start = 0;
-  while (start <= spec.size()) {
-    size_t comma = spec.find(',', start);
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
     std::string part =
-        spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    start = comma == std::string::npos ? spec.size() + 1 : comma + 1;
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    start = comma == std::string::npos ? text.size() + 1 : comma + 1;
     if (part.empty()) continue;
     Range r{};
     size_t colon = part.find(':');
@@ -86,7 +86,7 @@ bool ParseRanges(const std::string& spec, std::vector<Range>& out, std::string& 
 bool WriteJson(const fs::path& path, const Json& j) {
   fs::create_directories(path.parent_path());
   std::ofstream f(path, std::ios::binary);
-  f << j.dump(1) << '\n';
+  f << tov::levelgen::ToText(j);
   return static_cast<bool>(f);
 }
 

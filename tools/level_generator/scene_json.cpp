@@ -1,12 +1,104 @@
 #include "tools/level_generator/scene_json.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace tov::levelgen {
 
-float Round3(float v) {
-  const float r = std::round(v * 1000.0f) / 1000.0f;
-  return r == 0.0f ? 0.0f : r;  // no "-0"
+double Round3(double v) {
+  const double r = std::round(v * 1000.0) / 1000.0;
+  return r == 0.0 ? 0.0 : r;  // no "-0"
+}
+
+namespace {
+
+// A value that prints on one line: a scalar, or a list of scalars.
+bool Flat(const Json& j) {
+  if (j.is_primitive()) return true;
+  if (!j.is_array()) return j.empty();
+  for (const Json& e : j)
+    if (!e.is_primitive()) return false;
+  return true;
+}
+
+void Write(const Json& j, int indent, std::string& out) {
+  const std::string pad(static_cast<size_t>(indent) * 2, ' ');
+  const std::string inner(static_cast<size_t>(indent + 1) * 2, ' ');
+  if (j.is_object()) {
+    if (j.empty()) {
+      out += "{}";
+      return;
+    }
+    // a small object of plain values, {"position": [0, 0, 12]}, stays on one line
+    bool plain = true;
+    for (auto it = j.begin(); it != j.end() && plain; ++it) plain = Flat(it.value());
+    if (plain) {
+      std::string line = "{";
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it != j.begin()) line += ", ";
+        line += Json(it.key()).dump() + ": ";
+        Write(it.value(), 0, line);
+      }
+      line += "}";
+      if (line.size() + static_cast<size_t>(indent) * 2 <= 100) {
+        out += line;
+        return;
+      }
+    }
+    out += "{\n";
+    size_t i = 0;
+    for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+      out += inner + Json(it.key()).dump() + ": ";
+      Write(it.value(), indent + 1, out);
+      out += i + 1 < j.size() ? ",\n" : "\n";
+    }
+    out += pad + "}";
+    return;
+  }
+  if (j.is_array()) {
+    if (j.empty()) {
+      out += "[]";
+      return;
+    }
+    if (Flat(j)) {
+      std::string line = "[";
+      for (size_t i = 0; i < j.size(); ++i) {
+        if (i) line += ", ";
+        Write(j[i], 0, line);
+      }
+      line += "]";
+      if (line.size() + static_cast<size_t>(indent) * 2 <= 100) {
+        out += line;
+        return;
+      }
+    }
+    out += "[\n";
+    for (size_t i = 0; i < j.size(); ++i) {
+      out += inner;
+      Write(j[i], indent + 1, out);
+      out += i + 1 < j.size() ? ",\n" : "\n";
+    }
+    out += pad + "]";
+    return;
+  }
+  if (j.is_number_float()) {
+    // six significant digits: the float constants of the code come out as written
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", j.get<double>());
+    out += std::strcmp(text, "-0") == 0 ? "0" : text;
+    return;
+  }
+  out += j.dump();
+}
+
+}  // namespace
+
+std::string ToText(const Json& j) {
+  std::string out;
+  Write(j, 0, out);
+  out += "\n";
+  return out;
 }
 
 Json Object(const std::string& name) {
@@ -33,12 +125,12 @@ Json& SetActive(Json& o, bool active) {
 }
 
 Json& SetPosition(Json& o, float x, float y, float z) {
-  o["transform"]["position"] = Vec(Round3(x), Round3(y), Round3(z));
+  o["transform"]["position"] = Vec(x, y, z);
   return o;
 }
 
 Json& SetRotation(Json& o, float x, float y, float z) {
-  o["transform"]["rotation"] = Vec(Round3(x), Round3(y), Round3(z));
+  o["transform"]["rotation"] = Vec(x, y, z);
   return o;
 }
 
@@ -48,7 +140,7 @@ Json& SetScale(Json& o, float s) {
 }
 
 Json& SetScale(Json& o, float x, float y, float z) {
-  o["transform"]["scale"] = Vec(Round3(x), Round3(y), Round3(z));
+  o["transform"]["scale"] = Vec(x, y, z);
   return o;
 }
 
@@ -69,9 +161,7 @@ Json& Override(Json& instance, const std::string& path) {
 }
 
 Json BoxTrigger(float sx, float sy, float sz, float cx, float cy, float cz) {
-  return Json{{"isTrigger", true},
-              {"center", Vec(Round3(cx), Round3(cy), Round3(cz))},
-              {"size", Vec(Round3(sx), Round3(sy), Round3(sz))}};
+  return Json{{"isTrigger", true}, {"center", Vec(cx, cy, cz)}, {"size", Vec(sx, sy, sz)}};
 }
 
 Json ParticleBurst(int count, float lifetime, float speed, float size, Json colour) {

@@ -11,15 +11,19 @@ namespace tov::levelgen {
 
 using Json = nlohmann::ordered_json;
 
-inline Json Vec(float x, float y, float z) {
-  return Json::array({x, y, z});
+// Rounds to 1/1000 so generated files do not carry float noise.
+double Round3(double v);
+
+inline Json Vec(double x, double y, double z) {
+  return Json::array({Round3(x), Round3(y), Round3(z)});
 }
-inline Json Colour(float r, float g, float b, float a = 1.0f) {
-  return Json::array({r, g, b, a});
+inline Json Colour(double r, double g, double b, double a = 1.0) {
+  return Json::array({Round3(r), Round3(g), Round3(b), Round3(a)});
 }
 
-// Rounds to 1/1000 so generated files do not carry float noise.
-float Round3(float v);
+// The text of a file: objects indented, short lists of numbers or names on
+// one line, the way a designer would write them.
+std::string ToText(const Json& j);
 
 // {"name": name}; further keys are added with the helpers below.
 Json Object(const std::string& name);

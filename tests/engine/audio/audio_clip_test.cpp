@@ -119,26 +119,26 @@ TEST(AudioClipTest, MalformedWavGivesAMessageNamingTheFault) {
     std::vector<unsigned char> bytes;
     const char* fragment;
   };
-  auto spec = [](auto change) {
+  auto wavBytes = [](auto change) {
     WavSpec s;
     s.payload = Pcm16({1, 2, 3, 4});
     change(s);
     return MakeWav(s);
   };
-  std::vector<unsigned char> truncated = spec([](WavSpec&) {});
+  std::vector<unsigned char> truncated = wavBytes([](WavSpec&) {});
   truncated.resize(truncated.size() - 3);
   const std::vector<Case> cases = {
       {"empty", {}, "not a RIFF/WAVE"},
       {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a RIFF/WAVE"},
       {"truncated", truncated, "truncated"},
-      {"no fmt", spec([](WavSpec& s) { s.withFmt = false; }), "no format chunk"},
-      {"no data", spec([](WavSpec& s) { s.withData = false; }), "no data chunk"},
-      {"six channels", spec([](WavSpec& s) { s.channels = 6; }), "6 channels"},
-      {"12 bits", spec([](WavSpec& s) { s.bits = 12; }), "12-bit"},
-      {"adpcm", spec([](WavSpec& s) { s.format = 2; }), "unsupported encoding 2"},
-      {"block align", spec([](WavSpec& s) { s.blockAlignOverride = 7; }), "block align 7"},
-      {"silly rate", spec([](WavSpec& s) { s.rate = 3; }), "sample rate 3"},
-      {"empty data", spec([](WavSpec& s) { s.payload.clear(); }), "no samples"},
+      {"no fmt", wavBytes([](WavSpec& s) { s.withFmt = false; }), "no format chunk"},
+      {"no data", wavBytes([](WavSpec& s) { s.withData = false; }), "no data chunk"},
+      {"six channels", wavBytes([](WavSpec& s) { s.channels = 6; }), "6 channels"},
+      {"12 bits", wavBytes([](WavSpec& s) { s.bits = 12; }), "12-bit"},
+      {"adpcm", wavBytes([](WavSpec& s) { s.format = 2; }), "unsupported encoding 2"},
+      {"block align", wavBytes([](WavSpec& s) { s.blockAlignOverride = 7; }), "block align 7"},
+      {"silly rate", wavBytes([](WavSpec& s) { s.rate = 3; }), "sample rate 3"},
+      {"empty data", wavBytes([](WavSpec& s) { s.payload.clear(); }), "no samples"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -40,7 +40,9 @@ void GameSceneFixture::SetUp() {
                                                 static_cast<int>(kScreenHeight));
 }
 
-void GameSceneFixture::TearDown() { Time::SetTimeScale(1.0f); }
+void GameSceneFixture::TearDown() {
+  Time::SetTimeScale(1.0f);
+}
 
 void GameSceneFixture::BuildScene(bool withCamera) {
   GameSceneOptions options;
@@ -72,7 +74,9 @@ bool GameSceneFixture::PrepareLevel() {
   return true;
 }
 
-bool GameSceneFixture::StartRun() { return game() && game()->StartRun(); }
+bool GameSceneFixture::StartRun() {
+  return game() && game()->StartRun();
+}
 
 bool GameSceneFixture::StepUntil(const std::function<bool()>& pred, float seconds,
                                  const std::function<void()>& eachFrame) {

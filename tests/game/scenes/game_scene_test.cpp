@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/layers.h"
-#include "engine/physics/physics.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "game/run/run_layers.h"
@@ -33,8 +31,8 @@ TEST_P(GameSceneBuildTest, EveryManagerIsReachableThroughItsInstance) {
   EXPECT_EQ(FireBaseManager::Instance.get(), scene.analytics.get());
   EXPECT_EQ(SoundManager::Instance.get(), scene.sound.get());
   for (Component* c : std::initializer_list<Component*>{scene.game.get(), scene.levelManager.get(),
-                                                         scene.pooling.get(), scene.analytics.get(),
-                                                         scene.sound.get()}) {
+                                                        scene.pooling.get(), scene.analytics.get(),
+                                                        scene.sound.get()}) {
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->gameObject()->activeInHierarchy()) << c->gameObject()->name;
   }
@@ -48,7 +46,8 @@ TEST_P(GameSceneBuildTest, EveryManagerIsReachableThroughItsInstance) {
   EXPECT_EQ(static_cast<int>(pool->listBullets.size()), pool->num);
 
   // Bullets meet neither members nor each other; members pass the dead.
-  const int bullet = RunLayers::Get(RunLayers::kBullet), member = RunLayers::Get(RunLayers::kCharacter);
+  const int bullet = RunLayers::Get(RunLayers::kBullet),
+            member = RunLayers::Get(RunLayers::kCharacter);
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(bullet, member));
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(bullet, bullet));
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(member, RunLayers::Get(RunLayers::kEnemyDie)));
@@ -118,7 +117,7 @@ struct BrokenCase {
   std::string cameraPrefab;
   std::string editedPrefab;  // which prefab `edit` changes ("" for none)
   PrefabEdit edit;
-  const char* expected;      // a part of the error
+  const char* expected;  // a part of the error
 };
 
 void DropEnd2(nlohmann::json& rig) {
@@ -163,8 +162,10 @@ TEST_P(GameSceneBrokenTest, SaysWhatIsWrongAndLeavesNothingAwake) {
   scene = GameScene::Build(world, options);
   EXPECT_FALSE(scene.ok());
   bool named = false;
-  for (const std::string& e : scene.errors) named = named || e.find(c.expected) != std::string::npos;
-  EXPECT_TRUE(named) << "expected \"" << c.expected << "\" in " << ::testing::PrintToString(scene.errors);
+  for (const std::string& e : scene.errors)
+    named = named || e.find(c.expected) != std::string::npos;
+  EXPECT_TRUE(named) << "expected \"" << c.expected << "\" in "
+                     << ::testing::PrintToString(scene.errors);
   EXPECT_TRUE(Log::Contains(c.expected));
   EXPECT_FALSE(scene.game);
   Step(2);
@@ -177,15 +178,16 @@ TEST_P(GameSceneBrokenTest, SaysWhatIsWrongAndLeavesNothingAwake) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameSceneBrokenTest,
-    ::testing::Values(
-        BrokenCase{"MissingPool", "NoSuchPool", "RunCamera", "", nullptr, "prefabs/NoSuchPool.json"},
-        BrokenCase{"MissingCamera", "RunPool", "NoSuchCamera", "", nullptr, "prefabs/NoSuchCamera.json"},
-        BrokenCase{"PoolWithoutMemberTemplate", "RunPool", "RunCamera", "RunPool", DropMemberTemplate,
-                   "CharacterPooling.characterTemp"},
-        BrokenCase{"RigWithoutEnd2", "RunPool", "RunCamera", "RunCamera", DropEnd2,
-                   "no camera for the state \"End2\""},
-        BrokenCase{"PlayCameraFollowsNothing", "RunPool", "RunCamera", "RunCamera", UnfollowPlay,
-                   "follows nothing"}),
+    ::testing::Values(BrokenCase{"MissingPool", "NoSuchPool", "RunCamera", "", nullptr,
+                                 "prefabs/NoSuchPool.json"},
+                      BrokenCase{"MissingCamera", "RunPool", "NoSuchCamera", "", nullptr,
+                                 "prefabs/NoSuchCamera.json"},
+                      BrokenCase{"PoolWithoutMemberTemplate", "RunPool", "RunCamera", "RunPool",
+                                 DropMemberTemplate, "CharacterPooling.characterTemp"},
+                      BrokenCase{"RigWithoutEnd2", "RunPool", "RunCamera", "RunCamera", DropEnd2,
+                                 "no camera for the state \"End2\""},
+                      BrokenCase{"PlayCameraFollowsNothing", "RunPool", "RunCamera", "RunCamera",
+                                 UnfollowPlay, "follows nothing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameSceneLoadTest, ABrokenTuningAssetFallsBackToTheBuiltInTuning) {
