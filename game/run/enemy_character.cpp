@@ -94,12 +94,7 @@ Routine EnemyCharacter::Charge() {
       co_return;
     }
     _isMoving = true;
-    const glm::vec3 at = target->transform()->position();
-    const glm::vec3 me = transform()->position();
-    if (at != me) {
-      transform()->LookAt(at);
-      dir = glm::normalize(at - me);
-    }
+    TurnTowards(transform(), *target, dir);
     co_await NextFrame();
   }
 }
