@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -25,7 +24,7 @@ struct CameraView {
   float nearClip = 0.3f;
   float farClip = 500.0f;
   bool orthographic = false;
-  float orthographicSize = 5.0f;  // half the view height in scene units
+  float orthographicSize = 5.0f;       // half the view height in scene units
   uint32_t cullingMask = 0xFFFFFFFFu;  // bit n set: layer n is drawn
   CameraClear clear = CameraClear::Sky;
   glm::vec4 clearColor{0.55f, 0.78f, 0.98f, 1.0f};
@@ -47,9 +46,15 @@ inline glm::quat LookRotation(const glm::vec3& from, const glm::vec3& target,
 inline glm::mat4 ViewMatrix(const CameraView& cam) {
   const glm::vec3 r = cam.Right(), u = cam.Up(), f = cam.Forward();
   glm::mat4 v(1.0f);
-  v[0][0] = r.x; v[1][0] = r.y; v[2][0] = r.z;
-  v[0][1] = u.x; v[1][1] = u.y; v[2][1] = u.z;
-  v[0][2] = f.x; v[1][2] = f.y; v[2][2] = f.z;
+  v[0][0] = r.x;
+  v[1][0] = r.y;
+  v[2][0] = r.z;
+  v[0][1] = u.x;
+  v[1][1] = u.y;
+  v[2][1] = u.z;
+  v[0][2] = f.x;
+  v[1][2] = f.y;
+  v[2][2] = f.z;
   v[3][0] = -glm::dot(r, cam.position);
   v[3][1] = -glm::dot(u, cam.position);
   v[3][2] = -glm::dot(f, cam.position);

@@ -12,7 +12,9 @@ struct Image {
   std::vector<uint8_t> pixels;  // width * height * 4
 
   bool Empty() const { return width <= 0 || height <= 0; }
-  const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+  const uint8_t* At(int x, int y) const {
+    return &pixels[(static_cast<size_t>(y) * width + x) * 4];
+  }
   uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 

@@ -33,15 +33,17 @@ enum class MeshKind : uint16_t {
 
 // Mesh handle: the built-in kinds first, meshes uploaded at run time after them.
 using MeshId = uint32_t;
-constexpr MeshId ToMeshId(MeshKind kind) { return static_cast<MeshId>(kind); }
+constexpr MeshId ToMeshId(MeshKind kind) {
+  return static_cast<MeshId>(kind);
+}
 constexpr MeshId kFirstCustomMesh = static_cast<MeshId>(MeshKind::Count);
 
 constexpr std::string_view MeshKindName(MeshKind kind) {
-  constexpr std::string_view kNames[] = {
-      "Cube",      "Sphere",    "Cylinder",  "Quad",      "Ground",       "TrackSegment",
-      "Hero",      "Enemy",     "Boss",      "GatePanel", "GateFrame",    "StairStep",
-      "Coin",      "SpikedPillar", "Hammer", "MovingBlock", "Crate",      "Cone",
-      "Bullet"};
+  constexpr std::string_view kNames[] = {"Cube",   "Sphere",       "Cylinder",  "Quad",
+                                         "Ground", "TrackSegment", "Hero",      "Enemy",
+                                         "Boss",   "GatePanel",    "GateFrame", "StairStep",
+                                         "Coin",   "SpikedPillar", "Hammer",    "MovingBlock",
+                                         "Crate",  "Cone",         "Bullet"};
   static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(MeshKind::Count));
   const auto i = static_cast<size_t>(kind);
   return i < static_cast<size_t>(MeshKind::Count) ? kNames[i] : std::string_view("?");
@@ -50,23 +52,16 @@ constexpr std::string_view MeshKindName(MeshKind kind) {
 }  // namespace tov::render
 
 // Scene data names a mesh kind by its enumerator name ("Hero", "GatePanel").
-TOV_ENUM_NAMES(tov::render::MeshKind,
-               {tov::render::MeshKind::Cube, "Cube"},
-               {tov::render::MeshKind::Sphere, "Sphere"},
-               {tov::render::MeshKind::Cylinder, "Cylinder"},
-               {tov::render::MeshKind::Quad, "Quad"},
-               {tov::render::MeshKind::Ground, "Ground"},
-               {tov::render::MeshKind::TrackSegment, "TrackSegment"},
-               {tov::render::MeshKind::Hero, "Hero"},
-               {tov::render::MeshKind::Enemy, "Enemy"},
-               {tov::render::MeshKind::Boss, "Boss"},
-               {tov::render::MeshKind::GatePanel, "GatePanel"},
-               {tov::render::MeshKind::GateFrame, "GateFrame"},
-               {tov::render::MeshKind::StairStep, "StairStep"},
-               {tov::render::MeshKind::Coin, "Coin"},
-               {tov::render::MeshKind::SpikedPillar, "SpikedPillar"},
-               {tov::render::MeshKind::Hammer, "Hammer"},
-               {tov::render::MeshKind::MovingBlock, "MovingBlock"},
-               {tov::render::MeshKind::Crate, "Crate"},
-               {tov::render::MeshKind::Cone, "Cone"},
-               {tov::render::MeshKind::Bullet, "Bullet"})
+TOV_ENUM_NAMES(
+    tov::render::MeshKind, {tov::render::MeshKind::Cube, "Cube"},
+    {tov::render::MeshKind::Sphere, "Sphere"}, {tov::render::MeshKind::Cylinder, "Cylinder"},
+    {tov::render::MeshKind::Quad, "Quad"}, {tov::render::MeshKind::Ground, "Ground"},
+    {tov::render::MeshKind::TrackSegment, "TrackSegment"}, {tov::render::MeshKind::Hero, "Hero"},
+    {tov::render::MeshKind::Enemy, "Enemy"}, {tov::render::MeshKind::Boss, "Boss"},
+    {tov::render::MeshKind::GatePanel, "GatePanel"},
+    {tov::render::MeshKind::GateFrame, "GateFrame"},
+    {tov::render::MeshKind::StairStep, "StairStep"}, {tov::render::MeshKind::Coin, "Coin"},
+    {tov::render::MeshKind::SpikedPillar, "SpikedPillar"},
+    {tov::render::MeshKind::Hammer, "Hammer"}, {tov::render::MeshKind::MovingBlock, "MovingBlock"},
+    {tov::render::MeshKind::Crate, "Crate"}, {tov::render::MeshKind::Cone, "Cone"},
+    {tov::render::MeshKind::Bullet, "Bullet"})

@@ -17,18 +17,26 @@ constexpr Motion MotionForClip(MeshKind kind, int clip) {
   switch (kind) {
     case MeshKind::Hero:
       switch (clip) {
-        case 0: return Motion::Run;
-        case 1: return Motion::Shoot;
-        case 2: return Motion::Idle;
-        default: return Motion::None;
+        case 0:
+          return Motion::Run;
+        case 1:
+          return Motion::Shoot;
+        case 2:
+          return Motion::Idle;
+        default:
+          return Motion::None;
       }
     case MeshKind::Enemy:
     case MeshKind::Boss:
       switch (clip) {
-        case 1: return Motion::Attack;
-        case 3: return Motion::Idle;
-        case 4: return Motion::Run;
-        default: return Motion::None;
+        case 1:
+          return Motion::Attack;
+        case 3:
+          return Motion::Idle;
+        case 4:
+          return Motion::Run;
+        default:
+          return Motion::None;
       }
     default:
       return Motion::None;

@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/render/camera_view.h"
 #include "engine/render/mesh_kind.h"
@@ -39,7 +38,7 @@ struct MeshInstance {
   Motion motion = Motion::None;
   float clipTime = 0.0f;
   float emission = 0.0f;  // 0..1: share of the colour shown unlit (glow, hit flash)
-  int layer = 0;  // 0..31; drawn when the camera's culling mask has the bit
+  int layer = 0;          // 0..31; drawn when the camera's culling mask has the bit
 };
 
 // Soft round shadow on the ground under a character or object.
@@ -66,9 +65,9 @@ struct TextLabel {
   float height = 1.0f;       // scene units per pixelSize (the font's em)
   float pixelSize = 64.0f;   // size the glyphs are rasterised at
   glm::vec4 color{1.0f};
-  glm::vec4 outlineColor{0.0f};  // alpha 0: no outline
-  float outlineWidth = 0.0f;     // in raster pixels
-  bool billboard = false;  // face the camera; otherwise oriented by `rotation`
+  glm::vec4 outlineColor{0.0f};                // alpha 0: no outline
+  float outlineWidth = 0.0f;                   // in raster pixels
+  bool billboard = false;                      // face the camera; otherwise oriented by `rotation`
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // text faces -z of this rotation
   int layer = 0;
 };

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace tov::render {
 
@@ -33,9 +32,9 @@ struct TextStyle {
   float pixelSize = 32.0f;
   TextAlign align = TextAlign::Center;
   TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
-  bool wrap = false;  // break lines at the rectangle's width
+  bool wrap = false;                               // break lines at the rectangle's width
   glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.0f};  // alpha 0: no outline
-  float outlineWidth = 0.0f;                      // pixels
+  float outlineWidth = 0.0f;                       // pixels
   glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.0f};   // alpha 0: no shadow
   glm::vec2 shadowOffset{0.0f, 3.0f};
 };

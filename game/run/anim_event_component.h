@@ -10,7 +10,7 @@ class PlayerCharacter;
 class AnimEventComponent : public Component {
  public:
   Ref<PlayerCharacter> playerCharacter;
-  TransformRef toTrans;  // the muzzle point
+  TransformRef toTrans;     // the muzzle point
   Ref<ParticleSystem> par;  // muzzle flash
 
   void Shoot();

@@ -9,8 +9,8 @@ class AttachmentSample : public Component {
  public:
   static constexpr const char* kHandBone = "mixamorig:RightHand";
 
-  Ref<BakedAnimation> instance;            // the member's model
-  Ref<BakedAnimation> attachmentScript;    // the weapon's model
+  Ref<BakedAnimation> instance;          // the member's model
+  Ref<BakedAnimation> attachmentScript;  // the weapon's model
 
   void DoAttach();
 

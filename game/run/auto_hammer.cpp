@@ -4,11 +4,15 @@
 
 namespace tov {
 
-void AutoHammer::Start() { timer = timeStart; }
+void AutoHammer::Start() {
+  timer = timeStart;
+}
 
 void AutoHammer::Update() {
-  if (timer > 0) timer -= Time::deltaTime();
-  else Action();
+  if (timer > 0)
+    timer -= Time::deltaTime();
+  else
+    Action();
 }
 
 void AutoHammer::Action() {

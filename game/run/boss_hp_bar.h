@@ -11,8 +11,8 @@ class BossHPBar : public Component {
   Ref<GameObject> bar;     // the whole bar, faded
   float leanTime = 0.1f;   // duration of every bar tween
   float totalHp = 0.0f;
-  float x = 0.0f;          // the fill's full local x scale
-  TransformRef mainCam;    // the main camera (found when not set)
+  float x = 0.0f;        // the fill's full local x scale
+  TransformRef mainCam;  // the main camera (found when not set)
 
   void Update() override;
 

@@ -6,8 +6,10 @@
 
 namespace tov {
 
-std::string FieldCodec<BossLook>::Read(BossLook& v, const nlohmann::json& j, FieldReadContext& ctx) {
-  if (!j.is_object()) return "a boss look must be an object with headAttach and weaponAttach, got " + j.dump();
+std::string FieldCodec<BossLook>::Read(BossLook& v, const nlohmann::json& j,
+                                       FieldReadContext& ctx) {
+  if (!j.is_object())
+    return "a boss look must be an object with headAttach and weaponAttach, got " + j.dump();
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "headAttach" && it.key() != "weaponAttach")
       return "unknown boss look entry '" + it.key() + "'";

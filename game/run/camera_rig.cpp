@@ -10,7 +10,9 @@ namespace {
 // Frame times summed in float fall a hair short of round durations.
 constexpr float kBlendSlack = 1e-4f;
 
-bool Usable(const VirtualCamera* c) { return c && c->isActiveAndEnabled(); }
+bool Usable(const VirtualCamera* c) {
+  return c && c->isActiveAndEnabled();
+}
 
 }  // namespace
 

@@ -22,7 +22,8 @@ template <>
 struct FieldCodec<CameraRigState> {
   static constexpr bool kIsRef = true;
   static std::string Read(CameraRigState& v, const nlohmann::json& j, FieldReadContext& ctx) {
-    if (!j.is_object()) return codec_detail::TypeError("an object with \"state\" and \"camera\"", j);
+    if (!j.is_object())
+      return codec_detail::TypeError("an object with \"state\" and \"camera\"", j);
     auto s = j.find("state");
     if (s == j.end() || !s->is_string()) return "expected a state name (\"state\") in " + j.dump();
     v.state = s->get<std::string>();
@@ -43,7 +44,8 @@ struct FieldCodec<CameraRigState> {
 template <>
 struct FieldCodec<std::vector<CameraRigState>> {
   static constexpr bool kIsRef = true;
-  static std::string Read(std::vector<CameraRigState>& v, const nlohmann::json& j, FieldReadContext& ctx) {
+  static std::string Read(std::vector<CameraRigState>& v, const nlohmann::json& j,
+                          FieldReadContext& ctx) {
     if (!j.is_array()) return codec_detail::TypeError("an array of state lines", j);
     v.clear();
     v.resize(j.size());
@@ -79,10 +81,10 @@ struct FieldCodec<std::vector<CameraRigState>> {
 // and the animator has taken its transitions.
 class CameraRig : public Component {
  public:
-  Ref<Camera> outputCamera;     // the main camera when unset
-  Ref<Animator> animatedTarget; // the state animator
+  Ref<Camera> outputCamera;      // the main camera when unset
+  Ref<Animator> animatedTarget;  // the state animator
   std::vector<CameraRigState> instructions;
-  float defaultBlend = 2.0f;    // seconds; 0 or less cuts
+  float defaultBlend = 2.0f;  // seconds; 0 or less cuts
   Ease blendEase = Ease::InOutSine;
 
   VirtualCamera* liveCamera() const { return live_.get(); }

@@ -74,7 +74,8 @@ void CameraShake::Update() {
   for (size_t i = 0; i < cams.size(); ++i) {
     Transform* t = cams[i].get();
     if (!t) continue;
-    const glm::vec3 rest = i == 0 ? defaultPos : (i < restPositions_.size() ? restPositions_[i] : defaultPos);
+    const glm::vec3 rest =
+        i == 0 ? defaultPos : (i < restPositions_.size() ? restPositions_[i] : defaultPos);
     const glm::vec3 p = t->localPosition();
     if (p == rest) continue;
     const glm::vec3 half = glm::mix(p, rest, 0.5f);
@@ -120,16 +121,22 @@ void CameraShake::CancelFollow() {
   if (Transform* target = followCenterTrans.get()) target->SetPosition(glm::vec3(0.0f));
 }
 
-void CameraShake::HighCamera(float t) { ChangeState(t, "End"); }
+void CameraShake::HighCamera(float t) {
+  ChangeState(t, "End");
+}
 
-void CameraShake::ZoomCamera(float t, float delay) { StartCoroutine(ZoomLater(t, delay), "ZoomCamera"); }
+void CameraShake::ZoomCamera(float t, float delay) {
+  StartCoroutine(ZoomLater(t, delay), "ZoomCamera");
+}
 
 Routine CameraShake::ZoomLater(float t, float delay) {
   co_await Wait(delay);
   ChangeState(t, "End2");
 }
 
-void CameraShake::SlowCamera(float t) { ChangeState(t, "End3"); }
+void CameraShake::SlowCamera(float t) {
+  ChangeState(t, "End3");
+}
 
 void CameraShake::Cineview() {
   const PlayerController* crowd = PlayerController::Instance.get();
@@ -139,7 +146,9 @@ void CameraShake::Cineview() {
   StartCoroutine(CineviewWait(blend), "Cineview");
 }
 
-Routine CameraShake::CineviewWait(float seconds) { co_await Wait(seconds); }
+Routine CameraShake::CineviewWait(float seconds) {
+  co_await Wait(seconds);
+}
 
 void CameraShake::RotCam(float time) {
   Transform* target = followCenterTrans.get();
@@ -148,7 +157,9 @@ void CameraShake::RotCam(float time) {
   Tweens::Rotate(target, glm::vec3(e.x, 90.0f, e.z), time);
 }
 
-void CameraShake::Delay() { timer = static_cast<float>(gameObject()->world().time()) + delayTime; }
+void CameraShake::Delay() {
+  timer = static_cast<float>(gameObject()->world().time()) + delayTime;
+}
 
 // ---------------------------------------------------------------- shake
 

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
@@ -31,16 +30,16 @@ class CameraShake : public Component {
   // The first row whose bound holds; the last row ("3:4") otherwise.
   static AspectRow ChooseAspect(float aspect);
 
-  std::vector<TransformRef> cams;  // the orthographic cameras that shake and zoom
+  std::vector<TransformRef> cams;    // the orthographic cameras that shake and zoom
   std::vector<Ref<Camera>> cameras;  // their camera components, from the first frame
-  glm::vec3 defaultPos{0.0f};  // local rest position of cams[0]
-  float defaultSize = 5.0f;    // orthographic size that restore and zoom-out return to
+  glm::vec3 defaultPos{0.0f};        // local rest position of cams[0]
+  float defaultSize = 5.0f;          // orthographic size that restore and zoom-out return to
   float shakeTimer = 0.0f;
   float shakePower = 0.0f;
-  bool isMoving = false;          // the follow target tracks the crowd
-  TransformRef followCenterTrans; // the follow camera's target
+  bool isMoving = false;           // the follow target tracks the crowd
+  TransformRef followCenterTrans;  // the follow camera's target
   float delayTime = 0.2f;
-  float timer = 0.0f;             // written by Delay()
+  float timer = 0.0f;               // written by Delay()
   Ref<VirtualCamera> followCamera;  // frames the follow target during the run
   Ref<CameraRig> stateRig;          // blends between the state cameras
   Ref<Animator> stateAnimator;      // its states select the rig's camera

@@ -42,7 +42,9 @@ class Character : public Component {
 };
 
 // True for a character that exists and is not dead (a destroyed one counts as dead).
-inline bool IsLiving(const Character* c) { return c && !c->_isDead; }
+inline bool IsLiving(const Character* c) {
+  return c && !c->_isDead;
+}
 
 // A charging enemy or boss turns to face its target and keeps the direction
 // of its charge; nothing changes while they stand on the same spot.

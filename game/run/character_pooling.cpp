@@ -18,7 +18,8 @@ PlayerCharacter* CharacterPooling::MakeCharacter() {
   copy->SetActive(false);
   copy->name = "Player" + std::to_string(playerCount);
   PlayerCharacter* c = copy->GetComponent<PlayerCharacter>();
-  if (!c) Log::Error("characterTemp '" + temp->name + "' has no PlayerCharacter", gameObject()->name);
+  if (!c)
+    Log::Error("characterTemp '" + temp->name + "' has no PlayerCharacter", gameObject()->name);
   return c;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/field_codec.h"
 #include "game/foundation/singleton_abstract.h"
@@ -16,8 +15,8 @@ namespace tov {
 // the template.
 class CharacterPooling : public SingletonAbstract<CharacterPooling> {
  public:
-  TransformRef trans;            // parent of spare and new members
-  TransformRef listBulletTrans;  // parent of spare and new bullets
+  TransformRef trans;                           // parent of spare and new members
+  TransformRef listBulletTrans;                 // parent of spare and new bullets
   std::vector<Ref<PlayerCharacter>> listChars;  // last handed out first
   std::vector<Ref<Bullet>> listBullets;
   std::vector<Ref<ObjectAutoHide>> FX_blood;  // 0: crowd members, 1: enemies

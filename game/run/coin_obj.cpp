@@ -6,10 +6,13 @@
 
 namespace tov {
 
-void CoinObj::Start() { trans = transform(); }
+void CoinObj::Start() {
+  trans = transform();
+}
 
 void CoinObj::Update() {
-  if (Transform* t = trans.get()) t->Rotate({0.0f, kSpinDegreesPerSecond * Time::deltaTime(), 0.0f});
+  if (Transform* t = trans.get())
+    t->Rotate({0.0f, kSpinDegreesPerSecond * Time::deltaTime(), 0.0f});
 }
 
 void CoinObj::OnTriggerEnter(Collider* other) {

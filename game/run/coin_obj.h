@@ -19,7 +19,9 @@ class CoinObj : public Component {
   void OnTriggerEnter(Collider* other) override;
 
   static void Reflect(TypeBuilder<CoinObj>& t) {
-    t.Field("trans", &CoinObj::trans).Field("meshObj", &CoinObj::meshObj).Field("effect", &CoinObj::effect);
+    t.Field("trans", &CoinObj::trans)
+        .Field("meshObj", &CoinObj::meshObj)
+        .Field("effect", &CoinObj::effect);
   }
 };
 

@@ -11,7 +11,8 @@ class CullingObjInf : public Component {
   void StoreLayer() { mainLayer = 1 << gameObject()->layer(); }
 
   static void Reflect(TypeBuilder<CullingObjInf>& t) {
-    t.Field("mainLayer", &CullingObjInf::mainLayer).Method("StoreLayer", &CullingObjInf::StoreLayer);
+    t.Field("mainLayer", &CullingObjInf::mainLayer)
+        .Method("StoreLayer", &CullingObjInf::StoreLayer);
   }
 };
 

@@ -8,7 +8,9 @@ class DisableObject : public Component {
  public:
   void Disable() { gameObject()->SetActive(false); }
 
-  static void Reflect(TypeBuilder<DisableObject>& t) { t.Method("Disable", &DisableObject::Disable); }
+  static void Reflect(TypeBuilder<DisableObject>& t) {
+    t.Method("Disable", &DisableObject::Disable);
+  }
 };
 
 }  // namespace tov

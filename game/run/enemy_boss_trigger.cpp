@@ -29,7 +29,9 @@ void EnemyBossTrigger::SetUp() {
   gameObject()->SetActive(true);
 }
 
-void EnemyBossTrigger::Deactive() { gameObject()->SetActive(false); }
+void EnemyBossTrigger::Deactive() {
+  gameObject()->SetActive(false);
+}
 
 void EnemyBossTrigger::Reflect(TypeBuilder<EnemyBossTrigger>& t) {
   t.Field("e", &EnemyBossTrigger::e)

@@ -37,7 +37,9 @@ EnemyPoint* EnemyCharacter::group() const {
   return parent ? parent->gameObject()->GetComponent<EnemyPoint>() : nullptr;
 }
 
-void EnemyCharacter::OnEnable() { Idle(); }
+void EnemyCharacter::OnEnable() {
+  Idle();
+}
 
 void EnemyCharacter::Start() {
   if (!isInit) {
@@ -141,7 +143,9 @@ void EnemyCharacter::Dead() {
     crowd->OnEndAttack(true);
 }
 
-void EnemyCharacter::Disappear() { StartCoroutine(DisappearRoutine(), "Disappear"); }
+void EnemyCharacter::Disappear() {
+  StartCoroutine(DisappearRoutine(), "Disappear");
+}
 
 Routine EnemyCharacter::DisappearRoutine() {
   Tweens::MoveLocalY(transform(), -1.0f, 0.5f);

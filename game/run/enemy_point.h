@@ -15,9 +15,9 @@ class EnemyCharacter;
 class EnemyPoint : public Component {
  public:
   std::vector<Ref<Character>> listEnemy;
-  bool isAttack = false;  // engaged already
-  bool isEnd = false;     // the level's last group: clearing it wins
-  bool isBoss = false;    // holds the boss: the crowd stands to fight
+  bool isAttack = false;   // engaged already
+  bool isEnd = false;      // the level's last group: clearing it wins
+  bool isBoss = false;     // holds the boss: the crowd stands to fight
   Ref<EnemyCharacter> go;  // first enemy, whose model is the shared prototype
 
   void Start() override;

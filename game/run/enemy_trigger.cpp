@@ -15,7 +15,9 @@ void EnemyTrigger::SetUp() {
   gameObject()->SetActive(true);
 }
 
-void EnemyTrigger::Deactive() { gameObject()->SetActive(false); }
+void EnemyTrigger::Deactive() {
+  gameObject()->SetActive(false);
+}
 
 TOV_REGISTER_COMPONENT(EnemyTrigger)
 

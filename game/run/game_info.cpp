@@ -48,15 +48,19 @@ std::string GameInfo::ReadJson(const nlohmann::json& j) {
     for (const FloatField& f : kFloatFields) {
       if (it.key() != f.name) continue;
       known = true;
-      if (!it->is_number()) return "tuning value '" + it.key() + "' must be a number, got " + it->dump();
+      if (!it->is_number())
+        return "tuning value '" + it.key() + "' must be a number, got " + it->dump();
       next.*f.member = it->get<float>();
     }
     for (const TextField& f : kTextFields) {
       if (it.key() != f.name) continue;
       known = true;
-      if (it->is_null()) (next.*f.member).clear();
-      else if (it->is_string()) next.*f.member = it->get<std::string>();
-      else return "tuning value '" + it.key() + "' must be a material name, got " + it->dump();
+      if (it->is_null())
+        (next.*f.member).clear();
+      else if (it->is_string())
+        next.*f.member = it->get<std::string>();
+      else
+        return "tuning value '" + it.key() + "' must be a material name, got " + it->dump();
     }
     if (!known) return "unknown tuning value '" + it.key() + "'";
   }

@@ -1,7 +1,6 @@
 #pragma once
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/field_codec.h"
 
@@ -21,8 +20,8 @@ struct GameInfo {
   float delayChecking = 0.2f;       // seconds between target searches
   float minRangeToAttack = 15.0f;   // squared scene units
   float timeDelayCharacterAttack = 0.6f;
-  float bulletSpeed = 30.0f;        // scene units per second
-  float enemySpeed = 0.05f;         // per physics step
+  float bulletSpeed = 30.0f;  // scene units per second
+  float enemySpeed = 0.05f;   // per physics step
   float moveSpeed = 0.5f;
   float timeMoveCenter = 1.5f;
   float rangeEnemy = 30.0f;
@@ -55,7 +54,8 @@ struct FieldCodec<GameInfo> {
       v = loaded;
       return {};
     }
-    if (!j.is_object()) return "expected a tuning asset path or an object of values, got " + j.dump();
+    if (!j.is_object())
+      return "expected a tuning asset path or an object of values, got " + j.dump();
     std::string error = v.ReadJson(j);
     if (error.empty()) v.source = "scene data";
     return error;

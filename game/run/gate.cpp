@@ -9,7 +9,9 @@ void Gate::Start() {
   if (!isFirst) Hide();
 }
 
-void Gate::Hide() { gameObject()->SetLayer(RunLayers::Get(RunLayers::kObjectToHide)); }
+void Gate::Hide() {
+  gameObject()->SetLayer(RunLayers::Get(RunLayers::kObjectToHide));
+}
 
 void Gate::Active() {
   if (GateOption* left = opl.get()) left->Active();

@@ -10,7 +10,9 @@
 namespace tov {
 namespace {
 
-bool Grows(GateOperation op) { return op == GateOperation::add || op == GateOperation::multi; }
+bool Grows(GateOperation op) {
+  return op == GateOperation::add || op == GateOperation::multi;
+}
 
 int Saturate(int64_t v) {
   if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -23,10 +25,18 @@ int Saturate(int64_t v) {
 std::string GateOption::Label() const {
   const char* sign = "+";
   switch (op) {
-    case GateOperation::add: sign = "+"; break;
-    case GateOperation::multi: sign = "x"; break;
-    case GateOperation::minus: sign = "-"; break;
-    case GateOperation::devide: sign = "\xC3\xB7"; break;  // ÷
+    case GateOperation::add:
+      sign = "+";
+      break;
+    case GateOperation::multi:
+      sign = "x";
+      break;
+    case GateOperation::minus:
+      sign = "-";
+      break;
+    case GateOperation::devide:
+      sign = "\xC3\xB7";
+      break;  // ÷
   }
   return sign + std::to_string(value);
 }
@@ -68,10 +78,14 @@ void GateOption::Deactive() {
 int GateOption::Calculate(int prevCount) const {
   const int64_t n = prevCount;
   switch (op) {
-    case GateOperation::add: return Saturate(n + value);
-    case GateOperation::minus: return Saturate(n - value);
-    case GateOperation::multi: return Saturate(n * value);
-    case GateOperation::devide: return value == 0 ? 0 : Saturate(n / value);
+    case GateOperation::add:
+      return Saturate(n + value);
+    case GateOperation::minus:
+      return Saturate(n - value);
+    case GateOperation::multi:
+      return Saturate(n * value);
+    case GateOperation::devide:
+      return value == 0 ? 0 : Saturate(n / value);
   }
   return prevCount;
 }

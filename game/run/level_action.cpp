@@ -32,7 +32,8 @@ void InvokeActions(const std::vector<LevelAction>& actions) {
 
 std::string FieldCodec<LevelAction>::Read(LevelAction& v, const nlohmann::json& j,
                                           FieldReadContext& ctx) {
-  if (!j.is_object()) return "a level callback must be an object with target and method, got " + j.dump();
+  if (!j.is_object())
+    return "a level callback must be an object with target and method, got " + j.dump();
   for (auto it = j.begin(); it != j.end(); ++it)
     if (it.key() != "target" && it.key() != "component" && it.key() != "method")
       return "unknown level callback entry '" + it.key() + "'";
@@ -42,7 +43,8 @@ std::string FieldCodec<LevelAction>::Read(LevelAction& v, const nlohmann::json& 
   v = LevelAction();
   v.method = method->get<std::string>();
   if (auto comp = j.find("component"); comp != j.end()) {
-    if (!comp->is_string()) return "level callback component must be a type name, got " + comp->dump();
+    if (!comp->is_string())
+      return "level callback component must be a type name, got " + comp->dump();
     v.component = comp->get<std::string>();
   }
   auto target = j.find("target");
@@ -52,7 +54,8 @@ std::string FieldCodec<LevelAction>::Read(LevelAction& v, const nlohmann::json& 
 }
 
 nlohmann::json FieldCodec<LevelAction>::Write(const LevelAction& v) {
-  nlohmann::json j = {{"target", FieldCodec<Ref<GameObject>>::Write(v.target)}, {"method", v.method}};
+  nlohmann::json j = {{"target", FieldCodec<Ref<GameObject>>::Write(v.target)},
+                      {"method", v.method}};
   if (!v.component.empty()) j["component"] = v.component;
   return j;
 }

@@ -13,7 +13,8 @@ void PillarThorn::Update() {
 }
 
 void PillarThorn::Hide() {
-  if (GameObject* mesh = meshGameObj.get()) mesh->SetLayer(RunLayers::Get(RunLayers::kObjectToHide));
+  if (GameObject* mesh = meshGameObj.get())
+    mesh->SetLayer(RunLayers::Get(RunLayers::kObjectToHide));
 }
 
 TOV_REGISTER_COMPONENT(PillarThorn)

@@ -76,7 +76,8 @@ void PlayerCharacter::OnEndAttack() {
 
 void PlayerCharacter::Checking() {
   TargetSnapshot snapshot;
-  if (PlayerController* crowd = PlayerController::Instance.get()) crowd->TakeTargetSnapshot(snapshot);
+  if (PlayerController* crowd = PlayerController::Instance.get())
+    crowd->TakeTargetSnapshot(snapshot);
   Checking(snapshot);
 }
 
@@ -129,7 +130,9 @@ Routine PlayerCharacter::AttachLater() {
   if (AttachmentSample* a = attachScript.get()) a->DoAttach();
 }
 
-void PlayerCharacter::High() { StartCoroutine(HighRoutine(), "High"); }
+void PlayerCharacter::High() {
+  StartCoroutine(HighRoutine(), "High");
+}
 
 Routine PlayerCharacter::HighRoutine() {
   Idle();

@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/anim/baked_animation.h"
 #include "engine/physics/collider.h"
@@ -33,7 +32,7 @@ class PlayerCharacter : public Character {
   Ref<BakedAnimation> anim;
   Ref<GunAniamtion> gunAni;
   Ref<AttachmentSample> attachScript;
-  bool _isAttack = false;  // the shooting routine is running
+  bool _isAttack = false;      // the shooting routine is running
   glm::vec3 currentPos{0.0f};  // grid target written by the crowd layout
 
   void Start() override;

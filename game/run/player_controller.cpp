@@ -21,7 +21,9 @@
 namespace tov {
 namespace {
 
-SoundManager* Sound() { return SoundManager::Instance.get(); }
+SoundManager* Sound() {
+  return SoundManager::Instance.get();
+}
 
 }  // namespace
 
@@ -195,7 +197,9 @@ void PlayerController::OnWinGame() {
   StartCoroutine(DoHigh(), "DoHigh");
 }
 
-void PlayerController::OnLoseGame() { _isMoving = false; }
+void PlayerController::OnLoseGame() {
+  _isMoving = false;
+}
 
 // ---------------------------------------------------------------- members
 
@@ -274,7 +278,8 @@ void PlayerController::SetUp(int currentPlayer) {
 void PlayerController::AddCharacter() {
   PlayerCharacter* c = SpawnOne();
   if (!c) return;
-  if (PlayerCharacter* main = mainChar.get()) c->transform()->SetPosition(main->transform()->position());
+  if (PlayerCharacter* main = mainChar.get())
+    c->transform()->SetPosition(main->transform()->position());
   c->Move();
 }
 
@@ -288,7 +293,9 @@ void PlayerController::StopMove() {
     if (PlayerCharacter* c = listCharacters[i].get()) c->Idle();
 }
 
-void PlayerController::WaitingEnemy() { StopMove(); }
+void PlayerController::WaitingEnemy() {
+  StopMove();
+}
 
 void PlayerController::MoveToCenterWin(float time) {
   Rigidbody* body = rb.get();
@@ -305,8 +312,8 @@ void PlayerController::SortingCharacter() {
     for (int index = 0; index < n; ++index) {
       const int i = index % col;
       const int r = index / col;
-      const glm::vec3 target(-(static_cast<float>(col) * d) / 2.0f + static_cast<float>(r % 2) * 0.2f +
-                                 static_cast<float>(i) * d,
+      const glm::vec3 target(-(static_cast<float>(col) * d) / 2.0f +
+                                 static_cast<float>(r % 2) * 0.2f + static_cast<float>(i) * d,
                              0.0f, -(static_cast<float>(r) * d) / 2.0f);
       if (PlayerCharacter* c = listCharacters[static_cast<size_t>(index)].get()) {
         c->currentPos = target;
@@ -326,7 +333,8 @@ void PlayerController::OnActionGate(int newCount, bool isMovingToCenter) {
   if (newCount > 0) {
     if (newCount < n) {
       std::vector<Ref<PlayerCharacter>> doomed;
-      for (int i = n - 1; i >= newCount; --i) doomed.push_back(listCharacters[static_cast<size_t>(i)]);
+      for (int i = n - 1; i >= newCount; --i)
+        doomed.push_back(listCharacters[static_cast<size_t>(i)]);
       for (auto& c : doomed)
         if (c) c->Dead();
       for (auto& c : doomed) RemoveCharacter(c.get());

@@ -36,7 +36,8 @@ CameraPose VirtualCamera::State() const {
     if (len > 1e-5f) {
       // Keep the up direction of the world unless the view is nearly vertical.
       const glm::vec3 dir = to / len;
-      const glm::vec3 up = std::abs(dir.y) > 0.999f ? view * glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0, 1, 0);
+      const glm::vec3 up =
+          std::abs(dir.y) > 0.999f ? view * glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0, 1, 0);
       pose.rotation = glm::quatLookAtLH(dir, up);
     }
   }

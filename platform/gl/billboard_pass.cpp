@@ -157,10 +157,12 @@ void BillboardPass::DrawParticles(const render::RenderFrame& frame, const FrameU
   gl_.DepthMask(GL_FALSE);
   gl_.Enable(GL_BLEND);
   gl_.Disable(GL_CULL_FACE);
-  for (render::ParticleBlend blend : {render::ParticleBlend::Alpha, render::ParticleBlend::Additive}) {
+  for (render::ParticleBlend blend :
+       {render::ParticleBlend::Alpha, render::ParticleBlend::Additive}) {
     quads_.clear();
     for (const render::Particle& p : frame.particles)
-      if (p.blend == blend && p.size > 0.0f) quads_.push_back({glm::vec4(p.position, p.size), p.color});
+      if (p.blend == blend && p.size > 0.0f)
+        quads_.push_back({glm::vec4(p.position, p.size), p.color});
     if (quads_.empty()) continue;
     const bool additive = blend == render::ParticleBlend::Additive;
     gl_.Uniform1f(particleProgram_.Uniform("uAdditive"), additive ? 1.0f : 0.0f);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 namespace tov::gl {
 
@@ -29,13 +28,17 @@ float Hash(int i) {
 const glm::vec4 kBlueGate{0.15f, 0.5f, 1.0f, 0.62f};
 const glm::vec4 kRedGate{1.0f, 0.22f, 0.28f, 0.62f};
 
-void AddGatePair(render::RenderFrame& f, float z, const char* left, bool leftGood, const char* right,
-                 bool rightGood) {
-  const struct { float x; const char* text; bool good; } sides[] = {{-2.05f, left, leftGood},
-                                                                     {2.05f, right, rightGood}};
+void AddGatePair(render::RenderFrame& f, float z, const char* left, bool leftGood,
+                 const char* right, bool rightGood) {
+  const struct {
+    float x;
+    const char* text;
+    bool good;
+  } sides[] = {{-2.05f, left, leftGood}, {2.05f, right, rightGood}};
   for (const auto& s : sides) {
     const glm::vec4 panel = s.good ? kBlueGate : kRedGate;
-    const glm::vec4 frame = s.good ? glm::vec4(0.25f, 0.6f, 1.0f, 1.0f) : glm::vec4(1.0f, 0.3f, 0.35f, 1.0f);
+    const glm::vec4 frame =
+        s.good ? glm::vec4(0.25f, 0.6f, 1.0f, 1.0f) : glm::vec4(1.0f, 0.3f, 0.35f, 1.0f);
     f.Add(MeshKind::GatePanel, Pose({s.x, 0, z}), panel).emission = 0.35f;
     f.Add(MeshKind::GateFrame, Pose({s.x, 0, z}), frame);
     render::TextLabel& l = f.labels.emplace_back();
@@ -44,7 +47,8 @@ void AddGatePair(render::RenderFrame& f, float z, const char* left, bool leftGoo
     l.height = 1.5f;
     l.pixelSize = 96.0f;
     l.color = glm::vec4(1.0f);
-    l.outlineColor = s.good ? glm::vec4(0.05f, 0.2f, 0.6f, 1.0f) : glm::vec4(0.55f, 0.05f, 0.08f, 1.0f);
+    l.outlineColor =
+        s.good ? glm::vec4(0.05f, 0.2f, 0.6f, 1.0f) : glm::vec4(0.55f, 0.05f, 0.08f, 1.0f);
     l.outlineWidth = 5.0f;
   }
 }
@@ -83,7 +87,8 @@ void AddHud(render::RenderFrame& f, const DemoSceneOptions& o) {
   crowd.pixelSize = 28 * u;
   crowd.outlineColor = {0.05f, 0.15f, 0.5f, 1.0f};
   crowd.outlineWidth = 3 * u;
-  ui.Panel({w * 0.5f - 40 * u, h * 0.5f - 10 * u, 80 * u, 40 * u}, {0.2f, 0.45f, 1.0f, 0.92f}, 20 * u);
+  ui.Panel({w * 0.5f - 40 * u, h * 0.5f - 10 * u, 80 * u, 40 * u}, {0.2f, 0.45f, 1.0f, 0.92f},
+           20 * u);
   ui.Text({w * 0.5f - 40 * u, h * 0.5f - 10 * u, 80 * u, 40 * u}, std::to_string(o.heroes), crowd);
 }
 
@@ -111,7 +116,8 @@ render::RenderFrame BuildDemoScene(const DemoSceneOptions& o) {
 
   // Ground far below and the track on top.
   f.Add(MeshKind::Ground, Pose({0, -3.0f, 60}), {0.55f, 0.86f, 0.78f, 1});
-  for (int i = -2; i < 7; ++i) f.Add(MeshKind::TrackSegment, Pose({0, 0, i * 10.0f}), DemoPalette::kTrack);
+  for (int i = -2; i < 7; ++i)
+    f.Add(MeshKind::TrackSegment, Pose({0, 0, i * 10.0f}), DemoPalette::kTrack);
 
   // The crowd, centred at the origin and running.
   const float spacing = 0.25f;
@@ -128,7 +134,10 @@ render::RenderFrame BuildDemoScene(const DemoSceneOptions& o) {
   }
 
   AddGatePair(f, 7.0f, "x2", true, "-5", false);
-  AddGatePair(f, 30.0f, "+10", true, "\xC3\xB7" "3", false);
+  AddGatePair(f, 30.0f, "+10", true,
+              "\xC3\xB7"
+              "3",
+              false);
 
   // Coins in a line before the first gate, spinning.
   for (int i = 0; i < 5; ++i) {
@@ -156,7 +165,8 @@ render::RenderFrame BuildDemoScene(const DemoSceneOptions& o) {
     pillar = glm::rotate(pillar, glm::radians(90.0f * t), glm::vec3(0, 1, 0));
     f.Add(MeshKind::SpikedPillar, pillar, {0.95f, 0.45f, 0.2f, 1});
     f.shadows.push_back({{3.0f, 0, 20.0f}, 0.8f, 0.3f, 0});
-    f.Add(MeshKind::Cylinder, Pose({-3.0f, 2.0f, 34.0f}, 0, 1.0f) * glm::scale(glm::mat4(1), {0.25f, 4.0f, 0.25f}),
+    f.Add(MeshKind::Cylinder,
+          Pose({-3.0f, 2.0f, 34.0f}, 0, 1.0f) * glm::scale(glm::mat4(1), {0.25f, 4.0f, 0.25f}),
           {0.85f, 0.85f, 0.92f, 1});
     glm::mat4 hammer = glm::translate(glm::mat4(1.0f), {-3.0f, 3.9f, 34.0f});
     hammer = glm::rotate(hammer, std::sin(t * 2.2f) * 1.1f, glm::vec3(0, 0, 1));
@@ -165,21 +175,24 @@ render::RenderFrame BuildDemoScene(const DemoSceneOptions& o) {
     f.Add(MeshKind::MovingBlock, Pose({slide, 0, 24.0f}), {1.0f, 0.82f, 0.15f, 1});
     f.shadows.push_back({{slide, 0, 24.0f}, 1.0f, 0.3f, 0});
     for (int i = 0; i < 4; ++i) {
-      f.Add(MeshKind::Crate, Pose({i % 2 == 0 ? -4.3f : 4.3f, 0, 11.0f + i * 7.0f}, 15.0f * i, 0.8f),
-            glm::vec4(1));
-      f.Add(MeshKind::Cone, Pose({i % 2 == 0 ? 4.4f : -4.4f, 0, 9.0f + i * 6.5f}), {1.0f, 0.45f, 0.1f, 1});
+      f.Add(MeshKind::Crate,
+            Pose({i % 2 == 0 ? -4.3f : 4.3f, 0, 11.0f + i * 7.0f}, 15.0f * i, 0.8f), glm::vec4(1));
+      f.Add(MeshKind::Cone, Pose({i % 2 == 0 ? 4.4f : -4.4f, 0, 9.0f + i * 6.5f}),
+            {1.0f, 0.45f, 0.1f, 1});
     }
   }
 
   // The boss on its platform, with its health bar.
   {
     const glm::vec3 p(0, 0, 46.0f);
-    render::MeshInstance& boss = f.Add(MeshKind::Boss, Pose(p, 180.0f, 2.6f), {0.6f, 0.25f, 0.75f, 1});
+    render::MeshInstance& boss =
+        f.Add(MeshKind::Boss, Pose(p, 180.0f, 2.6f), {0.6f, 0.25f, 0.75f, 1});
     boss.clip = 3;
     boss.clipTime = t;
     f.shadows.push_back({p, 1.3f, 0.35f, 0});
     const glm::vec3 bar(0, 3.6f, 46.0f);
-    f.Add(MeshKind::Quad, Pose(bar) * glm::scale(glm::mat4(1), {2.6f, 0.34f, 1}), {0.12f, 0.1f, 0.15f, 1});
+    f.Add(MeshKind::Quad, Pose(bar) * glm::scale(glm::mat4(1), {2.6f, 0.34f, 1}),
+          {0.12f, 0.1f, 0.15f, 1});
     const float hp = 0.7f;
     f.Add(MeshKind::Quad,
           glm::translate(glm::mat4(1), bar + glm::vec3(-1.2f * (1 - hp), 0, -0.02f)) *
@@ -188,8 +201,9 @@ render::RenderFrame BuildDemoScene(const DemoSceneOptions& o) {
   }
 
   // Finish staircase in rainbow colours.
-  const glm::vec4 rainbow[] = {{1.0f, 0.3f, 0.35f, 1}, {1.0f, 0.6f, 0.2f, 1}, {1.0f, 0.88f, 0.2f, 1},
-                               {0.35f, 0.85f, 0.4f, 1}, {0.25f, 0.7f, 1.0f, 1}, {0.55f, 0.45f, 1.0f, 1}};
+  const glm::vec4 rainbow[] = {{1.0f, 0.3f, 0.35f, 1}, {1.0f, 0.6f, 0.2f, 1},
+                               {1.0f, 0.88f, 0.2f, 1}, {0.35f, 0.85f, 0.4f, 1},
+                               {0.25f, 0.7f, 1.0f, 1}, {0.55f, 0.45f, 1.0f, 1}};
   for (int i = 0; i < 14; ++i)
     f.Add(MeshKind::StairStep, Pose({0, 0.5f + 0.5f * i, 54.0f + i}), rainbow[i % 6]);
 
@@ -203,7 +217,8 @@ render::RenderFrame BuildDemoScene(const DemoSceneOptions& o) {
       p.color = {0.85f, 0.05f, 0.1f, 0.9f};
     } else {
       const int burst = i % 2;
-      const glm::vec3 centre = burst == 0 ? glm::vec3(-3.0f, 9.0f, 60.0f) : glm::vec3(3.5f, 10.5f, 62.0f);
+      const glm::vec3 centre =
+          burst == 0 ? glm::vec3(-3.0f, 9.0f, 60.0f) : glm::vec3(3.5f, 10.5f, 62.0f);
       const float a = Hash(i) * 2 * kPi, b = Hash(i + 5) * kPi;
       const glm::vec3 dir(std::sin(b) * std::cos(a), std::cos(b), std::sin(b) * std::sin(a));
       p.position = centre + dir * (1.5f + Hash(i + 9) * 0.8f);

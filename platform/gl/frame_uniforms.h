@@ -21,9 +21,7 @@ struct FrameUniforms {
 
   static FrameUniforms From(const render::RenderFrame& frame, int width, int height);
   // Fog parameters for shaders: start, end, 1 when fog is on.
-  glm::vec3 FogParams() const {
-    return {light.fogStart, light.fogEnd, light.fog ? 1.0f : 0.0f};
-  }
+  glm::vec3 FogParams() const { return {light.fogStart, light.fogEnd, light.fog ? 1.0f : 0.0f}; }
 };
 
 }  // namespace tov::gl

@@ -48,10 +48,13 @@ void GlRenderer::SetTextSource(TextSource* source) {
 }
 
 void GlRenderer::SetLowDetailPixels(float pixels) {
-  for (const auto& [full, coarse] : lowDetail_) meshes_.SetLowDetail(full, coarse, std::max(pixels, 0.0f));
+  for (const auto& [full, coarse] : lowDetail_)
+    meshes_.SetLowDetail(full, coarse, std::max(pixels, 0.0f));
 }
 
-render::MeshId GlRenderer::UploadMesh(const render::MeshData& mesh) { return meshes_.Upload(mesh); }
+render::MeshId GlRenderer::UploadMesh(const render::MeshData& mesh) {
+  return meshes_.Upload(mesh);
+}
 
 render::SpriteId GlRenderer::UploadSprite(const render::Image& image) {
   return sprites_.Upload(image);

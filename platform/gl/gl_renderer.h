@@ -37,9 +37,13 @@ class GlRenderer {
   render::MeshId UploadMesh(const render::MeshData& mesh);
   render::SpriteId UploadSprite(const render::Image& image);
   // Puts a sprite under a chosen id (false for id 0 or a bad image).
-  bool SetSprite(render::SpriteId id, const render::Image& image) { return sprites_.Set(id, image); }
+  bool SetSprite(render::SpriteId id, const render::Image& image) {
+    return sprites_.Set(id, image);
+  }
   // Sprites that texts show for <sprite=n>: entry n.
-  void SetInlineSprites(std::vector<render::SpriteId> sprites) { inlineSprites_ = std::move(sprites); }
+  void SetInlineSprites(std::vector<render::SpriteId> sprites) {
+    inlineSprites_ = std::move(sprites);
+  }
 
   // Figures whose bounding sphere covers fewer pixels of screen height than
   // this draw their coarse version (0: always full detail).

@@ -4,7 +4,9 @@
 
 namespace tov::gl {
 
-GlyphTextures::~GlyphTextures() { Reset(); }
+GlyphTextures::~GlyphTextures() {
+  Reset();
+}
 
 void GlyphTextures::Reset() {
   for (Page& p : pages_)

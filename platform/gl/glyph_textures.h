@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/gl/gl_api.h"
 #include "platform/gl/text_source.h"

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
-
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "platform/gl/glyph_shading.h"
 
@@ -129,7 +128,8 @@ void LabelPass::Build(const render::RenderFrame& frame, const FrameUniforms& u, 
       const glm::vec4 color = label.color * g.tint;
       const glm::vec2 outlineSolid(label.outlineWidth, solid ? 1.0f : 0.0f);
       auto corner = [&](glm::vec2 p, glm::vec2 t) {
-        const glm::vec3 pos = label.position + right * ((p.x - half.x) * s) + up * ((half.y - p.y) * s);
+        const glm::vec3 pos =
+            label.position + right * ((p.x - half.x) * s) + up * ((half.y - p.y) * s);
         return Vertex{pos, t, bounds, color, label.outlineColor, outlineSolid};
       };
       const Vertex a = corner(p0, t0), b = corner({p1.x, p0.y}, {t1.x, t0.y});

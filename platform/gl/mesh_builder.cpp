@@ -1,7 +1,6 @@
 #include "platform/gl/mesh_builder.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace tov::gl {
@@ -9,8 +8,12 @@ namespace tov::gl {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-bool Mirrors(const glm::mat4& xf) { return glm::determinant(glm::mat3(xf)) < 0.0f; }
-glm::mat3 NormalMatrix(const glm::mat4& xf) { return glm::transpose(glm::inverse(glm::mat3(xf))); }
+bool Mirrors(const glm::mat4& xf) {
+  return glm::determinant(glm::mat3(xf)) < 0.0f;
+}
+glm::mat3 NormalMatrix(const glm::mat4& xf) {
+  return glm::transpose(glm::inverse(glm::mat3(xf)));
+}
 }  // namespace
 
 glm::mat4 Trs(const glm::vec3& position, const glm::vec3& eulerDegrees, const glm::vec3& scale) {
@@ -61,9 +64,9 @@ void MeshBuilder::Box(const glm::mat4& xf) {
   const bool flip = Mirrors(xf);
   // Each face: normal, and two axes u, v with cross(u, v) = normal.
   const glm::vec3 faces[6][3] = {
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
   for (const auto& f : faces) {
     const glm::vec3 n = f[0], u = f[1], v = f[2];
     const glm::vec3 c = n * 0.5f;
@@ -106,8 +109,10 @@ void MeshBuilder::Frustum(const glm::mat4& xf, float bottomRadius, float topRadi
       const float a0 = 2.0f * kPi * i / segments, a1 = 2.0f * kPi * (i + 1) / segments;
       const uint32_t p0 = Vertex(xf, nx, glm::vec3(std::sin(a0) * r, y, std::cos(a0) * r), n);
       const uint32_t p1 = Vertex(xf, nx, glm::vec3(std::sin(a1) * r, y, std::cos(a1) * r), n);
-      if (side == 0) Triangle(centre, p1, p0, flip);
-      else Triangle(centre, p0, p1, flip);
+      if (side == 0)
+        Triangle(centre, p1, p0, flip);
+      else
+        Triangle(centre, p0, p1, flip);
     }
   }
 }

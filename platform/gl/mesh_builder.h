@@ -19,13 +19,13 @@ class MeshBuilder {
   MeshBuilder& Part(render::BodyPart part, const glm::vec3& pivot = glm::vec3(0.0f));
   MeshBuilder& Unlit(bool unlit);
 
-  void Box(const glm::mat4& xf);                          // unit cube centred
+  void Box(const glm::mat4& xf);  // unit cube centred
   void Frustum(const glm::mat4& xf, float bottomRadius, float topRadius, int segments,
-               bool caps = true);                         // height 1 along y, centred
+               bool caps = true);  // height 1 along y, centred
   void Cylinder(const glm::mat4& xf, int segments) { Frustum(xf, 0.5f, 0.5f, segments); }
   void Cone(const glm::mat4& xf, int segments) { Frustum(xf, 0.5f, 0.0f, segments); }
   void Sphere(const glm::mat4& xf, int rings, int segments);  // radius 0.5
-  void Quad(const glm::mat4& xf);  // 1 x 1 in the xy plane, facing -z
+  void Quad(const glm::mat4& xf);                             // 1 x 1 in the xy plane, facing -z
 
   const render::MeshData& Data() const { return data_; }
   render::MeshData Take() { return std::move(data_); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-
 #include <glm/gtc/type_ptr.hpp>
 
 namespace tov::gl {
@@ -287,9 +286,9 @@ void MeshPass::Prepare(const render::RenderFrame& frame, const FrameUniforms& u,
     }
     const GpuMesh& g = meshes_[m.mesh];
     const glm::vec3 centre = glm::vec3(m.model * glm::vec4(g.centre, 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(m.model[0])),
-                                  glm::length(glm::vec3(m.model[1])),
-                                  glm::length(glm::vec3(m.model[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(m.model[0])), glm::length(glm::vec3(m.model[1])),
+                  glm::length(glm::vec3(m.model[2]))});
     // Posed figures reach beyond their rest pose.
     const float radius = g.radius * scale * (IsFigure(m.mesh) ? 1.6f : 1.0f);
     bool inside = true;

@@ -38,7 +38,9 @@ glm::mat4 Between(const glm::vec3& a, const glm::vec3& b, float w, float d) {
   return m;
 }
 
-glm::mat4 Scale(const glm::vec3& at, const glm::vec3& size) { return Trs(at, glm::vec3(0), size); }
+glm::mat4 Scale(const glm::vec3& at, const glm::vec3& size) {
+  return Trs(at, glm::vec3(0), size);
+}
 
 void Legs(MeshBuilder& b, float hipY, float spread, float width, float depth, float shade) {
   for (int side = -1; side <= 1; side += 2) {
@@ -112,7 +114,9 @@ MeshData Enemy() {
       const glm::vec3 grip = hand + glm::vec3(0, -0.03f, -0.04f);
       const glm::vec3 tip = hand + glm::vec3(0, 0.2f, 0.4f);
       b.Color(kWood, 0.0f).Box(Between(grip, tip, 0.045f, 0.045f));
-      b.Color(kDarkWood, 0.0f).Box(Between(hand + glm::vec3(0, 0.12f, 0.24f), tip + glm::vec3(0, 0.04f, 0.08f), 0.1f, 0.1f));
+      b.Color(kDarkWood, 0.0f)
+          .Box(Between(hand + glm::vec3(0, 0.12f, 0.24f), tip + glm::vec3(0, 0.04f, 0.08f), 0.1f,
+                       0.1f));
     }
   }
   return b.Take();
@@ -128,7 +132,8 @@ MeshData Boss() {
   b.Color(glm::vec3(0.98f, 0.76f, 0.22f), 0.0f).Box(Scale({0, 0.44f, 0}, {0.5f, 0.05f, 0.33f}));
   for (int side = -1; side <= 1; side += 2) {
     b.Color(kIron, 0.0f).Sphere(Scale({side * 0.28f, 0.76f, 0}, {0.22f, 0.13f, 0.24f}), 5, 10);
-    b.Color(kSteel, 0.0f).Cone(Trs({side * 0.31f, 0.86f, 0}, {0, 0, -side * 20.0f}, {0.06f, 0.12f, 0.06f}), 6);
+    b.Color(kSteel, 0.0f)
+        .Cone(Trs({side * 0.31f, 0.86f, 0}, {0, 0, -side * 20.0f}, {0.06f, 0.12f, 0.06f}), 6);
   }
 
   b.Part(BodyPart::Head, {0, 0.76f, 0});
@@ -161,10 +166,13 @@ MeshData Boss() {
 MeshData TrackSegment() {
   MeshBuilder b;
   for (int i = 0; i < 5; ++i)
-    b.Color(kWhite * (i % 2 == 0 ? 1.0f : 0.94f)).Box(Scale({0, -0.3f, 1.0f + 2.0f * i}, {10, 0.6f, 2}));
+    b.Color(kWhite * (i % 2 == 0 ? 1.0f : 0.94f))
+        .Box(Scale({0, -0.3f, 1.0f + 2.0f * i}, {10, 0.6f, 2}));
   for (int side = -1; side <= 1; side += 2) {
-    b.Color(glm::vec3(0.97f, 0.97f, 1.0f), 0.0f).Box(Scale({side * 5.15f, -0.1f, 5}, {0.3f, 0.8f, 10}));
-    b.Color(glm::vec3(1.0f, 0.78f, 0.3f), 0.0f).Box(Scale({side * 5.15f, 0.31f, 5}, {0.34f, 0.04f, 10}));
+    b.Color(glm::vec3(0.97f, 0.97f, 1.0f), 0.0f)
+        .Box(Scale({side * 5.15f, -0.1f, 5}, {0.3f, 0.8f, 10}));
+    b.Color(glm::vec3(1.0f, 0.78f, 0.3f), 0.0f)
+        .Box(Scale({side * 5.15f, 0.31f, 5}, {0.34f, 0.04f, 10}));
   }
   return b.Take();
 }
@@ -196,7 +204,8 @@ MeshData StairStep() {
 MeshData Coin() {
   MeshBuilder b;
   b.Cylinder(Trs({0, 0, 0}, {90, 0, 0}, {1, 0.12f, 1}), 24);
-  b.Color(glm::vec3(1.0f, 0.86f, 0.62f)).Cylinder(Trs({0, 0, 0}, {90, 0, 0}, {0.72f, 0.14f, 0.72f}), 24);
+  b.Color(glm::vec3(1.0f, 0.86f, 0.62f))
+      .Cylinder(Trs({0, 0, 0}, {90, 0, 0}, {0.72f, 0.14f, 0.72f}), 24);
   b.Color(kWhite).Box(Scale({0, 0, 0}, {0.12f, 0.42f, 0.155f}));
   return b.Take();
 }
@@ -234,7 +243,8 @@ MeshData MovingBlock() {
   MeshBuilder b;
   b.Box(Scale({0, 0.5f, 0}, {1.6f, 1, 1}));
   b.Color(kIron, 0.0f);
-  for (int side = -1; side <= 1; side += 2) b.Box(Scale({side * 0.7f, 0.5f, 0}, {0.12f, 1.02f, 1.02f}));
+  for (int side = -1; side <= 1; side += 2)
+    b.Box(Scale({side * 0.7f, 0.5f, 0}, {0.12f, 1.02f, 1.02f}));
   return b.Take();
 }
 
@@ -313,8 +323,12 @@ MeshData LowEnemy() {
     b.Part(side < 0 ? BodyPart::LeftArm : BodyPart::RightArm, shoulder);
     b.Color(kWhite).Box(Between(shoulder, hand, 0.1f, 0.1f));
     if (side > 0) {
-      b.Color(kWood, 0.0f).Box(Between(hand + glm::vec3(0, -0.03f, -0.04f), hand + glm::vec3(0, 0.2f, 0.4f), 0.05f, 0.05f));
-      b.Color(kDarkWood, 0.0f).Box(Between(hand + glm::vec3(0, 0.12f, 0.24f), hand + glm::vec3(0, 0.24f, 0.48f), 0.1f, 0.1f));
+      b.Color(kWood, 0.0f)
+          .Box(Between(hand + glm::vec3(0, -0.03f, -0.04f), hand + glm::vec3(0, 0.2f, 0.4f), 0.05f,
+                       0.05f));
+      b.Color(kDarkWood, 0.0f)
+          .Box(Between(hand + glm::vec3(0, 0.12f, 0.24f), hand + glm::vec3(0, 0.24f, 0.48f), 0.1f,
+                       0.1f));
     }
   }
   return b.Take();
@@ -325,7 +339,8 @@ MeshData LowBoss() {
   LowLegs(b, 0.38f, 0.12f, 0.17f, 0.19f, 0.7f);
   b.Part(BodyPart::Rigid);
   b.Color(kWhite).Box(Scale({0, 0.57f, 0.02f}, {0.52f, 0.38f, 0.34f}));
-  b.Color(glm::vec3(0.98f, 0.76f, 0.22f), 0.0f).Box(Scale({0, 0.42f, 0.02f}, {0.53f, 0.06f, 0.35f}));
+  b.Color(glm::vec3(0.98f, 0.76f, 0.22f), 0.0f)
+      .Box(Scale({0, 0.42f, 0.02f}, {0.53f, 0.06f, 0.35f}));
   for (int side = -1; side <= 1; side += 2)
     b.Color(kIron, 0.0f).Box(Scale({side * 0.28f, 0.77f, 0}, {0.2f, 0.1f, 0.24f}));
   b.Part(BodyPart::Head, {0, 0.76f, 0});
@@ -355,7 +370,8 @@ MeshData LowSpikedPillar() {
     for (int j = 0; j < 6; ++j) {
       const float angle = j * 60.0f + (ring % 2) * 30.0f;
       const float a = glm::radians(angle);
-      const glm::vec3 at = glm::vec3(std::sin(a), 0, std::cos(a)) * 0.47f + glm::vec3(0, 0.4f + 0.42f * ring, 0);
+      const glm::vec3 at =
+          glm::vec3(std::sin(a), 0, std::cos(a)) * 0.47f + glm::vec3(0, 0.4f + 0.42f * ring, 0);
       b.Cone(Trs(at, {90, angle, 0}, {0.17f, 0.32f, 0.17f}), 4);
     }
   return b.Take();
@@ -365,37 +381,68 @@ MeshData LowSpikedPillar() {
 
 MeshData BuildLowDetailMesh(MeshKind kind) {
   switch (kind) {
-    case MeshKind::Hero: return LowHero();
-    case MeshKind::Enemy: return LowEnemy();
-    case MeshKind::Boss: return LowBoss();
-    case MeshKind::SpikedPillar: return LowSpikedPillar();
-    default: return {};
+    case MeshKind::Hero:
+      return LowHero();
+    case MeshKind::Enemy:
+      return LowEnemy();
+    case MeshKind::Boss:
+      return LowBoss();
+    case MeshKind::SpikedPillar:
+      return LowSpikedPillar();
+    default:
+      return {};
   }
 }
 
 MeshData BuildMesh(MeshKind kind) {
   MeshBuilder b;
   switch (kind) {
-    case MeshKind::Cube: b.Box(glm::mat4(1.0f)); break;
-    case MeshKind::Sphere: b.Sphere(glm::mat4(1.0f), 12, 20); break;
-    case MeshKind::Cylinder: b.Cylinder(glm::mat4(1.0f), 20); break;
-    case MeshKind::Quad: b.Unlit(true).Quad(glm::mat4(1.0f)); break;
-    case MeshKind::Ground: b.Box(Scale({0, -0.05f, 0}, {200, 0.1f, 200})); break;
-    case MeshKind::TrackSegment: return TrackSegment();
-    case MeshKind::Hero: return Hero();
-    case MeshKind::Enemy: return Enemy();
-    case MeshKind::Boss: return Boss();
-    case MeshKind::GatePanel: return GatePanel();
-    case MeshKind::GateFrame: return GateFrame();
-    case MeshKind::StairStep: return StairStep();
-    case MeshKind::Coin: return Coin();
-    case MeshKind::SpikedPillar: return SpikedPillar();
-    case MeshKind::Hammer: return Hammer();
-    case MeshKind::MovingBlock: return MovingBlock();
-    case MeshKind::Crate: return Crate();
-    case MeshKind::Cone: return Cone();
-    case MeshKind::Bullet: b.Unlit(true).Sphere(Scale({0, 0, 0}, {0.08f, 0.08f, 0.3f}), 4, 8); break;
-    case MeshKind::Count: break;
+    case MeshKind::Cube:
+      b.Box(glm::mat4(1.0f));
+      break;
+    case MeshKind::Sphere:
+      b.Sphere(glm::mat4(1.0f), 12, 20);
+      break;
+    case MeshKind::Cylinder:
+      b.Cylinder(glm::mat4(1.0f), 20);
+      break;
+    case MeshKind::Quad:
+      b.Unlit(true).Quad(glm::mat4(1.0f));
+      break;
+    case MeshKind::Ground:
+      b.Box(Scale({0, -0.05f, 0}, {200, 0.1f, 200}));
+      break;
+    case MeshKind::TrackSegment:
+      return TrackSegment();
+    case MeshKind::Hero:
+      return Hero();
+    case MeshKind::Enemy:
+      return Enemy();
+    case MeshKind::Boss:
+      return Boss();
+    case MeshKind::GatePanel:
+      return GatePanel();
+    case MeshKind::GateFrame:
+      return GateFrame();
+    case MeshKind::StairStep:
+      return StairStep();
+    case MeshKind::Coin:
+      return Coin();
+    case MeshKind::SpikedPillar:
+      return SpikedPillar();
+    case MeshKind::Hammer:
+      return Hammer();
+    case MeshKind::MovingBlock:
+      return MovingBlock();
+    case MeshKind::Crate:
+      return Crate();
+    case MeshKind::Cone:
+      return Cone();
+    case MeshKind::Bullet:
+      b.Unlit(true).Sphere(Scale({0, 0, 0}, {0.08f, 0.08f, 0.3f}), 4, 8);
+      break;
+    case MeshKind::Count:
+      break;
   }
   return b.Take();
 }

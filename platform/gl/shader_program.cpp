@@ -66,7 +66,9 @@ bool ShaderProgram::Build(const GlApi& gl, std::string_view name, const char* ve
   return true;
 }
 
-void ShaderProgram::Use() const { gl_->UseProgram(program_); }
+void ShaderProgram::Use() const {
+  gl_->UseProgram(program_);
+}
 
 GLint ShaderProgram::Uniform(const char* name) {
   auto it = uniforms_.find(name);

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/ui_list.h"
 

@@ -9,14 +9,19 @@ namespace {
 
 TextAlignment ToAlignment(render::TextAlign align) {
   switch (align) {
-    case render::TextAlign::Left: return TextAlignment::Left;
-    case render::TextAlign::Right: return TextAlignment::Right;
-    case render::TextAlign::Center: break;
+    case render::TextAlign::Left:
+      return TextAlignment::Left;
+    case render::TextAlign::Right:
+      return TextAlignment::Right;
+    case render::TextAlign::Center:
+      break;
   }
   return TextAlignment::Center;
 }
 
-glm::vec4 ToTint(const TextColor& c) { return glm::vec4(c.r, c.g, c.b, c.a) / 255.0f; }
+glm::vec4 ToTint(const TextColor& c) {
+  return glm::vec4(c.r, c.g, c.b, c.a) / 255.0f;
+}
 
 }  // namespace
 
@@ -79,8 +84,10 @@ void TextSystemSource::Layout(std::string_view utf8, float pixelSize, float wrap
         g.kind = GlyphKind::Solid;
         const float t = std::max(1.0f, std::round(size / 16.0f));
         const glm::vec2 a = g.min, b = g.max;
-        const glm::vec4 bars[4] = {{a.x, a.y, b.x, a.y + t}, {a.x, b.y - t, b.x, b.y},
-                                   {a.x, a.y, a.x + t, b.y}, {b.x - t, a.y, b.x, b.y}};
+        const glm::vec4 bars[4] = {{a.x, a.y, b.x, a.y + t},
+                                   {a.x, b.y - t, b.x, b.y},
+                                   {a.x, a.y, a.x + t, b.y},
+                                   {b.x - t, a.y, b.x, b.y}};
         for (const glm::vec4& bar : bars) {
           g.min = {bar.x, bar.y};
           g.max = {bar.z, bar.w};
@@ -94,7 +101,9 @@ void TextSystemSource::Layout(std::string_view utf8, float pixelSize, float wrap
   if (layout.atlasGeneration == text_.Atlas().Generation()) cache_.emplace(key_, out);
 }
 
-int TextSystemSource::PageCount() const { return text_.Atlas().PageCount(); }
+int TextSystemSource::PageCount() const {
+  return text_.Atlas().PageCount();
+}
 
 AtlasPage TextSystemSource::Page(int index) {
   GlyphAtlas& atlas = text_.Atlas();
@@ -127,6 +136,8 @@ AtlasPage TextSystemSource::Page(int index) {
   return view;
 }
 
-int TextSystemSource::GlyphPadding() const { return text_.Atlas().Options().padding; }
+int TextSystemSource::GlyphPadding() const {
+  return text_.Atlas().Options().padding;
+}
 
 }  // namespace tov::gl

@@ -16,8 +16,8 @@ class TextSystemSource : public TextSource {
   explicit TextSystemSource(TextSystem& text) : text_(text) {}
 
   void SetLanguage(TextLanguage language);
-  void Layout(std::string_view utf8, float pixelSize, float wrapWidth,
-              render::TextAlign align, TextBlock& out) override;
+  void Layout(std::string_view utf8, float pixelSize, float wrapWidth, render::TextAlign align,
+              TextBlock& out) override;
   int PageCount() const override;
   AtlasPage Page(int index) override;
   int GlyphPadding() const override;

@@ -150,11 +150,10 @@ bool UiPass::Initialize(std::string& error) {
   gl_.BindVertexArray(vao_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
   const GLsizei stride = sizeof(Vertex);
-  const size_t offsets[] = {offsetof(Vertex, position), offsetof(Vertex, uv),
-                            offsetof(Vertex, color),    offsetof(Vertex, local),
-                            offsetof(Vertex, shape),    offsetof(Vertex, fill),
-                            offsetof(Vertex, clip),     offsetof(Vertex, extra),
-                            offsetof(Vertex, uvBounds)};
+  const size_t offsets[] = {
+      offsetof(Vertex, position), offsetof(Vertex, uv),    offsetof(Vertex, color),
+      offsetof(Vertex, local),    offsetof(Vertex, shape), offsetof(Vertex, fill),
+      offsetof(Vertex, clip),     offsetof(Vertex, extra), offsetof(Vertex, uvBounds)};
   const GLint sizes[] = {2, 2, 4, 4, 4, 4, 4, 4, 4};
   for (GLuint i = 0; i < 9; ++i) {
     gl_.EnableVertexAttribArray(i);
@@ -168,7 +167,8 @@ bool UiPass::Initialize(std::string& error) {
 void UiPass::AddQuad(const glm::vec2& p0, const glm::vec2& p1, const glm::vec2& t0,
                      const glm::vec2& t1, const Vertex& common, GLuint sprite, int page) {
   Batch* batch = batches_.empty() ? nullptr : &batches_.back();
-  const bool fits = batch != nullptr && (sprite == 0 || batch->sprite == 0 || batch->sprite == sprite) &&
+  const bool fits = batch != nullptr &&
+                    (sprite == 0 || batch->sprite == 0 || batch->sprite == sprite) &&
                     (page < 0 || batch->page < 0 || batch->page == page);
   if (!fits) {
     batches_.push_back({0, -1, vertices_.size(), 0});
@@ -190,7 +190,8 @@ void UiPass::AddQuad(const glm::vec2& p0, const glm::vec2& p1, const glm::vec2& 
   batch->count += 6;
 }
 
-void UiPass::AddShape(const render::UiItem& item, const glm::vec4& clip, const SpriteStore& sprites) {
+void UiPass::AddShape(const render::UiItem& item, const glm::vec4& clip,
+                      const SpriteStore& sprites) {
   const render::Rect& r = item.rect;
   if (r.width <= 0.0f || r.height <= 0.0f) return;
   const bool textured = item.kind == render::UiItemKind::Image && item.sprite != render::kNoSprite;
@@ -198,7 +199,8 @@ void UiPass::AddShape(const render::UiItem& item, const glm::vec4& clip, const S
   v.color = glm::vec4(glm::vec3(item.color), item.color.a * item.alpha);
   // The quad helper turns the centre into per-corner offsets.
   v.local = glm::vec4(r.x + r.width * 0.5f, r.y + r.height * 0.5f, r.width * 0.5f, r.height * 0.5f);
-  v.shape = glm::vec4(item.cornerRadius, textured ? kModeSprite : kModeFlat, item.borderWidth, 0.0f);
+  v.shape =
+      glm::vec4(item.cornerRadius, textured ? kModeSprite : kModeFlat, item.borderWidth, 0.0f);
   v.fill = glm::vec4(static_cast<float>(item.fill), item.fillAmount,
                      static_cast<float>(item.fillOrigin), item.fillClockwise ? 1.0f : 0.0f);
   v.clip = clip;
@@ -208,7 +210,8 @@ void UiPass::AddShape(const render::UiItem& item, const glm::vec4& clip, const S
   const glm::vec4 b = item.sliceBorder;
   if (!textured || (b.x <= 0 && b.y <= 0 && b.z <= 0 && b.w <= 0)) {
     // Image rows are stored top down, so v = 0 is the top of the sprite.
-    AddQuad({r.x, r.y}, {r.x + r.width, r.y + r.height}, {uv.x, uv.y}, {uv.z, uv.w}, v, texture, -1);
+    AddQuad({r.x, r.y}, {r.x + r.width, r.y + r.height}, {uv.x, uv.y}, {uv.z, uv.w}, v, texture,
+            -1);
     return;
   }
   // Nine slices; borders shrink evenly when the rectangle is smaller than them.
@@ -227,16 +230,21 @@ void UiPass::AddShape(const render::UiItem& item, const glm::vec4& clip, const S
 }
 
 void UiPass::AddText(const render::UiItem& item, const glm::vec4& clip, TextSource& text,
-                     const SpriteStore& sprites, const std::vector<render::SpriteId>& inlineSprites) {
+                     const SpriteStore& sprites,
+                     const std::vector<render::SpriteId>& inlineSprites) {
   const render::Rect& r = item.rect;
   const render::TextStyle& st = item.style;
   if (item.text.empty() || st.pixelSize <= 0.0f) return;
   text.Layout(item.text, st.pixelSize, st.wrap ? r.width : 0.0f, st.align, block_);
   glm::vec2 origin(r.x, r.y);
-  if (st.align == render::TextAlign::Center) origin.x += (r.width - block_.size.x) * 0.5f;
-  else if (st.align == render::TextAlign::Right) origin.x += r.width - block_.size.x;
-  if (st.verticalAlign == render::TextVerticalAlign::Middle) origin.y += (r.height - block_.size.y) * 0.5f;
-  else if (st.verticalAlign == render::TextVerticalAlign::Bottom) origin.y += r.height - block_.size.y;
+  if (st.align == render::TextAlign::Center)
+    origin.x += (r.width - block_.size.x) * 0.5f;
+  else if (st.align == render::TextAlign::Right)
+    origin.x += r.width - block_.size.x;
+  if (st.verticalAlign == render::TextVerticalAlign::Middle)
+    origin.y += (r.height - block_.size.y) * 0.5f;
+  else if (st.verticalAlign == render::TextVerticalAlign::Bottom)
+    origin.y += r.height - block_.size.y;
   origin = glm::floor(origin + 0.5f);
 
   const float alpha = item.alpha;
@@ -293,8 +301,10 @@ void UiPass::Build(const render::UiList& ui, TextSource& text, const SpriteStore
   for (const render::UiItem& item : ui.items) {
     if (item.alpha <= 0.0f) continue;
     const glm::vec4 clip = ClipOf(item);
-    if (item.kind == render::UiItemKind::Text) AddText(item, clip, text, sprites, inlineSprites);
-    else AddShape(item, clip, sprites);
+    if (item.kind == render::UiItemKind::Text)
+      AddText(item, clip, text, sprites, inlineSprites);
+    else
+      AddShape(item, clip, sprites);
   }
   stats.uiQuads += static_cast<int>(vertices_.size() / 6);
 }

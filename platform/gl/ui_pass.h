@@ -36,11 +36,11 @@ class UiPass {
     glm::vec2 position;
     glm::vec2 uv;
     glm::vec4 color;
-    glm::vec4 local;  // offset from the rect centre, half size
-    glm::vec4 shape;  // corner radius, mode, border width, outline width
-    glm::vec4 fill;   // method, amount, origin, clockwise
-    glm::vec4 clip;   // x0, y0, x1, y1
-    glm::vec4 extra;  // border or outline colour
+    glm::vec4 local;     // offset from the rect centre, half size
+    glm::vec4 shape;     // corner radius, mode, border width, outline width
+    glm::vec4 fill;      // method, amount, origin, clockwise
+    glm::vec4 clip;      // x0, y0, x1, y1
+    glm::vec4 extra;     // border or outline colour
     glm::vec4 uvBounds;  // a glyph's rectangle in the atlas, grown by the padding
   };
   struct Batch {

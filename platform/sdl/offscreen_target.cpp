@@ -5,7 +5,9 @@
 
 namespace tov::sdl {
 
-OffscreenTarget::~OffscreenTarget() { Release(); }
+OffscreenTarget::~OffscreenTarget() {
+  Release();
+}
 
 void OffscreenTarget::Release() {
   const GLuint fbos[] = {drawFbo_, resolveFbo_};
@@ -33,8 +35,10 @@ bool OffscreenTarget::Create(int width, int height, int samples, std::string& er
 
   auto storage = [&](GLuint rbo, GLenum format, int count) {
     gl_.BindRenderbuffer(GL_RENDERBUFFER, rbo);
-    if (count > 0) gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, width, height);
-    else gl_.RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    if (count > 0)
+      gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, width, height);
+    else
+      gl_.RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
   };
   gl_.GenFramebuffers(1, &drawFbo_);
   gl_.GenRenderbuffers(1, &drawColor_);
@@ -64,9 +68,13 @@ bool OffscreenTarget::Create(int width, int height, int samples, std::string& er
   return true;
 }
 
-void OffscreenTarget::Bind() const { gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_); }
+void OffscreenTarget::Bind() const {
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+}
 
-void OffscreenTarget::Unbind() const { gl_.BindFramebuffer(GL_FRAMEBUFFER, 0); }
+void OffscreenTarget::Unbind() const {
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 render::Image OffscreenTarget::ReadPixels() const {
   render::Image image;

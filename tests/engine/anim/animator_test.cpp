@@ -338,7 +338,8 @@ TEST(AnimatorControllerTest, ParametersOfAnAnimatorThatNeverWokeReadAsDefaults) 
   holder->SetActive(false);
   auto* a = world.CreateGameObject("gun", holder->transform())->AddComponent<Animator>();
   FieldReadContext ctx;
-  ASSERT_EQ(TypeRegistry::Get().Find("Animator")->FindField("controller")->read(*a, kBoss, ctx), "");
+  ASSERT_EQ(TypeRegistry::Get().Find("Animator")->FindField("controller")->read(*a, kBoss, ctx),
+            "");
   a->SetFloat("state", 0.5f);
   EXPECT_FLOAT_EQ(a->GetFloat("state"), 0.5f);
   EXPECT_FALSE(a->GetBool("Aim"));

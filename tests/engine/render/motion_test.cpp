@@ -14,11 +14,16 @@ TEST(MotionForClip, FollowsTheSharedClipNumbers) {
     int clip;
     Motion motion;
   } cases[] = {
-      {MeshKind::Hero, 0, Motion::Run},     {MeshKind::Hero, 1, Motion::Shoot},
-      {MeshKind::Hero, 2, Motion::Idle},    {MeshKind::Hero, 3, Motion::None},
-      {MeshKind::Enemy, 1, Motion::Attack}, {MeshKind::Enemy, 3, Motion::Idle},
-      {MeshKind::Enemy, 4, Motion::Run},    {MeshKind::Enemy, 0, Motion::None},
-      {MeshKind::Boss, 4, Motion::Run},     {MeshKind::Crate, 0, Motion::None},
+      {MeshKind::Hero, 0, Motion::Run},
+      {MeshKind::Hero, 1, Motion::Shoot},
+      {MeshKind::Hero, 2, Motion::Idle},
+      {MeshKind::Hero, 3, Motion::None},
+      {MeshKind::Enemy, 1, Motion::Attack},
+      {MeshKind::Enemy, 3, Motion::Idle},
+      {MeshKind::Enemy, 4, Motion::Run},
+      {MeshKind::Enemy, 0, Motion::None},
+      {MeshKind::Boss, 4, Motion::Run},
+      {MeshKind::Crate, 0, Motion::None},
       {MeshKind::Hero, render::kNoClip, Motion::None},
   };
   for (const auto& c : cases)

@@ -77,7 +77,8 @@ TEST_F(BossTest, HealthBarShrinksPerHitAndTheBossDiesOnHitHpMinusOne) {
   EXPECT_FALSE(bar->healthBar->gameObject()->activeSelf());
   StepSeconds(0.12f);
   EXPECT_NEAR(bar->healthBar->localScale().x, 1.0f / 50.0f * 2.0f, 1e-5f);
-  EXPECT_NEAR(bar->gameObject()->GetComponent<TestTint>()->colour.a, 0.0f, 1e-5f) << "the bar faded out";
+  EXPECT_NEAR(bar->gameObject()->GetComponent<TestTint>()->colour.a, 0.0f, 1e-5f)
+      << "the bar faded out";
 }
 
 TEST_F(BossTest, StrikeLandsOnTheDamageEventOnEveryoneStillInReach) {
@@ -141,7 +142,8 @@ TEST_F(BossTest, CrowdStandsCentredAndAimsDuringTheBossFightThenRunsOn) {
   const float z = BodyPosition().z;
   StepSeconds(0.5f);
   EXPECT_EQ(BodyPosition().z, z) << "the crowd stands during a boss fight";
-  for (int k = 0; k < CrowdSize(); ++k) EXPECT_EQ(Member(k)->anim->currentClip(), PlayerCharacter::kClipIdle);
+  for (int k = 0; k < CrowdSize(); ++k)
+    EXPECT_EQ(Member(k)->anim->currentClip(), PlayerCharacter::kClipIdle);
   boss->Dead();
   EXPECT_TRUE(map->isFinished) << "the boss group was the level's last";
   Step(2);
@@ -175,7 +177,8 @@ class BossHidingTest : public BossTest, public ::testing::WithParamInterface<Bos
 
 TEST_P(BossHidingTest, BossBeyondZ24StartsHidden) {
   Crowd(1);
-  BossCharacter* boss = AddBoss({0, 0, GetParam().z - 3.0f}, 10, false);  // the boss stands 3 ahead of its group
+  BossCharacter* boss =
+      AddBoss({0, 0, GetParam().z - 3.0f}, 10, false);  // the boss stands 3 ahead of its group
   Step();
   EXPECT_EQ(boss->animEvent->skinObj->layer() == RunLayers::Get(RunLayers::kObjectToHide),
             GetParam().hidden);

@@ -3,9 +3,8 @@
 // state animator and one virtual camera per state.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
@@ -32,9 +31,12 @@ struct CameraRigScene {
 CameraRigScene BuildCameraRig(World& world, Transform* rigParent = nullptr);
 
 // Where `cam` would put the camera now.
-inline glm::vec3 PoseOf(const VirtualCamera* cam) { return cam->State().position; }
+inline glm::vec3 PoseOf(const VirtualCamera* cam) {
+  return cam->State().position;
+}
 
-inline void ExpectNearVec(const glm::vec3& a, const glm::vec3& b, float eps, const std::string& what = {}) {
+inline void ExpectNearVec(const glm::vec3& a, const glm::vec3& b, float eps,
+                          const std::string& what = {}) {
   EXPECT_NEAR(a.x, b.x, eps) << what;
   EXPECT_NEAR(a.y, b.y, eps) << what;
   EXPECT_NEAR(a.z, b.z, eps) << what;

@@ -1,8 +1,9 @@
+#include "game/run/camera_move.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
-#include "game/run/camera_move.h"
 
 namespace tov {
 namespace {

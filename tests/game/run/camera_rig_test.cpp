@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/math_util.h"
 #include "tests/game/run/camera_fixture.h"
@@ -79,7 +78,8 @@ TEST_F(CameraRigTest, StateChangeBlendsPoseAndLensOverTheSetTimeWithEaseInOut) {
     }
     EXPECT_TRUE(blending[static_cast<size_t>(frames - 2)]) << "not there one frame early";
     EXPECT_LT(progress[static_cast<size_t>(frames - 2)], 1.0f - 1e-5f);
-    EXPECT_NEAR(progress[static_cast<size_t>(frames / 2 - 1)], 0.5f, 0.01f) << "half time, half way";
+    EXPECT_NEAR(progress[static_cast<size_t>(frames / 2 - 1)], 0.5f, 0.01f)
+        << "half time, half way";
     EXPECT_LT(progress[static_cast<size_t>(frames / 4 - 1)], 0.2f) << "eases in";
     EXPECT_GT(progress[static_cast<size_t>(frames * 3 / 4 - 1)], 0.8f) << "eases out";
     EXPECT_FALSE(s.rig->isBlending());
@@ -189,15 +189,16 @@ TEST(VirtualCameraTest, FramesItsTarget) {
   cam->bindToTarget = true;
   target->transform()->SetRotation(QuatFromEulerDegrees({0.0f, 90.0f, 0.0f}));
   const glm::vec3 turned = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
-  ExpectNearVec(cam->State().position, glm::vec3(1.0f, 3.0f, 30.0f) - turned * 10.0f, 1e-4f, "turned");
+  ExpectNearVec(cam->State().position, glm::vec3(1.0f, 3.0f, 30.0f) - turned * 10.0f, 1e-4f,
+                "turned");
   ExpectNearVec(cam->State().rotation * glm::vec3(0, 0, 1), turned, 1e-4f, "turned view");
 
   GameObject* aim = world.CreateGameObject("Aim");
   aim->transform()->SetPosition({0.0f, 0.0f, 40.0f});
   cam->lookAt = aim->transform();
   const CameraPose p = cam->State();
-  ExpectNearVec(p.rotation * glm::vec3(0, 0, 1), glm::normalize(glm::vec3(0, 0, 40) - p.position), 1e-4f,
-                "looks at");
+  ExpectNearVec(p.rotation * glm::vec3(0, 0, 1), glm::normalize(glm::vec3(0, 0, 40) - p.position),
+                1e-4f, "looks at");
 }
 
 TEST(CameraRigDataTest, StateLinesNameWhatIsWrong) {
@@ -214,12 +215,14 @@ TEST(CameraRigDataTest, StateLinesNameWhatIsWrong) {
   for (const Case& c : cases) {
     CameraRigState line;
     FieldReadContext ctx;
-    const std::string err = FieldCodec<CameraRigState>::Read(line, nlohmann::json::parse(c.json), ctx);
+    const std::string err =
+        FieldCodec<CameraRigState>::Read(line, nlohmann::json::parse(c.json), ctx);
     EXPECT_NE(err.find(c.mentions), std::string::npos) << c.json << " -> " << err;
   }
   CameraRigState line;
   FieldReadContext ctx;
-  EXPECT_EQ(FieldCodec<CameraRigState>::Read(line, nlohmann::json::parse(R"({"state": "End", "camera": null})"), ctx),
+  EXPECT_EQ(FieldCodec<CameraRigState>::Read(
+                line, nlohmann::json::parse(R"({"state": "End", "camera": null})"), ctx),
             "");
   EXPECT_EQ(line.state, "End");
 }

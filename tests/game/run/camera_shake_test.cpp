@@ -1,3 +1,5 @@
+#include "game/run/camera_shake.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "engine/core/random.h"
 #include "engine/input/screen.h"
 #include "game/foundation/my_debug.h"
-#include "game/run/camera_shake.h"
 #include "tests/game/run/camera_fixture.h"
 #include "tests/game/run/run_fixture.h"
 
@@ -56,9 +57,9 @@ TEST(CameraAspectTest, TableBoundsBelongToTheRowBelowThem) {
     float size;
   };
   const Bound bounds[] = {
-      {0.40f, "9:20", 6.4f},   {0.451f, "9:20", 6.4f}, {0.4511f, "9:19", 6.2f},
+      {0.40f, "9:20", 6.4f},   {0.451f, "9:20", 6.4f},  {0.4511f, "9:19", 6.2f},
       {0.474f, "9:19", 6.2f},  {0.4741f, "9:18", 5.7f}, {0.5f, "9:18", 5.7f},
-      {0.5001f, "9:16", 5.0f}, {0.563f, "9:16", 5.0f}, {0.5631f, "3:4", 6.0f},
+      {0.5001f, "9:16", 5.0f}, {0.563f, "9:16", 5.0f},  {0.5631f, "3:4", 6.0f},
       {1.0f, "3:4", 6.0f},
   };
   for (const Bound& b : bounds) {
@@ -104,7 +105,9 @@ class CameraShakeTest : public RunFixture {
     world.FinishBuilding(go);
     Step();  // the rig shows its start camera before the level comes
   }
-  glm::vec3 Local(int i) const { return ortho[static_cast<size_t>(i)]->transform()->localPosition(); }
+  glm::vec3 Local(int i) const {
+    return ortho[static_cast<size_t>(i)]->transform()->localPosition();
+  }
 
   const glm::vec3 kRest[2] = {{0.0f, 1.0f, -10.0f}, {0.0f, 1.5f, -12.0f}};
   CameraRigScene rig;
@@ -183,7 +186,8 @@ TEST_F(CameraShakeTest, ShakeWandersForItsTimeThenSettlesBackByHalves) {
     const glm::vec3 d = Local(0) - before;
     EXPECT_FLOAT_EQ(d.z, 0.0f);
     EXPECT_LE(glm::length(glm::vec2(d)), 0.2f + 1e-5f);
-    ExpectNearVec(Local(1) - kRest[1], Local(0) - kRest[0], 1e-5f, "every camera takes the same offset");
+    ExpectNearVec(Local(1) - kRest[1], Local(0) - kRest[0], 1e-5f,
+                  "every camera takes the same offset");
     if (d != glm::vec3(0.0f)) ++moved;
   }
   EXPECT_GE(moved, 19);
@@ -303,7 +307,9 @@ TEST_F(CameraShakeTest, CineviewBlendGrowsWithTheTowerRows) {
     float blend;
   };
   const Rows cases[] = {
-      {{1}, 0.1f}, {{1, 2, 3, 4}, 0.35f}, {{1, 1, 2, 3, 4, 5, 6}, 0.6f},
+      {{1}, 0.1f},
+      {{1, 2, 3, 4}, 0.35f},
+      {{1, 1, 2, 3, 4, 5, 6}, 0.6f},
   };
   for (const Rows& c : cases) {
     crowd->lists = c.lists;

@@ -32,9 +32,9 @@ TEST_P(GridTest, ColumnsAndRowsFollowTheSquareRootRule) {
 }
 INSTANTIATE_TEST_SUITE_P(Sizes, GridTest,
                          ::testing::Values(GridCase{1, 1, 1}, GridCase{3, 1, 3}, GridCase{4, 2, 2},
-                                           GridCase{12, 3, 4}, GridCase{63, 7, 9}, GridCase{64, 8, 8},
-                                           GridCase{80, 8, 10}, GridCase{81, 7, 12},
-                                           GridCase{100, 8, 13}));
+                                           GridCase{12, 3, 4}, GridCase{63, 7, 9},
+                                           GridCase{64, 8, 8}, GridCase{80, 8, 10},
+                                           GridCase{81, 7, 12}, GridCase{100, 8, 13}));
 
 TEST_F(CrowdTest, GridTargetsOfTwelveMembersAndTheTweenThere) {
   BuildLevel({.members = 5});
@@ -42,9 +42,9 @@ TEST_F(CrowdTest, GridTargetsOfTwelveMembersAndTheTweenThere) {
   crowd->OnActionGate(12, true);
   ASSERT_EQ(CrowdSize(), 12);
   // Hand-computed: 3 columns, d = 0.25: x0 = -0.375; odd rows +0.2; rows 0.125 back.
-  const glm::vec3 expected[] = {{-0.375f, 0, 0},     {-0.125f, 0, 0},     {0.125f, 0, 0},
+  const glm::vec3 expected[] = {{-0.375f, 0, 0},       {-0.125f, 0, 0},      {0.125f, 0, 0},
                                 {-0.175f, 0, -0.125f}, {0.075f, 0, -0.125f}, {0.325f, 0, -0.125f},
-                                {-0.375f, 0, -0.25f},  {-0.125f, 0, -0.25f},  {0.125f, 0, -0.25f},
+                                {-0.375f, 0, -0.25f},  {-0.125f, 0, -0.25f}, {0.125f, 0, -0.25f},
                                 {-0.175f, 0, -0.375f}, {0.075f, 0, -0.375f}, {0.325f, 0, -0.375f}};
   StepSeconds(0.1f);
   EXPECT_GT(glm::distance(Member(11)->transform()->localPosition(), expected[11]), 0.01f)
@@ -62,15 +62,16 @@ TEST_F(CrowdTest, GateBatchTakesSpareMembersLastMadeFirstThenMakesNewOnes) {
   ASSERT_EQ(CrowdSize(), 16);
   std::vector<std::string> names;
   for (int k = 1; k < 16; ++k) names.push_back(Member(k)->gameObject()->name);
-  const std::vector<std::string> want = {"Player10", "Player9", "Player8", "Player7", "Player6",
-                                         "Player5",  "Player4", "Player3", "Player2", "Player1",
-                                         "Player11", "Player12", "Player13", "Player14", "Player15"};
+  const std::vector<std::string> want = {
+      "Player10", "Player9", "Player8",  "Player7",  "Player6",  "Player5",  "Player4", "Player3",
+      "Player2",  "Player1", "Player11", "Player12", "Player13", "Player14", "Player15"};
   EXPECT_EQ(names, want);
   EXPECT_TRUE(pool->listChars.empty());
   for (int k = 1; k < 16; ++k) {
     EXPECT_TRUE(Member(k)->gameObject()->activeInHierarchy());
     EXPECT_EQ(Member(k)->transform()->parent(), crowd->listTrans.get());
-    EXPECT_EQ(Member(k)->anim->currentClip(), PlayerCharacter::kClipRun) << "gate batch runs at once";
+    EXPECT_EQ(Member(k)->anim->currentClip(), PlayerCharacter::kClipRun)
+        << "gate batch runs at once";
   }
 }
 
@@ -124,7 +125,8 @@ TEST_F(CrowdTest, GateLossKillsFromTheEndAndLeavesTheOthersInPlace) {
     EXPECT_FALSE(members[k]->gameObject()->activeSelf());
   }
   EXPECT_EQ(haptics.taps, 7) << "one tap per death and one for the gate";
-  EXPECT_EQ(memberBlood->transform()->position(), members[4]->transform()->position() + glm::vec3(0, 0.5f, 0))
+  EXPECT_EQ(memberBlood->transform()->position(),
+            members[4]->transform()->position() + glm::vec3(0, 0.5f, 0))
       << "the member blood effect ends at the last death (position 4)";
   StepSeconds(0.4f);
   for (int k = 0; k < 4; ++k)
@@ -199,7 +201,8 @@ TEST_F(CrowdTest, DebugAddPlacesOneRunningMemberAtTheMainMember) {
   Member(0)->transform()->SetLocalPosition({0.5f, 0, 0});
   crowd->AddCharacter();
   ASSERT_EQ(CrowdSize(), 2);
-  EXPECT_NEAR(glm::distance(Member(1)->transform()->position(), Member(0)->transform()->position()), 0, 1e-5f);
+  EXPECT_NEAR(glm::distance(Member(1)->transform()->position(), Member(0)->transform()->position()),
+              0, 1e-5f);
   EXPECT_EQ(Member(1)->anim->currentClip(), PlayerCharacter::kClipRun);
   EXPECT_EQ(crowd->col, 0) << "no re-layout";
 }

@@ -127,11 +127,13 @@ TEST_F(EnemyTest, DeathMovesToEnemyDieLeavesTheListsAndPlaysBloodOnce) {
   EXPECT_FALSE(e->anim->gameObject()->activeSelf());
   EXPECT_EQ(g->listEnemy.size(), 1u);
   EXPECT_EQ(crowd->listWaitingEnemies.size(), 1u);
-  EXPECT_EQ(enemyBlood->transform()->position(), e->transform()->position() + glm::vec3(0, 0.5f, 0));
+  EXPECT_EQ(enemyBlood->transform()->position(),
+            e->transform()->position() + glm::vec3(0, 0.5f, 0));
   EXPECT_TRUE(crowd->_isAttacking);
   enemyBlood->transform()->SetPosition({9, 9, 9});
   e->Dead();
-  EXPECT_EQ(enemyBlood->transform()->position(), glm::vec3(9, 9, 9)) << "a second death does nothing";
+  EXPECT_EQ(enemyBlood->transform()->position(), glm::vec3(9, 9, 9))
+      << "a second death does nothing";
   E(g, 0)->Dead();
   EXPECT_FALSE(crowd->_isAttacking);
 }
@@ -190,7 +192,8 @@ TEST_F(EnemyTest, AttackTriggerMakesTheEnemyStrikeAndPauseOneFrame) {
   EXPECT_FALSE(e->_isMoving);
   Step();
   EXPECT_TRUE(e->_isMoving || e->_isDead);
-  EXPECT_EQ(e->anim->currentClip(), EnemyCharacter::kClipAttack) << "the charge does not replay the run clip";
+  EXPECT_EQ(e->anim->currentClip(), EnemyCharacter::kClipAttack)
+      << "the charge does not replay the run clip";
 }
 
 TEST_F(EnemyTest, WeaponKillsALivingMemberOnlyWhileItsCarrierLives) {
@@ -260,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, EnemyHidingTest,
 TEST_F(EnemyTest, WholeFightResolvesWithShootingAndCharges) {
   Crowd(12);
   Start();
-  EnemyPoint* g = AddEnemyGroup({0, 0, 2}, {{{-1, 0, 5}}, {{0, 0, 5}, 3}, {{1, 0, 5}}, {{0, 0, 6}, 2}}, true);
+  EnemyPoint* g =
+      AddEnemyGroup({0, 0, 2}, {{{-1, 0, 5}}, {{0, 0, 5}, 3}, {{1, 0, 5}}, {{0, 0, 6}, 2}}, true);
   StepSeconds(8.0f);
   EXPECT_TRUE(g->listEnemy.empty());
   EXPECT_GT(CrowdSize(), 0);

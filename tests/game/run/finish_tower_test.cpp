@@ -17,8 +17,9 @@ TEST_P(TowerRowsTest, RowsOfOneTwoThreeWithTheRestSortedIn) {
   EXPECT_EQ(crowd->lists, GetParam().rows);
 }
 INSTANTIATE_TEST_SUITE_P(Sizes, TowerRowsTest,
-                         ::testing::Values(RowsCase{1, {1}}, RowsCase{2, {1, 1}}, RowsCase{6, {1, 2, 3}},
-                                           RowsCase{7, {1, 1, 2, 3}}, RowsCase{10, {1, 2, 3, 4}},
+                         ::testing::Values(RowsCase{1, {1}}, RowsCase{2, {1, 1}},
+                                           RowsCase{6, {1, 2, 3}}, RowsCase{7, {1, 1, 2, 3}},
+                                           RowsCase{10, {1, 2, 3, 4}},
                                            RowsCase{12, {1, 2, 2, 3, 4}}));
 
 TEST_F(TowerRowsTest, WinPlacesTheStaircaseWhereTheCrowdWillBe) {

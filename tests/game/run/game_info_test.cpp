@@ -1,3 +1,5 @@
+#include "game/run/game_info.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include "engine/core/world.h"
 #include "engine/scene/resources.h"
 #include "game/levelflow/game_controller.h"
-#include "game/run/game_info.h"
 #include "game/run/run_context.h"
 #include "tests/engine/store/temp_folder.h"
 
@@ -38,7 +39,9 @@ class GameInfoAssetTest : public ::testing::Test {
     Resources::SetContentRoot(folder.Path());
   }
   void TearDown() override { Resources::SetContentRoot({}); }
-  void Write(const std::string& text) { testing::WriteFile(folder.File("tuning/game_info.json"), text); }
+  void Write(const std::string& text) {
+    testing::WriteFile(folder.File("tuning/game_info.json"), text);
+  }
   testing::TempFolder folder;
 };
 
@@ -46,7 +49,8 @@ struct BadAsset {
   const char* text;
   const char* mentions;
 };
-class GameInfoBadAssetTest : public GameInfoAssetTest, public ::testing::WithParamInterface<BadAsset> {};
+class GameInfoBadAssetTest : public GameInfoAssetTest,
+                             public ::testing::WithParamInterface<BadAsset> {};
 
 TEST_P(GameInfoBadAssetTest, BadAssetNamesTheProblemAndKeepsTheDefaults) {
   Write(GetParam().text);
@@ -87,7 +91,8 @@ TEST(GameInfoCodecTest, SceneDataGivesInlineValuesOrAnAssetPath) {
   EXPECT_FLOAT_EQ(info.maxRangeX, 3.5f);
   EXPECT_EQ(info.source, "scene data");
   GameInfo fromAsset;
-  EXPECT_EQ(FieldCodec<GameInfo>::Read(fromAsset, nlohmann::json("tuning/game_info.json"), ctx), "");
+  EXPECT_EQ(FieldCodec<GameInfo>::Read(fromAsset, nlohmann::json("tuning/game_info.json"), ctx),
+            "");
   EXPECT_EQ(fromAsset.source, "tuning/game_info.json");
   GameInfo bad;
   EXPECT_NE(FieldCodec<GameInfo>::Read(bad, nlohmann::json(7), ctx), "");

@@ -43,13 +43,17 @@ TEST_P(GateLabelTest, LabelFontAndColoursFollowTheOperation) {
   EXPECT_EQ(o->text->text, GetParam().label);
   EXPECT_EQ(o->text->font, GetParam().grows ? "Increase" : "Decrease");
   EXPECT_EQ(o->par->main.startColor, GetParam().grows ? gate->increaseColor : gate->decreaseColor);
-  EXPECT_EQ(o->effectPar->main.startColor, GetParam().grows ? gate->increaseEffColor : gate->decreaseEffColor);
+  EXPECT_EQ(o->effectPar->main.startColor,
+            GetParam().grows ? gate->increaseEffColor : gate->decreaseEffColor);
 }
 INSTANTIATE_TEST_SUITE_P(Operations, GateLabelTest,
                          ::testing::Values(LabelCase{GateOperation::add, 10, "+10", true},
                                            LabelCase{GateOperation::multi, 2, "x2", true},
                                            LabelCase{GateOperation::minus, 5, "-5", false},
-                                           LabelCase{GateOperation::devide, 3, "\xC3\xB7" "3", false}));
+                                           LabelCase{GateOperation::devide, 3,
+                                                     "\xC3\xB7"
+                                                     "3",
+                                                     false}));
 
 struct CalcCase {
   GateOperation op;
@@ -67,12 +71,13 @@ TEST_P(GateCalculateTest, OperationOnTheCount) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Table, GateCalculateTest,
-    ::testing::Values(CalcCase{GateOperation::add, 10, 5, 15}, CalcCase{GateOperation::minus, 5, 3, -2},
-                      CalcCase{GateOperation::multi, 3, 12, 36}, CalcCase{GateOperation::multi, 0, 12, 0},
-                      CalcCase{GateOperation::devide, 2, 7, 3}, CalcCase{GateOperation::devide, 3, 7, 2},
-                      CalcCase{GateOperation::devide, 0, 7, 0}, CalcCase{GateOperation::devide, 2, -7, -3},
-                      CalcCase{GateOperation::devide, -2, 7, -3},
-                      CalcCase{GateOperation::multi, 1000000, 1000000, 2147483647}));
+    ::testing::Values(
+        CalcCase{GateOperation::add, 10, 5, 15}, CalcCase{GateOperation::minus, 5, 3, -2},
+        CalcCase{GateOperation::multi, 3, 12, 36}, CalcCase{GateOperation::multi, 0, 12, 0},
+        CalcCase{GateOperation::devide, 2, 7, 3}, CalcCase{GateOperation::devide, 3, 7, 2},
+        CalcCase{GateOperation::devide, 0, 7, 0}, CalcCase{GateOperation::devide, 2, -7, -3},
+        CalcCase{GateOperation::devide, -2, 7, -3},
+        CalcCase{GateOperation::multi, 1000000, 1000000, 2147483647}));
 
 struct PassCase {
   GateOperation op;
@@ -85,8 +90,11 @@ class GatePassTest : public GateTest, public ::testing::WithParamInterface<PassC
 TEST_P(GatePassTest, RunningThroughAnOptionAppliesItOnce) {
   Crowd(GetParam().before);
   haptics.taps = 0;
-  AddGate({.opl = GetParam().op, .valuel = GetParam().value, .opr = GetParam().op,
-           .valuer = GetParam().value, .z = 2.0f});
+  AddGate({.opl = GetParam().op,
+           .valuel = GetParam().value,
+           .opr = GetParam().op,
+           .valuer = GetParam().value,
+           .z = 2.0f});
   RunInto(3.0f);
   EXPECT_EQ(CrowdSize(), std::max(GetParam().after, 0));
   EXPECT_EQ(map->isFinished, GetParam().after <= 0) << "a result of 0 or less loses";
@@ -101,9 +109,14 @@ INSTANTIATE_TEST_SUITE_P(Counts, GatePassTest,
 
 TEST_F(GateTest, CrowdTouchingBothOptionsChangesOnceByTheFirstTouched) {
   Crowd(16);  // 4 columns straddling x = 0
-  Gate* gate = AddGate({.opl = GateOperation::add, .valuel = 10, .opr = GateOperation::multi,
-                        .valuer = 3, .z = 2.0f, .width = 4.0f});
-  gate->opr->transform()->SetLocalPosition({2.0f, 0.5f, 0.3f});  // the right one a little further on
+  Gate* gate = AddGate({.opl = GateOperation::add,
+                        .valuel = 10,
+                        .opr = GateOperation::multi,
+                        .valuer = 3,
+                        .z = 2.0f,
+                        .width = 4.0f});
+  gate->opr->transform()->SetLocalPosition(
+      {2.0f, 0.5f, 0.3f});  // the right one a little further on
   RunInto(3.0f);
   EXPECT_EQ(CrowdSize(), 26);
   EXPECT_FALSE(gate->isCal);
@@ -112,8 +125,8 @@ TEST_F(GateTest, CrowdTouchingBothOptionsChangesOnceByTheFirstTouched) {
 TEST_F(GateTest, SpentPairIgnoresLaterContactsAndChainsShowTheNextLabels) {
   Crowd(4);
   Gate* second = AddGate({.opl = GateOperation::add, .valuel = 5, .z = 6.0f, .isFirst = false});
-  Gate* first = AddGate({.opl = GateOperation::add, .valuel = 2, .opr = GateOperation::add,
-                         .valuer = 2, .z = 2.0f});
+  Gate* first = AddGate(
+      {.opl = GateOperation::add, .valuel = 2, .opr = GateOperation::add, .valuer = 2, .z = 2.0f});
   first->nextGate.Reset(second);
   Step();
   EXPECT_EQ(second->gameObject()->layer(), RunLayers::Get(RunLayers::kObjectToHide));
@@ -135,7 +148,11 @@ TEST_F(GateTest, SpentPairIgnoresLaterContactsAndChainsShowTheNextLabels) {
 TEST_F(GateTest, GateVibratesOnceBesidesTheDeaths) {
   Crowd(5);
   haptics.taps = 0;
-  AddGate({.opl = GateOperation::minus, .valuel = 2, .opr = GateOperation::minus, .valuer = 2, .z = 2.0f});
+  AddGate({.opl = GateOperation::minus,
+           .valuel = 2,
+           .opr = GateOperation::minus,
+           .valuer = 2,
+           .z = 2.0f});
   RunInto(3.0f);
   EXPECT_EQ(CrowdSize(), 3);
   EXPECT_EQ(haptics.taps, 3);

@@ -18,7 +18,9 @@ struct CallLog : Component {
   std::vector<double> pre, main;
   void Pre() { pre.push_back(World::Current().time()); }
   void Main() { main.push_back(World::Current().time()); }
-  static void Reflect(TypeBuilder<CallLog>& t) { t.Method("Pre", &CallLog::Pre).Method("Main", &CallLog::Main); }
+  static void Reflect(TypeBuilder<CallLog>& t) {
+    t.Method("Pre", &CallLog::Pre).Method("Main", &CallLog::Main);
+  }
 };
 TOV_REGISTER_COMPONENT(CallLog)
 
@@ -43,7 +45,8 @@ TEST_F(HazardTest, KillerTakesMembersInItsPathAnyNumberOfTimes) {
   StepSeconds(2.0f);
   EXPECT_EQ(CrowdSize(), 8);
   EXPECT_TRUE(rightOfOddRow->_isDead);
-  AddTriggerBox<KillerTriggerObj>("Killer2", {-0.375f, 0.5f, BodyPosition().z + 2.0f}, {0.02f, 1.0f, 0.2f});
+  AddTriggerBox<KillerTriggerObj>("Killer2", {-0.375f, 0.5f, BodyPosition().z + 2.0f},
+                                  {0.02f, 1.0f, 0.2f});
   StepSeconds(1.0f);
   EXPECT_EQ(CrowdSize(), 6) << "a second killer takes the left member of both even rows";
 }
@@ -61,7 +64,8 @@ TEST_F(HazardTest, KillerKillsLivingEnemiesAndIgnoresDeadOnes) {
   EXPECT_TRUE(first->_isDead);
   enemyBlood->transform()->SetPosition({7, 7, 7});
   killer->OnTriggerEnter(firstCol);
-  EXPECT_EQ(enemyBlood->transform()->position(), glm::vec3(7, 7, 7)) << "a dead enemy is left alone";
+  EXPECT_EQ(enemyBlood->transform()->position(), glm::vec3(7, 7, 7))
+      << "a dead enemy is left alone";
   killer->OnTriggerEnter(second->GetComponent<Collider>());
   EXPECT_FALSE(crowd->_isAttacking) << "killing the last engaged enemy ends the fight";
   killer->OnTriggerEnter(Member(1)->characterBlockerCol.get());
@@ -129,7 +133,8 @@ TEST_F(HazardTest, HammerWithNoStartDelayStrikesAtOnceThenEveryTimeDelay) {
     seen = animator->transitionCount();
   }
   ASSERT_GE(strikes.size(), 3u);
-  EXPECT_LE(strikes[0] - (world.time() - 250 * kFrame), 0.021) << "the first strike in the first frame";
+  EXPECT_LE(strikes[0] - (world.time() - 250 * kFrame), 0.021)
+      << "the first strike in the first frame";
   // The countdown reaches 0 after 2 s; the strike comes in the frame after
   // that (give or take the float rounding of the countdown).
   for (size_t i = 1; i < strikes.size(); ++i) EXPECT_NEAR(strikes[i] - strikes[i - 1], 2.03, 0.011);
@@ -204,7 +209,8 @@ TEST_F(HazardTest, CoinIsPickedUpOnceEvenWhenTwoMembersTouchItTogether) {
   EXPECT_TRUE(coin->isActived);
   const float yaw0 = Yaw(coin->transform());
   StepSeconds(0.5f);
-  EXPECT_NEAR(std::fmod(Yaw(coin->transform()) - yaw0 + 360.0f, 360.0f), 50.0f, 0.5f) << "100 degrees a second";
+  EXPECT_NEAR(std::fmod(Yaw(coin->transform()) - yaw0 + 360.0f, 360.0f), 50.0f, 0.5f)
+      << "100 degrees a second";
 }
 
 TEST_F(HazardTest, ActionTriggerRunsPreActionAtOnceAndActionAfterItsDelay) {
@@ -289,7 +295,8 @@ TEST_F(HazardTest, DebugKeysStartAddAndStop) {
   Input::state()->TapKey(Key::F3);
   Step();
   EXPECT_EQ(keys->i, 2.0f);
-  for (int k = 0; k < CrowdSize(); ++k) EXPECT_EQ(Member(k)->anim->currentClip(), PlayerCharacter::kClipIdle);
+  for (int k = 0; k < CrowdSize(); ++k)
+    EXPECT_EQ(Member(k)->anim->currentClip(), PlayerCharacter::kClipIdle);
 }
 
 }  // namespace

@@ -234,13 +234,14 @@ TEST_F(MemberTest, DeathPlaysTheMemberBloodEffectAndTaps) {
 TEST_F(MemberTest, BlockerColliderIgnoresItsOwnBodyFromTheFirstFrame) {
   PhysicsSystem* physics = PhysicsSystem::Of(world);
   ASSERT_NE(physics, nullptr);
-  EXPECT_TRUE(physics->scene().GetIgnoreCollision(physics->IdOf(member->characterCol.get()),
-                                                  physics->IdOf(member->characterBlockerCol.get())));
+  EXPECT_TRUE(physics->scene().GetIgnoreCollision(
+      physics->IdOf(member->characterCol.get()), physics->IdOf(member->characterBlockerCol.get())));
   crowd->AddCharacterStart(2);
   PlayerCharacter* spawned = Member(1);
   Step();
-  EXPECT_TRUE(physics->scene().GetIgnoreCollision(physics->IdOf(spawned->characterCol.get()),
-                                                  physics->IdOf(spawned->characterBlockerCol.get())));
+  EXPECT_TRUE(
+      physics->scene().GetIgnoreCollision(physics->IdOf(spawned->characterCol.get()),
+                                          physics->IdOf(spawned->characterBlockerCol.get())));
 }
 
 }  // namespace

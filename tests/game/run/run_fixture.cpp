@@ -61,7 +61,9 @@ void RunFixture::SetUp() {
   Vibration::SetHaptics(&haptics);
 }
 
-void RunFixture::TearDown() { Vibration::SetHaptics(nullptr); }
+void RunFixture::TearDown() {
+  Vibration::SetHaptics(nullptr);
+}
 
 GameObject* RunFixture::MakeMemberTemplate(Transform* parent) {
   GameObject* m = world.CreateForBuilding("MemberTemplate", parent);
@@ -353,7 +355,8 @@ void RunFixture::TouchUp() {
 
 int RunFixture::ActiveBullets() const {
   int n = 0;
-  for (Bullet* b : world.FindObjectsOfType<Bullet>()) n += b->gameObject()->activeInHierarchy() ? 1 : 0;
+  for (Bullet* b : world.FindObjectsOfType<Bullet>())
+    n += b->gameObject()->activeInHierarchy() ? 1 : 0;
   return n;
 }
 

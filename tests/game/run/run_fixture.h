@@ -4,10 +4,9 @@
 // groups, a boss and hazards. Input is injected as touches and keys.
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -38,8 +37,8 @@ struct RecordingHaptics : IHaptics {
 };
 
 struct LevelOptions {
-  int members = 1;         // placed in the crowd by the level data
-  int poolSize = 10;       // CharacterPooling.num
+  int members = 1;    // placed in the crowd by the level data
+  int poolSize = 10;  // CharacterPooling.num
   bool withGameController = true;
 };
 
@@ -77,7 +76,8 @@ class RunFixture : public ::testing::Test {
                             bool isEnd = false, glm::vec3 triggerSize = {10.0f, 2.0f, 1.0f});
   // A boss group: the boss with hp, a reach volume of `reach` half extents
   // in front of it and a health bar. Returns the boss.
-  BossCharacter* AddBoss(glm::vec3 position, int hp, bool isEnd, glm::vec3 reach = {1.5f, 1.0f, 1.5f});
+  BossCharacter* AddBoss(glm::vec3 position, int hp, bool isEnd,
+                         glm::vec3 reach = {1.5f, 1.0f, 1.5f});
   // A static trigger box with a component of type T.
   template <class T>
   T* AddTriggerBox(const std::string& name, glm::vec3 position, glm::vec3 size) {
@@ -102,7 +102,9 @@ class RunFixture : public ::testing::Test {
 
   // ---- reading
   int CrowdSize() const { return static_cast<int>(crowd->listCharacters.size()); }
-  PlayerCharacter* Member(int i) const { return crowd->listCharacters[static_cast<size_t>(i)].get(); }
+  PlayerCharacter* Member(int i) const {
+    return crowd->listCharacters[static_cast<size_t>(i)].get();
+  }
   glm::vec3 BodyPosition() const { return crowd->rb->transform()->position(); }
   int ActiveBullets() const;
 

@@ -112,7 +112,8 @@ TEST(SceneDataTest, LevelWrittenAsDataRunsThroughAGate) {
 
 TEST(SceneDataTest, MisspeltFieldIsReportedByName) {
   World world;
-  const char* level = R"json({ "name": "Gate", "components": [ { "type": "Gate", "fields": { "isFrist": true } } ] })json";
+  const char* level =
+      R"json({ "name": "Gate", "components": [ { "type": "Gate", "fields": { "isFrist": true } } ] })json";
   SceneLoader::Result loaded = SceneLoader::LoadTreeText(level, "bad.json", world);
   ASSERT_FALSE(loaded.ok());
   ASSERT_FALSE(loaded.errors.empty());

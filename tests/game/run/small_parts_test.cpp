@@ -1,6 +1,6 @@
 #include "engine/camera/camera.h"
-#include "engine/core/log.h"
 #include "engine/core/layers.h"
+#include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "game/run/anim_enemy_event_component.h"
 #include "game/run/culling_obj_inf.h"
@@ -32,15 +32,18 @@ class SmallPartsTest : public RunFixture {
 
 TEST_F(SmallPartsTest, RunLayersHaveTheirNamesOnDistinctSlots) {
   std::vector<int> layers;
-  for (auto name : {RunLayers::kObjectToHide, RunLayers::kEnemyHide, RunLayers::kObjectFog,
-                    RunLayers::kEnemyDie, RunLayers::kCharacter, RunLayers::kEnemy, RunLayers::kBullet}) {
+  for (auto name :
+       {RunLayers::kObjectToHide, RunLayers::kEnemyHide, RunLayers::kObjectFog,
+        RunLayers::kEnemyDie, RunLayers::kCharacter, RunLayers::kEnemy, RunLayers::kBullet}) {
     const int l = LayerMask::NameToLayer(name);
     EXPECT_GT(l, 0) << name;
     EXPECT_EQ(std::count(layers.begin(), layers.end(), l), 0) << name;
     layers.push_back(l);
   }
-  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(RunLayers::Get(RunLayers::kBullet), RunLayers::Get(RunLayers::kCharacter)));
-  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(RunLayers::Get(RunLayers::kBullet), RunLayers::Get(RunLayers::kEnemy)));
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(RunLayers::Get(RunLayers::kBullet),
+                                               RunLayers::Get(RunLayers::kCharacter)));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(RunLayers::Get(RunLayers::kBullet),
+                                                RunLayers::Get(RunLayers::kEnemy)));
 }
 
 TEST_F(SmallPartsTest, HeadGearMeshesGoToObjectToHide) {
@@ -59,7 +62,8 @@ TEST_F(SmallPartsTest, TwoEnemiesDyingInOneFrameReplayTheOneEffectAtTheSecond) {
   Character* b = g->listEnemy[1].get();
   a->Dead();
   b->Dead();
-  EXPECT_EQ(enemyBlood->transform()->position(), b->transform()->position() + glm::vec3(0, 0.5f, 0));
+  EXPECT_EQ(enemyBlood->transform()->position(),
+            b->transform()->position() + glm::vec3(0, 0.5f, 0));
   EXPECT_TRUE(enemyBlood->particles[0]->isPlaying());
 }
 

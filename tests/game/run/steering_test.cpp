@@ -83,7 +83,8 @@ TEST_F(SteeringTest, WidestMemberDecidesTheBound) {
   crowd->AddCharacterStart(9);  // 3 x 3 grid, 0.75 wide
   Step(20);
   float rightmost = -100.0f;
-  for (auto& m : crowd->listCharacters) rightmost = std::max(rightmost, m->transform()->position().x);
+  for (auto& m : crowd->listCharacters)
+    rightmost = std::max(rightmost, m->transform()->position().x);
   EXPECT_NEAR(ShiftOf(100000.0f), game->gameInfo.maxRangeX - rightmost, 1e-5f);
 }
 

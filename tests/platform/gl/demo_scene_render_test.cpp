@@ -39,8 +39,8 @@ TEST(DemoSceneRender, FiveHundredHeroesLookRightInFewDrawCalls) {
   // The crowd stands round the origin; its members are hero blue there.
   const glm::vec3 crowd = render::WorldToScreen(frame.camera, {0.0f, 0.3f, 0.0f}, kWidth, kHeight);
   const int cx = static_cast<int>(crowd.x), cy = static_cast<int>(crowd.y);
-  EXPECT_GT(ShareOfChroma(image, cx - 60, cy - 25, cx + 60, cy + 25, glm::vec3(gl::DemoPalette::kHero),
-                          0.1f),
+  EXPECT_GT(ShareOfChroma(image, cx - 60, cy - 25, cx + 60, cy + 25,
+                          glm::vec3(gl::DemoPalette::kHero), 0.1f),
             0.3f);
   // And not on the bare track near the camera.
   EXPECT_LT(ShareOfChroma(image, kWidth * 3 / 10, kHeight * 86 / 100, kWidth * 7 / 10,

@@ -78,7 +78,8 @@ inline render::RenderFrame PlainFrame() {
 inline std::filesystem::path OutputDir() {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  std::filesystem::path dir = (ec ? std::filesystem::current_path() : exe.parent_path()) / "screenshots";
+  std::filesystem::path dir =
+      (ec ? std::filesystem::current_path() : exe.parent_path()) / "screenshots";
   std::filesystem::create_directories(dir, ec);
   return dir;
 }
@@ -111,8 +112,8 @@ inline float ShareOfChroma(const render::Image& image, int x0, int y0, int x1, i
 
 }  // namespace tov::testing
 
-#define TOV_REQUIRE_GL()                                                              \
-  do {                                                                                \
-    if (!::tov::testing::GlTestContext::Get().Ok())                                   \
+#define TOV_REQUIRE_GL()                                                               \
+  do {                                                                                 \
+    if (!::tov::testing::GlTestContext::Get().Ok())                                    \
       FAIL() << "no OpenGL context: " << ::tov::testing::GlTestContext::Get().Error(); \
   } while (0)

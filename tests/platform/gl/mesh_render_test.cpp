@@ -14,7 +14,9 @@ using testing::PlainFrame;
 
 constexpr int kSize = 128;
 
-glm::vec3 Centre(const render::Image& image) { return PixelColor(image, kSize / 2, kSize / 2); }
+glm::vec3 Centre(const render::Image& image) {
+  return PixelColor(image, kSize / 2, kSize / 2);
+}
 
 TEST(MeshRender, LayersOutsideTheCullingMaskAreNotDrawn) {
   TOV_REQUIRE_GL();
@@ -51,7 +53,8 @@ TEST(MeshRender, BlendedInstancesShowWhatIsBehind) {
   render::RenderFrame f = PlainFrame();
   // Red wall behind, half-transparent blue sheet in front; unlit quads so
   // the colours are exact.
-  f.Add(MeshKind::Quad, glm::scale(glm::translate(glm::mat4(1), {0, 0, 2}), glm::vec3(10)), {1, 0, 0, 1});
+  f.Add(MeshKind::Quad, glm::scale(glm::translate(glm::mat4(1), {0, 0, 2}), glm::vec3(10)),
+        {1, 0, 0, 1});
   f.Add(MeshKind::Quad, glm::scale(glm::mat4(1), glm::vec3(10)), {0, 0, 1, 0.5f});
   const glm::vec3 c = Centre(GlTestContext::Get().Render(f, kSize, kSize));
   EXPECT_NEAR(c.r, 0.5f, 0.03f);
@@ -64,7 +67,8 @@ TEST(MeshRender, BlendedInstancesDrawFarToNear) {
   // Submitted near first: sorting must still put the near green sheet on top.
   render::RenderFrame f = PlainFrame();
   f.Add(MeshKind::Quad, glm::scale(glm::mat4(1), glm::vec3(10)), {0, 1, 0, 0.8f});
-  f.Add(MeshKind::Quad, glm::scale(glm::translate(glm::mat4(1), {0, 0, 3}), glm::vec3(10)), {1, 0, 0, 0.8f});
+  f.Add(MeshKind::Quad, glm::scale(glm::translate(glm::mat4(1), {0, 0, 3}), glm::vec3(10)),
+        {1, 0, 0, 0.8f});
   const glm::vec3 c = Centre(GlTestContext::Get().Render(f, kSize, kSize));
   EXPECT_GT(c.g, 0.75f);
   EXPECT_LT(c.r, 0.25f);
@@ -91,7 +95,8 @@ int DifferentPixels(const render::Image& a, const render::Image& b) {
   int n = 0;
   for (size_t i = 0; i < a.pixels.size(); i += 4)
     if (std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) +
-            std::abs(a.pixels[i + 2] - b.pixels[i + 2]) > 30)
+            std::abs(a.pixels[i + 2] - b.pixels[i + 2]) >
+        30)
       ++n;
   return n;
 }
@@ -118,8 +123,10 @@ TEST(MeshRender, BakedMotionMovesTheFigureOverTime) {
                {MeshKind::Enemy, render::Motion::Attack, 0.0f, 0.4f},
                {MeshKind::Boss, render::Motion::Dead, 0.0f, 0.5f}};
   for (const auto& c : cases) {
-    const int moved = DifferentPixels(FigureAt(c.kind, c.motion, c.t0), FigureAt(c.kind, c.motion, c.t1));
-    EXPECT_GT(moved, 40) << render::MeshKindName(c.kind) << " motion " << static_cast<int>(c.motion);
+    const int moved =
+        DifferentPixels(FigureAt(c.kind, c.motion, c.t0), FigureAt(c.kind, c.motion, c.t1));
+    EXPECT_GT(moved, 40) << render::MeshKindName(c.kind) << " motion "
+                         << static_cast<int>(c.motion);
   }
   // Without a motion the figure keeps its rest pose whatever the time.
   EXPECT_EQ(DifferentPixels(FigureAt(MeshKind::Hero, render::Motion::None, 0.0f),
@@ -141,7 +148,9 @@ TEST(MeshRender, ClipNumbersPickTheMotionOfTheCharacterKind) {
     return GlTestContext::Get().Render(f, kSize, kSize);
   };
   // Hero clip 0 is the run.
-  EXPECT_EQ(DifferentPixels(render(0, render::Motion::None, 0.1f), render(render::kNoClip, render::Motion::Run, 0.1f)), 0);
+  EXPECT_EQ(DifferentPixels(render(0, render::Motion::None, 0.1f),
+                            render(render::kNoClip, render::Motion::Run, 0.1f)),
+            0);
 }
 
 TEST(MeshRender, UploadedMeshesDrawLikeBuiltInOnes) {
@@ -190,12 +199,15 @@ TEST(MeshRender, CameraClearModesLayerFrames) {
     second.camera.clear = c.clear;
     second.camera.clearColor = {0, 0, 1, 1};
     // A green wall behind the red one, covering only the right half.
-    second.Add(MeshKind::Quad, glm::translate(glm::mat4(1), {2.5f, 0, 3}) * glm::scale(glm::mat4(1), {5, 10, 1}),
+    second.Add(MeshKind::Quad,
+               glm::translate(glm::mat4(1), {2.5f, 0, 3}) * glm::scale(glm::mat4(1), {5, 10, 1}),
                {0, 1, 0, 1});
     gl.Renderer().Render(second, kSize, kSize);
     const render::Image image = target.ReadPixels();
-    EXPECT_EQ(PixelColor(image, kSize / 4, kSize / 2).r > 0.5f, c.redLeft) << static_cast<int>(c.clear);
-    EXPECT_EQ(PixelColor(image, kSize * 3 / 4, kSize / 2).g > 0.5f, c.greenFront) << static_cast<int>(c.clear);
+    EXPECT_EQ(PixelColor(image, kSize / 4, kSize / 2).r > 0.5f, c.redLeft)
+        << static_cast<int>(c.clear);
+    EXPECT_EQ(PixelColor(image, kSize * 3 / 4, kSize / 2).g > 0.5f, c.greenFront)
+        << static_cast<int>(c.clear);
     if (c.clear == render::CameraClear::SolidColor) {
       EXPECT_GT(PixelColor(image, kSize / 4, kSize / 2).b, 0.9f);
     }
@@ -219,7 +231,8 @@ TEST(MeshRender, ShadowsAndParticlesDrawOnePassEach) {
   f.light.skyTopColor = f.light.skyHorizonColor = glm::vec3(1.0f);
   f.camera.position = {0, 6, -6};
   f.camera.rotation = render::LookRotation(f.camera.position, {0, 0, 0});
-  for (int i = 0; i < 300; ++i) f.shadows.push_back({{(i % 20) * 0.2f - 2, 0, (i / 20) * 0.2f - 1.5f}, 0.3f, 0.5f, 0});
+  for (int i = 0; i < 300; ++i)
+    f.shadows.push_back({{(i % 20) * 0.2f - 2, 0, (i / 20) * 0.2f - 1.5f}, 0.3f, 0.5f, 0});
   for (int i = 0; i < 100; ++i) {
     render::Particle p;
     p.position = {0, 3, static_cast<float>(i) * 0.01f};

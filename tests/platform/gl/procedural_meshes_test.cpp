@@ -59,7 +59,8 @@ TEST_P(EveryMesh, IsAListOfTrianglesFacingOutward) {
 INSTANTIATE_TEST_SUITE_P(AllKinds, EveryMesh,
                          ::testing::Range(0, static_cast<int>(MeshKind::Count)),
                          [](const auto& info) {
-                           return std::string(render::MeshKindName(static_cast<MeshKind>(info.param)));
+                           return std::string(
+                               render::MeshKindName(static_cast<MeshKind>(info.param)));
                          });
 
 struct SizeCase {
@@ -111,7 +112,8 @@ TEST(ProceduralMeshes, TintablePartsAreWhiteSoTheInstanceColourShowsAsIs) {
   const render::MeshData hero = gl::BuildMesh(MeshKind::Hero);
   bool tintedWhite = false, fixedDark = false;
   for (const auto& v : hero.vertices) {
-    if (v.color.a == 255 && v.color.r == 255 && v.color.g == 255 && v.color.b == 255) tintedWhite = true;
+    if (v.color.a == 255 && v.color.r == 255 && v.color.g == 255 && v.color.b == 255)
+      tintedWhite = true;
     if (v.color.a == 0 && v.color.r < 80) fixedDark = true;
   }
   EXPECT_TRUE(tintedWhite);

@@ -82,7 +82,8 @@ TEST_F(TextSystemSourceTest, PageVersionsMoveOnOnlyWhenGlyphsAreAdded) {
 
 TEST_F(TextSystemSourceTest, ColourTagsTintAndSpriteTagsMakeSpriteQuads) {
   TextBlock block;
-  source_.Layout("a<color=#FF0000>b</color><sprite=3>", 40.0f, 0.0f, render::TextAlign::Left, block);
+  source_.Layout("a<color=#FF0000>b</color><sprite=3>", 40.0f, 0.0f, render::TextAlign::Left,
+                 block);
   ASSERT_EQ(block.glyphs.size(), 3u);
   EXPECT_EQ(block.glyphs[0].tint, glm::vec4(1.0f));
   EXPECT_EQ(block.glyphs[1].tint, glm::vec4(1, 0, 0, 1));

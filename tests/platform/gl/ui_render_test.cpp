@@ -19,7 +19,9 @@ render::Image RenderUi(const render::UiList& ui) {
   return GlTestContext::Get().Render(f, kSize, kSize);
 }
 
-bool Lit(const render::Image& image, int x, int y) { return PixelColor(image, x, y).r > 0.5f; }
+bool Lit(const render::Image& image, int x, int y) {
+  return PixelColor(image, x, y).r > 0.5f;
+}
 
 TEST(UiRender, FillAmountShowsOnlyTheFilledPart) {
   TOV_REQUIRE_GL();
@@ -35,21 +37,53 @@ TEST(UiRender, FillAmountShowsOnlyTheFilledPart) {
     Probe probes[4];
   } cases[] = {
       // Horizontal from the left, half full.
-      {FillMethod::Horizontal, 0, true, 0.5f, {{50, 100, true}, {95, 100, true}, {105, 100, false}, {150, 100, false}}},
+      {FillMethod::Horizontal,
+       0,
+       true,
+       0.5f,
+       {{50, 100, true}, {95, 100, true}, {105, 100, false}, {150, 100, false}}},
       // Horizontal from the right, a quarter.
-      {FillMethod::Horizontal, 1, true, 0.25f, {{190, 100, true}, {160, 100, true}, {140, 100, false}, {20, 100, false}}},
+      {FillMethod::Horizontal,
+       1,
+       true,
+       0.25f,
+       {{190, 100, true}, {160, 100, true}, {140, 100, false}, {20, 100, false}}},
       // Vertical from the bottom, 0.3: the lowest 60 rows.
-      {FillMethod::Vertical, 0, true, 0.3f, {{100, 190, true}, {100, 145, true}, {100, 135, false}, {100, 20, false}}},
+      {FillMethod::Vertical,
+       0,
+       true,
+       0.3f,
+       {{100, 190, true}, {100, 145, true}, {100, 135, false}, {100, 20, false}}},
       // Radial from the top, clockwise, a quarter: the upper right quadrant.
-      {FillMethod::Radial360, 2, true, 0.25f, {{150, 50, true}, {110, 20, true}, {50, 50, false}, {150, 150, false}}},
+      {FillMethod::Radial360,
+       2,
+       true,
+       0.25f,
+       {{150, 50, true}, {110, 20, true}, {50, 50, false}, {150, 150, false}}},
       // Radial from the top, anticlockwise, a quarter: the upper left quadrant.
-      {FillMethod::Radial360, 2, false, 0.25f, {{50, 50, true}, {90, 20, true}, {150, 50, false}, {50, 150, false}}},
+      {FillMethod::Radial360,
+       2,
+       false,
+       0.25f,
+       {{50, 50, true}, {90, 20, true}, {150, 50, false}, {50, 150, false}}},
       // Radial90 round the bottom left corner, clockwise from the left edge, half way.
-      {FillMethod::Radial90, 0, true, 0.5f, {{20, 100, true}, {100, 30, true}, {180, 100, false}, {150, 180, false}}},
+      {FillMethod::Radial90,
+       0,
+       true,
+       0.5f,
+       {{20, 100, true}, {100, 30, true}, {180, 100, false}, {150, 180, false}}},
       // Radial180 round the bottom middle, clockwise from the left, half way: the left half.
-      {FillMethod::Radial180, 0, true, 0.5f, {{50, 100, true}, {20, 190, true}, {150, 100, false}, {180, 190, false}}},
+      {FillMethod::Radial180,
+       0,
+       true,
+       0.5f,
+       {{50, 100, true}, {20, 190, true}, {150, 100, false}, {180, 190, false}}},
       // Empty.
-      {FillMethod::Horizontal, 0, true, 0.0f, {{5, 100, false}, {100, 100, false}, {195, 100, false}, {100, 5, false}}},
+      {FillMethod::Horizontal,
+       0,
+       true,
+       0.0f,
+       {{5, 100, false}, {100, 100, false}, {195, 100, false}, {100, 5, false}}},
   };
   for (const auto& c : cases) {
     render::UiList ui;
@@ -60,8 +94,9 @@ TEST(UiRender, FillAmountShowsOnlyTheFilledPart) {
     item.fillAmount = c.amount;
     const render::Image image = RenderUi(ui);
     for (const Probe& p : c.probes)
-      EXPECT_EQ(Lit(image, p.x, p.y), p.lit) << "method " << static_cast<int>(c.method) << " amount "
-                                               << c.amount << " at " << p.x << "," << p.y;
+      EXPECT_EQ(Lit(image, p.x, p.y), p.lit)
+          << "method " << static_cast<int>(c.method) << " amount " << c.amount << " at " << p.x
+          << "," << p.y;
   }
 }
 
@@ -70,11 +105,11 @@ TEST(UiRender, RoundedCornersAreCutAway) {
   render::UiList ui;
   ui.Panel({20, 20, 160, 100}, {1, 1, 1, 1}, 30.0f);
   const render::Image image = RenderUi(ui);
-  EXPECT_FALSE(Lit(image, 22, 22));    // inside the rect's corner, outside the rounding
+  EXPECT_FALSE(Lit(image, 22, 22));  // inside the rect's corner, outside the rounding
   EXPECT_FALSE(Lit(image, 177, 117));
   EXPECT_TRUE(Lit(image, 100, 70));
-  EXPECT_TRUE(Lit(image, 22, 70));     // straight edge
-  EXPECT_TRUE(Lit(image, 40, 40));     // just inside the rounding
+  EXPECT_TRUE(Lit(image, 22, 70));  // straight edge
+  EXPECT_TRUE(Lit(image, 40, 40));  // just inside the rounding
 }
 
 TEST(UiRender, AlphaAndLaterItemsOnTop) {
@@ -122,8 +157,8 @@ TEST(UiRender, SpritesShowTheirPixelsTopRowAtTheTop) {
   render::Image sprite;
   sprite.width = 2;
   sprite.height = 2;
-  sprite.pixels = {255, 0, 0, 255, 255, 0, 0, 255,   // top row red
-                   0, 255, 0, 255, 0, 255, 0, 255};  // bottom row green
+  sprite.pixels = {255, 0,   0, 255, 255, 0,   0, 255,   // top row red
+                   0,   255, 0, 255, 0,   255, 0, 255};  // bottom row green
   GlTestContext& gl = GlTestContext::Get();
   const render::SpriteId id = gl.Renderer().UploadSprite(sprite);
   ASSERT_NE(id, render::kNoSprite);
@@ -144,7 +179,8 @@ TEST(UiRender, NineSliceBordersKeepTheirSize) {
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 30; ++x) {
       const bool frame = x < 10 || y < 10 || x >= 20 || y >= 20;
-      const uint8_t px[4] = {static_cast<uint8_t>(frame ? 255 : 0), static_cast<uint8_t>(frame ? 0 : 255), 0, 255};
+      const uint8_t px[4] = {static_cast<uint8_t>(frame ? 255 : 0),
+                             static_cast<uint8_t>(frame ? 0 : 255), 0, 255};
       sprite.pixels.insert(sprite.pixels.end(), px, px + 4);
     }
   const render::SpriteId id = GlTestContext::Get().Renderer().UploadSprite(sprite);
@@ -156,7 +192,7 @@ TEST(UiRender, NineSliceBordersKeepTheirSize) {
       item.sliceUv = glm::vec4(1.0f / 3.0f);
     }
     const render::Image image = RenderUi(ui);
-    EXPECT_GT(PixelColor(image, 8, 100).r, 0.9f);   // frame either way
+    EXPECT_GT(PixelColor(image, 8, 100).r, 0.9f);    // frame either way
     EXPECT_GT(PixelColor(image, 100, 100).g, 0.9f);  // middle either way
     // 40 pixels in: still the stretched frame without slicing, the middle with it.
     EXPECT_EQ(PixelColor(image, 40, 100).g > 0.9f, sliced);
@@ -221,7 +257,8 @@ TEST(UiRender, TextIsDrawnInItsColourInsideItsAlignment) {
   const struct {
     render::TextAlign align;
     int minX, maxX;  // where the ink must lie
-  } cases[] = {{render::TextAlign::Left, 0, 110}, {render::TextAlign::Center, 45, 155},
+  } cases[] = {{render::TextAlign::Left, 0, 110},
+               {render::TextAlign::Center, 45, 155},
                {render::TextAlign::Right, 90, 200}};
   for (const auto& c : cases) {
     render::UiList ui;

@@ -31,7 +31,8 @@ TEST(OffscreenTarget, MultisamplingSoftensEdges) {
   TOV_REQUIRE_GL();
   auto greys = [](int samples) {
     render::RenderFrame f = testing::PlainFrame();
-    f.Add(render::MeshKind::Quad, glm::rotate(glm::scale(glm::mat4(1), glm::vec3(3)), 0.5f, glm::vec3(0, 0, 1)),
+    f.Add(render::MeshKind::Quad,
+          glm::rotate(glm::scale(glm::mat4(1), glm::vec3(3)), 0.5f, glm::vec3(0, 0, 1)),
           {1, 1, 1, 1});
     const render::Image image = GlTestContext::Get().Render(f, 96, 96, samples);
     int partial = 0;
