@@ -1,4 +1,5 @@
 #include "engine/scene/resources.h"
+#include <source_dir.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -71,11 +72,7 @@ std::filesystem::path Resources::ContentRoot() {
   }
   for (const char* var : {"TOVARIN_CONTENT", "TOVARIN_CONTENT_DIR"})
     if (const char* env = std::getenv(var); env && *env) return env;
-#ifdef TOVARIN_SOURCE_DIR
   return std::filesystem::path(TOVARIN_SOURCE_DIR) / "content";
-#else
-  return "content";
-#endif
 }
 
 void Resources::SetContentRoot(std::filesystem::path root) {

@@ -3,6 +3,7 @@
 // level is then played with the game's own code: the greedy bot must win it
 // (otherwise the next, weaker attempt of the same design is taken), and the
 // idle bot's result is recorded.
+#include <source_dir.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,6 @@
 // Loads the example of docs/level-format.md, so the page cannot drift from
 // what the loader accepts.
+#include <source_dir.h>
 #include <gtest/gtest.h>
 
 #include <fstream>

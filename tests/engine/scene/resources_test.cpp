@@ -1,3 +1,4 @@
+#include <source_dir.h>
 #include "engine/scene/resources.h"
 
 #include <gtest/gtest.h>

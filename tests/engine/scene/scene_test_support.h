@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the scene tests: the fixture content folder and a JSON
 // comparison that allows for float rounding.
+#include <source_dir.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

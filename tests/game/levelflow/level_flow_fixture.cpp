@@ -1,3 +1,4 @@
+#include <source_dir.h>
 #include "tests/game/levelflow/level_flow_fixture.h"
 
 #include <filesystem>

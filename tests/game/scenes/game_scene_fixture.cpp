@@ -1,3 +1,4 @@
+#include <source_dir.h>
 #include "tests/game/scenes/game_scene_fixture.h"
 
 #include <algorithm>
