@@ -475,36 +475,46 @@ Json SpikedPillar() {
   return p;
 }
 
-// A hammer: the animator swings it for the eye; its head drops onto the
-// track and rises again, shuttling between two waypoints.
+// A key of a clip's transform curve.
+Json Key(float time, float x, float y, float z) {
+  return Json{{"time", time}, {"value", Vec(x, y, z)}};
+}
+
+Json PositionCurve(const std::string& path, Json keys) {
+  return Json{{"path", path}, {"position", std::move(keys)}};
+}
+
+// A hammer: its head rests up high and, on every "Action" from its own
+// timer, drops onto the track, lies there a moment and rises again. The
+// strike is the animator's "Strike" clip; the head kills what it touches.
+constexpr float kHammerUp = 3.2f;
+constexpr float kHammerDown = 0.5f;
+
 Json Hammer() {
   Json h = Object("Hammer");
+  const Json strike = Json::array({Key(0.0f, 0, kHammerUp, 0), Key(0.12f, 0, 2.6f, 0),
+                                   Key(0.22f, 0, kHammerDown, 0), Key(0.8f, 0, kHammerDown, 0),
+                                   Key(1.1f, 0, kHammerUp, 0)});
   AddComponent(
       h, "Animator",
       {{"controller",
         {{"parameters", Json::array({Trigger("Action")})},
          {"defaultState", "Idle"},
-         {"states", Json::array({{{"name", "Idle"}, {"length", 1.0f}, {"loop", true}},
-                                 {{"name", "Strike"}, {"length", 0.5f}}})},
+         {"states", Json::array({{{"name", "Idle"},
+                                  {"length", 1.0f},
+                                  {"loop", true},
+                                  {"curves", Json::array({PositionCurve(
+                                                 "Head", {Key(0.0f, 0, kHammerUp, 0)})})}},
+                                 {{"name", "Strike"},
+                                  {"length", 1.1f},
+                                  {"curves", Json::array({PositionCurve("Head", strike)})}}})},
          {"transitions",
           Json::array(
               {AnyStateTo("Strike", "Action"),
                {{"from", "Strike"}, {"to", "Idle"}, {"hasExitTime", true}, {"exitTime", 1}}})}}}});
   AddComponent(h, "AutoHammer", {{"anim", "."}, {"timeStart", 0.8f}, {"timeDelay", 2.2f}});
-  AddComponent(h, "MovingObject",
-               {{"objTrans", "Head"},
-                {"wayPointList", Json::array({"Up", "Down"})},
-                {"currentWayPoint", 0},
-                {"speed", 9.0f},
-                {"timeDelay", 0.8f}});
-  Json up = Object("Up");
-  SetPosition(up, 0, 3.2f, 0);
-  AddChild(h, up);
-  Json down = Object("Down");
-  SetPosition(down, 0, 0.5f, 0);
-  AddChild(h, down);
   Json head = Object("Head");
-  SetPosition(head, 0, 3.2f, 0);
+  SetPosition(head, 0, kHammerUp, 0);
   AddComponent(head, "BoxCollider", BoxTrigger(1.4f, 0.8f, 1.0f, 0, 0, 0));
   AddComponent(head, "KillerTriggerObj");
   AddComponent(head, "MeshRenderer",
