@@ -23,6 +23,24 @@ Json Event(float time, const std::string& function) {
   return Json{{"time", time}, {"function", function}};
 }
 
+// A key of a clip's transform curve.
+Json Key(float time, float x, float y, float z) {
+  return Json{{"time", time}, {"value", Vec(x, y, z)}};
+}
+
+Json PositionCurve(const std::string& path, Json keys) {
+  return Json{{"path", path}, {"position", std::move(keys)}};
+}
+
+Json RotationCurve(const std::string& path, Json keys) {
+  return Json{{"path", path}, {"rotation", std::move(keys)}};
+}
+
+Json Curve(const std::string& path, Json positionKeys, Json rotationKeys) {
+  return Json{
+      {"path", path}, {"position", std::move(positionKeys)}, {"rotation", std::move(rotationKeys)}};
+}
+
 // A MeshRenderer's fields: a built-in mesh with its colour.
 Json Look(const std::string& mesh, Json colour, Json extra = Json::object()) {
   Json f{{"mesh", mesh}, {"color", std::move(colour)}};
@@ -372,22 +390,41 @@ Json Boss() {
                      {"weaponAttach", "Rig/Model/Weapon " + std::to_string(i)}});
   AddComponent(b, "BossSkin", {{"allSkin", looks}, {"usefullSkin", true}});
 
+  // The strike: the model leans back to wind up, lunges forward with the
+  // weapon chopping down as the blow lands (DealingDmg at 0.7 s) and comes
+  // back to rest. The other states hold the model at rest.
+  Json strike = Json::array(
+      {Curve("Model",
+             Json::array({Key(0.0f, 0, 0, 0), Key(0.5f, 0, 0, -0.15f), Key(0.7f, 0, 0, 0.35f),
+                          Key(0.9f, 0, 0, 0.35f), Key(1.2f, 0, 0, 0)}),
+             Json::array({Key(0.0f, 0, 0, 0), Key(0.5f, -8, 0, 0), Key(0.7f, 18, 0, 0),
+                          Key(0.9f, 18, 0, 0), Key(1.2f, 0, 0, 0)}))});
+  for (int i = 0; i < 3; ++i)
+    strike.push_back(
+        RotationCurve("Model/Weapon " + std::to_string(i),
+                      Json::array({Key(0.0f, 0, 0, 0), Key(0.5f, -50, 0, 0), Key(0.7f, 60, 0, 0),
+                                   Key(0.9f, 60, 0, 0), Key(1.2f, 0, 0, 0)})));
+  const Json rest =
+      Json::array({Curve("Model", Json::array({Key(0, 0, 0, 0)}), Json::array({Key(0, 0, 0, 0)}))});
   Json rig = Object("Rig");
-  AddComponent(rig, "Animator",
-               {{"controller",
-                 {{"parameters", Json::array({Trigger("Idle"), Trigger("Run"), Trigger("Attack"),
-                                              Trigger("Dead")})},
-                  {"defaultState", "Idle"},
-                  {"states", Json::array({{{"name", "Idle"}, {"length", 1.0f}, {"loop", true}},
-                                          {{"name", "Run"}, {"length", 0.7f}, {"loop", true}},
-                                          {{"name", "Attack"},
-                                           {"length", 1.2f},
-                                           {"events", Json::array({Event(0.7f, "DealingDmg"),
-                                                                   Event(1.2f, "EndAttack")})}},
-                                          {{"name", "Dead"}, {"length", 1.0f}}})},
-                  {"transitions",
-                   Json::array({AnyStateTo("Idle", "Idle"), AnyStateTo("Run", "Run"),
-                                AnyStateTo("Attack", "Attack"), AnyStateTo("Dead", "Dead")})}}}});
+  AddComponent(
+      rig, "Animator",
+      {{"controller",
+        {{"parameters",
+          Json::array({Trigger("Idle"), Trigger("Run"), Trigger("Attack"), Trigger("Dead")})},
+         {"defaultState", "Idle"},
+         {"states",
+          Json::array(
+              {{{"name", "Idle"}, {"length", 1.0f}, {"loop", true}, {"curves", rest}},
+               {{"name", "Run"}, {"length", 0.7f}, {"loop", true}, {"curves", rest}},
+               {{"name", "Attack"},
+                {"length", 1.2f},
+                {"events", Json::array({Event(0.7f, "DealingDmg"), Event(1.2f, "EndAttack")})},
+                {"curves", strike}},
+               {{"name", "Dead"}, {"length", 1.0f}, {"curves", rest}}})},
+         {"transitions",
+          Json::array({AnyStateTo("Idle", "Idle"), AnyStateTo("Run", "Run"),
+                       AnyStateTo("Attack", "Attack"), AnyStateTo("Dead", "Dead")})}}}});
   AddComponent(rig, "AnimEnemyEventComponent",
                {{"enemyCharacter", ".."},
                 {"skinObj", "Model"},
@@ -473,15 +510,6 @@ Json SpikedPillar() {
   AddChild(spin, mesh);
   AddChild(p, spin);
   return p;
-}
-
-// A key of a clip's transform curve.
-Json Key(float time, float x, float y, float z) {
-  return Json{{"time", time}, {"value", Vec(x, y, z)}};
-}
-
-Json PositionCurve(const std::string& path, Json keys) {
-  return Json{{"path", path}, {"position", std::move(keys)}};
 }
 
 // A hammer: its head rests up high and, on every "Action" from its own
