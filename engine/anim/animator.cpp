@@ -60,6 +60,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     controller = nullptr;
   }
   controller_ = std::move(controller);
+  boundController_ = nullptr;  // the new controller's curves find their own transforms
   ResetState();
 }
 
