@@ -60,6 +60,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
     controller = nullptr;
   }
   controller_ = std::move(controller);
+  boundController_ = nullptr;  // the new controller's curves find their own transforms
   ResetState();
 }
 
@@ -281,6 +282,10 @@ void Animator::Advance(float dt) {
     }
   }
 
+  // The pose of this update; a clip that ends now leaves its last pose
+  // even when a transition takes over in the same update.
+  ApplyCurves();
+
   const float len = s.length;
   const float norm = len > 0 ? time_ / len : 1.0f;
   const float prevNorm = fromEntry ? -1.0f : (len > 0 ? prev / len : 1.0f);
@@ -296,7 +301,25 @@ void Animator::Advance(float dt) {
     }
     return false;
   };
-  if (!tryList(ctl->anyStateTransitions())) tryList(ctl->TransitionsFrom(state));
+  if (tryList(ctl->anyStateTransitions()) || tryList(ctl->TransitionsFrom(state))) ApplyCurves();
+}
+
+void Animator::ApplyCurves() {
+  const AnimatorState& s = controller_->states[static_cast<size_t>(state_)];
+  if (s.curves.empty()) return;
+  if (boundController_ != controller_.get()) {
+    curveBindings_.assign(controller_->states.size(), CurveBinding());
+    boundController_ = controller_.get();
+  }
+  CurveBinding& b = curveBindings_[static_cast<size_t>(state_)];
+  if (!b.bound) {
+    b.bound = true;
+    for (const std::string& path : b.targets.Bind(transform(), s.curves))
+      Log::Warning("Animator: state '" + s.name + "' moves '" + path +
+                       "', which is not a child of the animator's object",
+                   gameObject()->name);
+  }
+  b.targets.Apply(s.curves, CurveSampleTime(time_, s.length, s.loop));
 }
 
 // ---------------------------------------------------------------- system

@@ -23,7 +23,8 @@ struct AnimatorStateInfo {
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 // Runs a state machine from an AnimatorController: parameters, the current
-// state and its clip time, transitions and animation events. Updated by
+// state and its clip time, transitions, animation events and the transform
+// curves of the current state (written at the end of each update). Updated by
 // AnimatorSystem in AfterUpdate (see docs/engine-animation.md for the order
 // within one update). Disabling the component or deactivating its object
 // resets it: on the next enable it starts again in the default state with
@@ -88,6 +89,7 @@ class Animator : public Component {
   void ConsumeTriggers(const AnimatorController::CompiledTransition& t);
   bool ExitTimeOpen(const AnimatorController::CompiledTransition& t, float prevNorm,
                     float norm) const;
+  void ApplyCurves();
 
   AnimatorControllerPtr controller_;
   mutable std::vector<Value> values_;  // filled lazily when driven before Awake
@@ -95,6 +97,14 @@ class Animator : public Component {
   float time_ = 0;        // seconds into the current state, unwrapped
   bool entered_ = false;  // the next advance fires events from time_ inclusive
   int transitionCount_ = 0;
+  // The transforms each state's curves move, found the first time the state
+  // is sampled (per controller; copies find their own).
+  struct CurveBinding {
+    bool bound = false;
+    CurveTargets targets;
+  };
+  std::vector<CurveBinding> curveBindings_;
+  const AnimatorController* boundController_ = nullptr;
 
   template <class T>
   friend class SlotList;

@@ -139,6 +139,8 @@ std::string AnimatorController::Validate() {
       if (!std::isfinite(e.time) || e.time < 0)
         return "event '" + e.function + "' of state '" + s.name + "' has an invalid time";
     }
+    if (std::string bad = ValidateCurves(s.curves, s.length); !bad.empty())
+      return "state '" + s.name + "': " + bad;
   }
   if (defaultState.empty()) {
     defaultIndex_ = 0;
@@ -261,6 +263,8 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json& j, st
             return fail(err);
           out.events.push_back(std::move(ev));
         }
+      if (auto curves = s.find("curves"); curves != s.end())
+        if (!CurvesFromJson(*curves, where, out.curves, &err)) return fail(err);
       c.states.push_back(std::move(out));
     }
 
@@ -324,11 +328,13 @@ json AnimatorController::ToJson() const {
   for (const auto& s : states) {
     json ev = json::array();
     for (const auto& e : s.events) ev.push_back({{"time", e.time}, {"function", e.function}});
-    st.push_back({{"name", s.name},
+    json state = {{"name", s.name},
                   {"length", s.length},
                   {"loop", s.loop},
                   {"speed", s.speed},
-                  {"events", ev}});
+                  {"events", ev}};
+    if (!s.curves.empty()) state["curves"] = CurvesToJson(s.curves);
+    st.push_back(std::move(state));
   }
   j["states"] = std::move(st);
   json tr = json::array();

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/anim/transform_curves.h"
+
 namespace tov {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
@@ -32,6 +34,8 @@ struct AnimatorState {
   bool loop = false;
   float speed = 1.0f;
   std::vector<AnimationEvent> events;
+  // Transforms the state's clip moves while it plays (see transform_curves.h).
+  std::vector<TransformCurve> curves;
 };
 
 enum class ConditionMode {
@@ -82,7 +86,9 @@ struct AnimatorController {
   //                   {"name": "state", "type": "float", "default": 0} ],
   //   "defaultState": "Open",
   //   "states": [ {"name": "Open", "length": 0.3, "loop": false, "speed": 1,
-  //                "events": [ {"time": 0.3, "function": "Deactive"} ]} ],
+  //                "events": [ {"time": 0.3, "function": "Deactive"} ],
+  //                "curves": [ {"path": "Panel", "position": [ {"time": 0,
+  //                             "value": [0, 0, 0]} ]} ]} ],
   //   "transitions": [ {"from": "*", "to": "Close",
   //                     "conditions": [ {"parameter": "Close", "mode": "if"} ],
   //                     "hasExitTime": false, "exitTime": 1,

@@ -4,8 +4,9 @@
 
 namespace tov {
 
-// Drives a hammer's strike animation: first after timeStart, then every timeDelay.
-// The strike's killing volume is a separate killer.
+// Drives a hammer's strike animation: first after timeStart, then every
+// timeDelay, each hammer on its own timer. The animator's strike clip moves
+// the killing head (a separate killer); this component has no contact logic.
 class AutoHammer : public Component {
  public:
   Ref<Animator> anim;

@@ -7,10 +7,10 @@ namespace tov {
 AnimatorControllerPtr MakeCameraStateController() {
   AnimatorController c;
   c.defaultState = "Start";
-  c.states.push_back({"Start", 1.0f, true, 1.0f, {}});
+  c.states.push_back({"Start", 1.0f, true, 1.0f, {}, {}});
   for (const char* name : {"Play", "End", "End2", "End3"}) {
     c.parameters.push_back({name, AnimatorParameterType::Trigger});
-    c.states.push_back({name, 1.0f, true, 1.0f, {}});
+    c.states.push_back({name, 1.0f, true, 1.0f, {}, {}});
     AnimatorTransition t;
     t.from = std::string(AnimatorController::kAnyState);
     t.to = name;

@@ -23,6 +23,24 @@ Json Event(float time, const std::string& function) {
   return Json{{"time", time}, {"function", function}};
 }
 
+// A key of a clip's transform curve.
+Json Key(float time, float x, float y, float z) {
+  return Json{{"time", time}, {"value", Vec(x, y, z)}};
+}
+
+Json PositionCurve(const std::string& path, Json keys) {
+  return Json{{"path", path}, {"position", std::move(keys)}};
+}
+
+Json RotationCurve(const std::string& path, Json keys) {
+  return Json{{"path", path}, {"rotation", std::move(keys)}};
+}
+
+Json Curve(const std::string& path, Json positionKeys, Json rotationKeys) {
+  return Json{
+      {"path", path}, {"position", std::move(positionKeys)}, {"rotation", std::move(rotationKeys)}};
+}
+
 // A MeshRenderer's fields: a built-in mesh with its colour.
 Json Look(const std::string& mesh, Json colour, Json extra = Json::object()) {
   Json f{{"mesh", mesh}, {"color", std::move(colour)}};
@@ -372,22 +390,41 @@ Json Boss() {
                      {"weaponAttach", "Rig/Model/Weapon " + std::to_string(i)}});
   AddComponent(b, "BossSkin", {{"allSkin", looks}, {"usefullSkin", true}});
 
+  // The strike: the model leans back to wind up, lunges forward with the
+  // weapon chopping down as the blow lands (DealingDmg at 0.7 s) and comes
+  // back to rest. The other states hold the model at rest.
+  Json strike = Json::array(
+      {Curve("Model",
+             Json::array({Key(0.0f, 0, 0, 0), Key(0.5f, 0, 0, -0.15f), Key(0.7f, 0, 0, 0.35f),
+                          Key(0.9f, 0, 0, 0.35f), Key(1.2f, 0, 0, 0)}),
+             Json::array({Key(0.0f, 0, 0, 0), Key(0.5f, -8, 0, 0), Key(0.7f, 18, 0, 0),
+                          Key(0.9f, 18, 0, 0), Key(1.2f, 0, 0, 0)}))});
+  for (int i = 0; i < 3; ++i)
+    strike.push_back(
+        RotationCurve("Model/Weapon " + std::to_string(i),
+                      Json::array({Key(0.0f, 0, 0, 0), Key(0.5f, -50, 0, 0), Key(0.7f, 60, 0, 0),
+                                   Key(0.9f, 60, 0, 0), Key(1.2f, 0, 0, 0)})));
+  const Json rest =
+      Json::array({Curve("Model", Json::array({Key(0, 0, 0, 0)}), Json::array({Key(0, 0, 0, 0)}))});
   Json rig = Object("Rig");
-  AddComponent(rig, "Animator",
-               {{"controller",
-                 {{"parameters", Json::array({Trigger("Idle"), Trigger("Run"), Trigger("Attack"),
-                                              Trigger("Dead")})},
-                  {"defaultState", "Idle"},
-                  {"states", Json::array({{{"name", "Idle"}, {"length", 1.0f}, {"loop", true}},
-                                          {{"name", "Run"}, {"length", 0.7f}, {"loop", true}},
-                                          {{"name", "Attack"},
-                                           {"length", 1.2f},
-                                           {"events", Json::array({Event(0.7f, "DealingDmg"),
-                                                                   Event(1.2f, "EndAttack")})}},
-                                          {{"name", "Dead"}, {"length", 1.0f}}})},
-                  {"transitions",
-                   Json::array({AnyStateTo("Idle", "Idle"), AnyStateTo("Run", "Run"),
-                                AnyStateTo("Attack", "Attack"), AnyStateTo("Dead", "Dead")})}}}});
+  AddComponent(
+      rig, "Animator",
+      {{"controller",
+        {{"parameters",
+          Json::array({Trigger("Idle"), Trigger("Run"), Trigger("Attack"), Trigger("Dead")})},
+         {"defaultState", "Idle"},
+         {"states",
+          Json::array(
+              {{{"name", "Idle"}, {"length", 1.0f}, {"loop", true}, {"curves", rest}},
+               {{"name", "Run"}, {"length", 0.7f}, {"loop", true}, {"curves", rest}},
+               {{"name", "Attack"},
+                {"length", 1.2f},
+                {"events", Json::array({Event(0.7f, "DealingDmg"), Event(1.2f, "EndAttack")})},
+                {"curves", strike}},
+               {{"name", "Dead"}, {"length", 1.0f}, {"curves", rest}}})},
+         {"transitions",
+          Json::array({AnyStateTo("Idle", "Idle"), AnyStateTo("Run", "Run"),
+                       AnyStateTo("Attack", "Attack"), AnyStateTo("Dead", "Dead")})}}}});
   AddComponent(rig, "AnimEnemyEventComponent",
                {{"enemyCharacter", ".."},
                 {"skinObj", "Model"},
@@ -475,36 +512,37 @@ Json SpikedPillar() {
   return p;
 }
 
-// A hammer: the animator swings it for the eye; its head drops onto the
-// track and rises again, shuttling between two waypoints.
+// A hammer: its head rests up high and, on every "Action" from its own
+// timer, drops onto the track, lies there a moment and rises again. The
+// strike is the animator's "Strike" clip; the head kills what it touches.
+constexpr float kHammerUp = 3.2f;
+constexpr float kHammerDown = 0.5f;
+
 Json Hammer() {
   Json h = Object("Hammer");
+  const Json strike = Json::array({Key(0.0f, 0, kHammerUp, 0), Key(0.12f, 0, 2.6f, 0),
+                                   Key(0.22f, 0, kHammerDown, 0), Key(0.8f, 0, kHammerDown, 0),
+                                   Key(1.1f, 0, kHammerUp, 0)});
   AddComponent(
       h, "Animator",
       {{"controller",
         {{"parameters", Json::array({Trigger("Action")})},
          {"defaultState", "Idle"},
-         {"states", Json::array({{{"name", "Idle"}, {"length", 1.0f}, {"loop", true}},
-                                 {{"name", "Strike"}, {"length", 0.5f}}})},
+         {"states", Json::array({{{"name", "Idle"},
+                                  {"length", 1.0f},
+                                  {"loop", true},
+                                  {"curves", Json::array({PositionCurve(
+                                                 "Head", {Key(0.0f, 0, kHammerUp, 0)})})}},
+                                 {{"name", "Strike"},
+                                  {"length", 1.1f},
+                                  {"curves", Json::array({PositionCurve("Head", strike)})}}})},
          {"transitions",
           Json::array(
               {AnyStateTo("Strike", "Action"),
                {{"from", "Strike"}, {"to", "Idle"}, {"hasExitTime", true}, {"exitTime", 1}}})}}}});
   AddComponent(h, "AutoHammer", {{"anim", "."}, {"timeStart", 0.8f}, {"timeDelay", 2.2f}});
-  AddComponent(h, "MovingObject",
-               {{"objTrans", "Head"},
-                {"wayPointList", Json::array({"Up", "Down"})},
-                {"currentWayPoint", 0},
-                {"speed", 9.0f},
-                {"timeDelay", 0.8f}});
-  Json up = Object("Up");
-  SetPosition(up, 0, 3.2f, 0);
-  AddChild(h, up);
-  Json down = Object("Down");
-  SetPosition(down, 0, 0.5f, 0);
-  AddChild(h, down);
   Json head = Object("Head");
-  SetPosition(head, 0, 3.2f, 0);
+  SetPosition(head, 0, kHammerUp, 0);
   AddComponent(head, "BoxCollider", BoxTrigger(1.4f, 0.8f, 1.0f, 0, 0, 0));
   AddComponent(head, "KillerTriggerObj");
   AddComponent(head, "MeshRenderer",

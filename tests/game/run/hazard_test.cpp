@@ -112,8 +112,8 @@ TEST_F(HazardTest, HammerWithNoStartDelayStrikesAtOnceThenEveryTimeDelay) {
   Crowd(1);
   AnimatorController c;
   c.parameters.push_back({"Action", AnimatorParameterType::Trigger});
-  c.states.push_back({"Rest", 1, true, 1, {}});
-  c.states.push_back({"Strike", 0.5f, false, 1, {}});
+  c.states.push_back({"Rest", 1, true, 1, {}, {}});
+  c.states.push_back({"Strike", 0.5f, false, 1, {}, {}});
   AnimatorTransition t;
   t.from = std::string(AnimatorController::kAnyState);
   t.to = "Strike";

@@ -37,10 +37,11 @@ AnimatorControllerPtr BossController() {
   AnimatorController c;
   for (const char* trigger : {"Idle", "Run", "Attack", "Dead"})
     c.parameters.push_back({trigger, AnimatorParameterType::Trigger});
-  c.states.push_back({"Idle", 1.0f, true, 1.0f, {}});
-  c.states.push_back({"Run", 1.0f, true, 1.0f, {}});
-  c.states.push_back({"Attack", 1.0f, false, 1.0f, {{0.6f, "DealingDmg"}, {1.0f, "EndAttack"}}});
-  c.states.push_back({"Dead", 1.0f, false, 1.0f, {}});
+  c.states.push_back({"Idle", 1.0f, true, 1.0f, {}, {}});
+  c.states.push_back({"Run", 1.0f, true, 1.0f, {}, {}});
+  c.states.push_back(
+      {"Attack", 1.0f, false, 1.0f, {{0.6f, "DealingDmg"}, {1.0f, "EndAttack"}}, {}});
+  c.states.push_back({"Dead", 1.0f, false, 1.0f, {}, {}});
   for (const char* to : {"Idle", "Run", "Attack", "Dead"}) {
     AnimatorTransition t;
     t.from = std::string(AnimatorController::kAnyState);
