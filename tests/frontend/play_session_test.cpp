@@ -1,4 +1,4 @@
-#include "platform/sdl/play_session.h"
+#include "frontend/play_session.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 namespace tov {
 namespace {
 
-using Outcome = sdl::LevelStage::Outcome;
+using Outcome = frontend::LevelStage::Outcome;
 
 struct Session {
-  sdl::PlaySession play;
+  frontend::PlaySession play;
   std::string error;
   Session() {
     PlayerPrefs::UseFreshMemoryStore();
@@ -81,7 +81,7 @@ TEST(PlaySession, AWinGoesOnToTheNextLevel) {
   EXPECT_EQ(s.play.level(), 1);
   EXPECT_GE(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 2);
   // The result stays a moment, then level 2 waits for its tap.
-  ASSERT_TRUE(s.FramesUntil(Outcome::Waiting, sdl::PlaySession::kResultPause + 1.0, false))
+  ASSERT_TRUE(s.FramesUntil(Outcome::Waiting, frontend::PlaySession::kResultPause + 1.0, false))
       << s.error;
   EXPECT_EQ(s.play.level(), 2);
 }
@@ -94,7 +94,7 @@ TEST(PlaySession, ALossReplaysTheLevel) {
   ASSERT_NE(map, nullptr);
   map->Lose();
   ASSERT_TRUE(s.FramesUntil(Outcome::Lost, 5.0, false)) << s.error;
-  ASSERT_TRUE(s.FramesUntil(Outcome::Waiting, sdl::PlaySession::kResultPause + 1.0, false))
+  ASSERT_TRUE(s.FramesUntil(Outcome::Waiting, frontend::PlaySession::kResultPause + 1.0, false))
       << s.error;
   EXPECT_EQ(s.play.level(), 1);
   EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 1);

@@ -1,4 +1,4 @@
-#include "platform/sdl/level_stage.h"
+#include "frontend/level_stage.h"
 
 #include <fstream>
 #include <sstream>
@@ -7,6 +7,7 @@
 #include "engine/input/input_state.h"
 #include "engine/input/screen.h"
 #include "engine/scene/json_document.h"
+#include "frontend/crowd_follow_camera.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/level_manager.h"
 #include "game/levelflow/level_map.h"
@@ -16,9 +17,8 @@
 #include "game/sim/bot.h"
 #include "game/sim/finger.h"
 #include "game/sim/track_scan.h"
-#include "platform/sdl/crowd_follow_camera.h"
 
-namespace tov::sdl {
+namespace tov::frontend {
 namespace {
 
 constexpr float kSettleStep = 0.02f;
@@ -137,4 +137,4 @@ void LevelStage::DriveBot() {
   finger_->Frame();
 }
 
-}  // namespace tov::sdl
+}  // namespace tov::frontend
