@@ -53,6 +53,10 @@ bool LevelStage::Open(World& world, GameMode mode, int level, const std::string&
   }
   if (!levelFile.empty())
     levels->levelSource = [levelFile](const std::string&) { return ReadLevelFile(levelFile); };
+  // The scene's first frame comes before the level, as in the game where the
+  // home screen prepares it: the analytics manager takes its place in Start,
+  // and a level set up before then would never log its start.
+  world.Step(kSettleStep);
   g->SetUp(level, mode, false, false);
   if (!g->levelError.empty()) {
     error = g->levelError;

@@ -1,5 +1,6 @@
 #include "frontend/play_session.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
@@ -10,6 +11,8 @@
 #include "game/levelflow/level_map.h"
 #include "game/run/player_character.h"
 #include "game/run/player_controller.h"
+#include "game/services/analytics_service.h"
+#include "game/services/fire_base_manager.h"
 
 namespace tov {
 namespace {
@@ -52,6 +55,16 @@ TEST(PlaySession, TheCrowdWaitsForTheFirstTap) {
   EXPECT_EQ(s.play.stage().outcome(), Outcome::Waiting);
   s.Tap();
   EXPECT_EQ(s.play.stage().outcome(), Outcome::Playing);
+}
+
+TEST(PlaySession, TheFirstLevelsStartReachesTheAnalytics) {
+  AnalyticsService::Get().Clear();
+  Session s;
+  ASSERT_TRUE(FireBaseManager::Instance);
+  EXPECT_THAT(FireBaseManager::Instance->loggedEvents, ::testing::Contains("LEVEL_0_001"));
+  // An event leaves after a second, or up to four more while the service is not ready.
+  for (int i = 0; i < 300 && !AnalyticsService::Get().WasSent("LEVEL_0_001"); ++i) s.Frame();
+  EXPECT_TRUE(AnalyticsService::Get().WasSent("LEVEL_0_001"));
 }
 
 TEST(PlaySession, ADragSteersTheCrowd) {
