@@ -1,8 +1,5 @@
 #include "frontend/level_stage.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/input/screen.h"
@@ -24,14 +21,6 @@ namespace {
 constexpr float kSettleStep = 0.02f;
 constexpr int kSettleSteps = 15;  // the crowd's lead member shows again after 0.2 s
 
-JsonDocument ReadLevelFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return JsonDocument::Failure(path, "cannot read the file");
-  std::stringstream text;
-  text << f.rdbuf();
-  return ParseJsonText(text.str(), path);
-}
-
 }  // namespace
 
 LevelStage::LevelStage() = default;
@@ -52,7 +41,7 @@ bool LevelStage::Open(World& world, GameMode mode, int level, const std::string&
     return false;
   }
   if (!levelFile.empty())
-    levels->levelSource = [levelFile](const std::string&) { return ReadLevelFile(levelFile); };
+    levels->levelSource = [levelFile](const std::string&) { return ReadJsonFile(levelFile); };
   // The scene's first frame comes before the level, as in the game where the
   // home screen prepares it: the analytics manager takes its place in Start,
   // and a level set up before then would never log its start.
