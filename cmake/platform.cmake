@@ -1,4 +1,5 @@
-# Front end: SDL2 window/input/audio, OpenGL renderer, FreeType/HarfBuzz text.
+# Platform backends: SDL2 window/input/audio, OpenGL renderer, FreeType/HarfBuzz
+# text. They draw and play what a scene holds and know no game class.
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(Freetype REQUIRED)
@@ -13,6 +14,14 @@ target_link_libraries(tovarin_text PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_
 file(GLOB_RECURSE TOVARIN_GFX_SOURCES CONFIGURE_DEPENDS platform/gl/*.cpp platform/sdl/*.cpp)
 add_library(tovarin_platform STATIC ${TOVARIN_GFX_SOURCES})
 target_include_directories(tovarin_platform PUBLIC /usr/include/stb)
-target_link_libraries(tovarin_platform PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_text>" "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_game>" SDL2::SDL2 OpenGL::OpenGL OpenGL::EGL)
+target_link_libraries(tovarin_platform PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_text>" SDL2::SDL2 OpenGL::OpenGL OpenGL::EGL)
 
 set(TOVARIN_PLATFORM_LINK "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_platform>")
+
+# The game's front end sits above both: a level on screen, the play session
+# of the window, the run's looks and the stand-in camera.
+file(GLOB_RECURSE TOVARIN_FRONTEND_SOURCES CONFIGURE_DEPENDS frontend/*.cpp)
+add_library(tovarin_frontend STATIC ${TOVARIN_FRONTEND_SOURCES})
+target_link_libraries(tovarin_frontend PUBLIC ${TOVARIN_PLATFORM_LINK} "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_game>")
+
+set(TOVARIN_FRONTEND_LINK "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_frontend>")

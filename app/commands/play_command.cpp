@@ -14,11 +14,11 @@
 #include "engine/core/world.h"
 #include "engine/store/open_store.h"
 #include "engine/store/player_prefs.h"
+#include "frontend/play_session.h"
+#include "frontend/run_render_context.h"
 #include "game/economy/pref_info.h"
 #include "game/sim/level_range.h"
 #include "platform/sdl/game_loop.h"
-#include "platform/sdl/play_session.h"
-#include "platform/sdl/render_context.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/size_arg.h"
 #endif
@@ -95,13 +95,13 @@ int RunPlay(const std::vector<std::string>& args) {
   window.width = size.x;
   window.height = size.y;
   window.fullscreen = p.Has("fullscreen");
-  auto context = sdl::RenderContext::Open(window, error);
+  auto context = frontend::OpenRunRenderContext(window, error);
   if (!context) {
     std::fprintf(stderr, "tovarin play: cannot open the game window: %s\n", error.c_str());
     return 1;
   }
   sdl::SdlAudioDevice audio;
-  sdl::PlaySession session(p.Get("level-file"));
+  frontend::PlaySession session(p.Get("level-file"));
   if (!session.Open(level, error)) {
     std::fprintf(stderr, "tovarin play: %s\n", error.c_str());
     return 1;

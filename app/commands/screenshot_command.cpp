@@ -15,11 +15,11 @@
 #include "engine/input/screen.h"
 #include "engine/store/open_store.h"
 #include "engine/store/player_prefs.h"
+#include "frontend/level_stage.h"
+#include "frontend/run_render_context.h"
 #include "game/foundation/my_debug.h"
 #include "game/sim/level_range.h"
-#include "platform/sdl/level_stage.h"
 #include "platform/sdl/png_writer.h"
-#include "platform/sdl/render_context.h"
 #include "platform/sdl/size_arg.h"
 #endif
 
@@ -94,7 +94,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
   window.vsync = false;
   window.width = 64;
   window.height = 64;
-  auto context = sdl::RenderContext::Open(window, error);
+  auto context = frontend::OpenRunRenderContext(window, error);
   if (!context) {
     std::fprintf(stderr, "tovarin screenshot: cannot draw: %s\n", error.c_str());
     return 1;
@@ -102,7 +102,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
 
   World world;
   world.GetSystem<ScreenState>()->SetResolution(size.x, size.y);
-  sdl::LevelStage stage;
+  frontend::LevelStage stage;
   if (!stage.Open(world, mode, level, p.Get("level-file"), error)) {
     std::fprintf(stderr, "tovarin screenshot: %s\n", error.c_str());
     return 1;
@@ -140,10 +140,10 @@ int RunScreenshot(const std::vector<std::string>& args) {
   }
   const char* outcome = "";
   switch (stage.outcome()) {
-    case sdl::LevelStage::Outcome::Won:
+    case frontend::LevelStage::Outcome::Won:
       outcome = ", the run was won";
       break;
-    case sdl::LevelStage::Outcome::Lost:
+    case frontend::LevelStage::Outcome::Lost:
       outcome = ", the run was lost";
       break;
     default:

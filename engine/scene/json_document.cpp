@@ -1,6 +1,17 @@
 #include "engine/scene/json_document.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace tov {
+
+JsonDocument ReadJsonFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return JsonDocument::Failure(path, "cannot read the file");
+  std::stringstream text;
+  text << f.rdbuf();
+  return ParseJsonText(text.str(), path);
+}
 
 JsonDocument ParseJsonText(std::string_view text, std::string file) {
   try {

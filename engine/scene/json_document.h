@@ -26,5 +26,8 @@ struct JsonDocument {
 
 // Parses text as strict JSON. Syntax errors read "file:line:column: what".
 JsonDocument ParseJsonText(std::string_view text, std::string file);
+// Reads and parses a file outside the content folder (a level file named on
+// the command line, a test's data), named by its path in messages.
+JsonDocument ReadJsonFile(const std::string& path);
 
 }  // namespace tov

@@ -23,7 +23,9 @@ class LevelManager : public Component {
   Ref<LevelMap> selectedLevelMap;
   int currentLevel = 0;
   int currentMode = -1;  // -1 until a map is loaded, so the first request loads
-  std::array<int, 5> totalLevels{275, 70, 70, 60, 60};
+  // Levels per family, by family number.
+  static constexpr std::array<int, 5> kTotalLevels{275, 70, 70, 60, 60};
+  std::array<int, 5> totalLevels = kTotalLevels;
   bool isInit = false;
 
   // Why the last SetUp failed ("" after a successful one).

@@ -1,8 +1,5 @@
 #include "game/run/gate_option.h"
 
-#include <cstdint>
-#include <limits>
-
 #include "engine/physics/collider.h"
 #include "game/run/gate.h"
 #include "game/run/player_controller.h"
@@ -12,12 +9,6 @@ namespace {
 
 bool Grows(GateOperation op) {
   return op == GateOperation::add || op == GateOperation::multi;
-}
-
-int Saturate(int64_t v) {
-  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
 }
 
 }  // namespace
@@ -76,18 +67,7 @@ void GateOption::Deactive() {
 }
 
 int GateOption::Calculate(int prevCount) const {
-  const int64_t n = prevCount;
-  switch (op) {
-    case GateOperation::add:
-      return Saturate(n + value);
-    case GateOperation::minus:
-      return Saturate(n - value);
-    case GateOperation::multi:
-      return Saturate(n * value);
-    case GateOperation::devide:
-      return value == 0 ? 0 : Saturate(n / value);
-  }
-  return prevCount;
+  return ApplyGateOperation(op, value, prevCount);
 }
 
 void GateOption::OnTriggerEnter(Collider* other) {

@@ -302,11 +302,16 @@ void PlayerController::MoveToCenterWin(float time) {
   Tweens::MoveLocalX(body ? body->transform() : transform(), 0.0f, time);
 }
 
+int PlayerController::ColumnsFor(int members) {
+  int columns = members > 0 ? static_cast<int>(std::sqrt(static_cast<double>(members))) : 0;
+  if (columns >= 9) columns -= 2;
+  return columns;
+}
+
 void PlayerController::SortingCharacter() {
   const int n = static_cast<int>(listCharacters.size());
   const float d = distancePerCharacter;
-  col = n > 0 ? static_cast<int>(std::sqrt(static_cast<double>(n))) : 0;
-  if (col >= 9) col -= 2;
+  col = ColumnsFor(n);
   row = 0;
   if (col > 0) {
     for (int index = 0; index < n; ++index) {

@@ -64,6 +64,9 @@ class PlayerController : public Component {
   void AddCharacter();
   void MoveToCenterWin(float time);
   void SortingCharacter();
+  // Columns of the crowd's grid for `members`: the square root, two fewer
+  // from 9 on (0 for an empty crowd).
+  static int ColumnsFor(int members);
   void OnWinGame();
   void OnLoseGame();
   void ShowArray();

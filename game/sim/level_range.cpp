@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/levelflow/level_manager.h"
+
 namespace tov::sim {
 namespace {
 
@@ -17,17 +19,8 @@ std::string FamilyList() {
 }  // namespace
 
 int FamilyLevelCount(GameMode mode) {
-  switch (mode) {
-    case GameMode::Mode0:
-      return 275;
-    case GameMode::Mode1:
-      return 70;
-    case GameMode::Mode2:
-      return 70;
-    case GameMode::Mode3:
-      return 60;
-  }
-  return 0;
+  const size_t family = static_cast<size_t>(mode);
+  return family < LevelManager::kTotalLevels.size() ? LevelManager::kTotalLevels[family] : 0;
 }
 
 bool ParseGameMode(const std::string& text, GameMode& mode) {

@@ -1,8 +1,5 @@
 #include "game/sim/level_session.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/world.h"
 #include "engine/scene/resources.h"
 #include "game/levelflow/game_controller.h"
@@ -12,17 +9,6 @@
 #include "game/scenes/game_scene.h"
 
 namespace tov::sim {
-namespace {
-
-JsonDocument ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return JsonDocument::Failure(path, "cannot read the file");
-  std::stringstream text;
-  text << f.rdbuf();
-  return ParseJsonText(text.str(), path);
-}
-
-}  // namespace
 
 bool LevelSession::Open(World& world, GameMode mode, int level, const std::string& levelFile,
                         std::string& error) {
@@ -36,7 +22,7 @@ bool LevelSession::Open(World& world, GameMode mode, int level, const std::strin
   GameController* game = scene.game.get();
   LevelManager* manager = scene.levelManager.get();
   if (!levelFile.empty()) {
-    JsonDocument doc = ReadFile(levelFile);
+    JsonDocument doc = ReadJsonFile(levelFile);
     manager->levelSource = [doc](const std::string&) { return doc; };
   }
   game->SetUp(level, mode, false, false);

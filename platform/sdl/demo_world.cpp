@@ -12,7 +12,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/ui.h"
-#include "game/run/run_layers.h"
 #include "platform/gl/demo_scene.h"
 
 namespace tov::sdl {
@@ -106,8 +105,7 @@ void BuildDemoWorld(World& w, const DemoWorldOptions& o) {
   camGo->transform()->SetRotation(render::LookRotation(eye, {0.0f, 0.0f, 5.5f}));
   Camera* cam = camGo->AddComponent<Camera>();
   cam->farClipPlane = 200.0f;
-  cam->cullingMask &= ~(1u << RunLayers::Get(RunLayers::kObjectToHide));
-  cam->cullingMask &= ~(1u << RunLayers::Get(RunLayers::kEnemyHide));
+  cam->cullingMask &= ~(1u << DemoWorldLayout::kHiddenLayer);
 
   Piece(w, "Ground", MeshKind::Ground, {0, -3.0f, 60}, {0.55f, 0.86f, 0.78f, 1});
   GameObject* track = w.CreateGameObject("Track");
@@ -143,7 +141,6 @@ void BuildDemoWorld(World& w, const DemoWorldOptions& o) {
     r->rotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
     r->scale = glm::vec3(0.75f);
     r->castShadow = true;
-    r->gameObject()->SetLayer(RunLayers::Get(RunLayers::kEnemy));
     BakedAnimation* a = r->gameObject()->AddComponent<BakedAnimation>();
     a->SetClips(EnemyClips());
     a->Play(i % 3 == 0 ? 1 : 4);
@@ -151,7 +148,7 @@ void BuildDemoWorld(World& w, const DemoWorldOptions& o) {
 
   Piece(w, "Far prop", MeshKind::Cube, DemoWorldLayout::kHiddenAt, DemoWorldLayout::kHidden)
       ->gameObject()
-      ->SetLayer(RunLayers::Get(RunLayers::kObjectToHide));
+      ->SetLayer(DemoWorldLayout::kHiddenLayer);
   Piece(w, "Boss", MeshKind::Boss, {0, 0, 46}, {0.6f, 0.25f, 0.75f, 1})->scale = glm::vec3(2.6f);
   for (int i = 0; i < 14; ++i) {
     const glm::vec4 rainbow[] = {{1.0f, 0.3f, 0.35f, 1}, {1.0f, 0.6f, 0.2f, 1},

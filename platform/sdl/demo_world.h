@@ -20,10 +20,12 @@ struct DemoWorldLayout {
   static constexpr glm::vec4 kHero{0.16f, 0.42f, 1.0f, 1.0f};
   static constexpr glm::vec4 kEnemy{0.93f, 0.2f, 0.22f, 1.0f};
   static constexpr glm::vec4 kGoodLabel{0.2f, 0.55f, 1.0f, 1.0f};
-  static constexpr glm::vec4 kHidden{1.0f, 0.0f, 1.0f, 1.0f};  // on "ObjectToHide": never seen
+  static constexpr glm::vec4 kHidden{1.0f, 0.0f, 1.0f, 1.0f};  // on kHiddenLayer: never seen
   static constexpr glm::vec3 kCrowdCentre{0.0f, 0.0f, 0.0f};
   static constexpr glm::vec3 kGoodLabelAt{-2.05f, 1.75f, 7.0f};
   static constexpr glm::vec3 kHiddenAt{0.0f, 1.0f, 4.0f};
+  // The layer the camera leaves out, as a run camera leaves out far scenery.
+  static constexpr int kHiddenLayer = 8;
 };
 
 // A run scene made of scene objects, the way level data describes one:

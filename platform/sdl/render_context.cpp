@@ -5,7 +5,6 @@
 #include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/offscreen_target.h"
-#include "platform/sdl/run_looks.h"
 
 namespace tov::sdl {
 namespace {
@@ -30,7 +29,6 @@ std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options,
   // crowd of a thousand affordable).
   renderer->SetLowDetailPixels(kLowDetailBelowPixels);
   c->renderer_ = std::move(renderer);
-  AddRunLooks(c->scene_);
   TextSystem* text = c->text_.get();
   tov::Text::SetMeasure([text](const tov::Text& t, float maxWidth) {
     tov::TextStyle style;

@@ -19,8 +19,9 @@ class World;
 namespace tov::sdl {
 
 // Everything needed to draw a World: the window and its GL context, the
-// renderer, the text system, and the scene renderer with the run's default
-// looks. One per process (it installs the UI text measure).
+// renderer, the text system, and the scene renderer (a game adds the looks
+// of its own objects through Scene()). One per process (it installs the UI
+// text measure).
 class RenderContext {
  public:
   // Null with the reason in `error`.

@@ -52,7 +52,8 @@ void PanelOverride(Json& gate, const char* side, const GateSide& option, float l
   SetPosition(o, (left + right) / 2.0f, 0, 0);
   o["components"] =
       Json::array({Fields("BoxCollider", {{"size", Vec(Round3(width), kGateHeight, kGateDepth)}}),
-                   Fields("GateOption", {{"op", OpName(option.op)}, {"value", option.value}})});
+                   Fields("GateOption", {{"op", FieldCodec<GateOperation>::Write(option.op)},
+                                         {"value", option.value}})});
   Json& frame = Override(gate, std::string("Frame") + side);
   SetPosition(frame, (left + right) / 2.0f, 0, 0);
   SetScale(frame, width / 3.6f, 1, 1);
@@ -206,7 +207,7 @@ Json BuildLevel(const LevelPlan& plan) {
   Json root = Object("Level");
   char seed[32];
   std::snprintf(seed, sizeof seed, "%016llx", static_cast<unsigned long long>(plan.seed));
-  std::string comment = std::string(FamilyName(plan.family)) + " level " +
+  std::string comment = std::string(GameModeName(plan.family)) + " level " +
                         std::to_string(plan.number) + ", written by tovarin_levelgen (seed " +
                         seed + ", attempt " + std::to_string(plan.attempt) + ")";
   if (!plan.teaches.empty()) comment += "; introduces " + plan.teaches;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/run/player_controller.h"
+#include "game/sim/level_range.h"
 #include "tools/level_generator/geometry.h"
 #include "tools/level_generator/rng.h"
 
@@ -82,11 +84,11 @@ struct Curve {
   float trapChance = 0;
 };
 
-Curve MakeCurve(Family family, int number, Rng& rng) {
+Curve MakeCurve(GameMode family, int number, Rng& rng) {
   Curve c;
-  const int total = FamilyLevelCount(family);
+  const int total = sim::FamilyLevelCount(family);
   switch (family) {
-    case Family::Mode0:
+    case GameMode::Mode0:
       c.d = static_cast<float>(number - 1) / static_cast<float>(total - 1);
       for (int m = 0; m < kMechanicCount; ++m) {
         c.unlocked[m] = number >= kMainUnlock[m];
@@ -94,46 +96,41 @@ Curve MakeCurve(Family family, int number, Rng& rng) {
       }
       c.boss = number % 5 == 0;
       break;
-    case Family::Mode1:  // gate puzzles: many pairs, chains and skips
-    case Family::Mode2:  // hazard runs
-    case Family::Mode3:  // boss rush
+    case GameMode::Mode1:  // gate puzzles: many pairs, chains and skips
+    case GameMode::Mode2:  // hazard runs
+    case GameMode::Mode3:  // boss rush
       c.d = 0.2f + 0.8f * static_cast<float>(number - 1) / static_cast<float>(total - 1);
       for (int m = 0; m < kMechanicCount; ++m) c.unlocked[m] = true;
       if (number < 4) c.unlocked[kBrute] = c.unlocked[kDoor] = false;
-      c.boss = family == Family::Mode3 ? number % 2 == 0 : number % 7 == 0;
+      c.boss = family == GameMode::Mode3 ? number % 2 == 0 : number % 7 == 0;
       break;
   }
   const float d = c.d;
   c.beats = 3 + static_cast<int>(std::lround(5.0f * d)) + rng.Range(0, 1);
-  if (family == Family::Mode0 && number <= 3) c.beats = 2 + number / 2;
-  if (family == Family::Mode1) c.beats += 2;
+  if (family == GameMode::Mode0 && number <= 3) c.beats = 2 + number / 2;
+  if (family == GameMode::Mode1) c.beats += 2;
   c.enemyRatio = 0.32f + 0.22f * d;
   c.maxHp = c.unlocked[kToughEnemies] ? 2 + static_cast<int>(std::lround(3.0f * d)) : 1;
   c.bruteShare = c.unlocked[kBrute] ? 0.05f + 0.15f * d : 0.0f;
-  c.hazardWeight = family == Family::Mode2 ? 3.0f + 2.0f * d
-                                           : (family == Family::Mode1 ? 0.6f : 1.0f + 1.8f * d);
-  const bool teachingStretch = family == Family::Mode0 && number <= 10;
+  c.hazardWeight = family == GameMode::Mode2 ? 3.0f + 2.0f * d
+                                             : (family == GameMode::Mode1 ? 0.6f : 1.0f + 1.8f * d);
+  const bool teachingStretch = family == GameMode::Mode0 && number <= 10;
   c.trapChance = teachingStretch ? 0.0f : 0.55f + 0.35f * d;
   return c;
 }
 
 // ---------------------------------------------------------------- helpers
 
-int Columns(int n) {
-  int col = static_cast<int>(std::sqrt(static_cast<double>(std::max(n, 1))));
-  if (col >= 9) col -= 2;
-  return std::max(col, 1);
-}
-
-// Width between the outermost members' centres of a crowd of n.
+// Width between the outermost members' centres of a crowd of n (at least
+// one member), in the crowd's own grid.
 float CrowdSpan(int n) {
-  const int col = Columns(n);
+  const int col = PlayerController::ColumnsFor(std::max(n, 1));
   const int rows = (std::max(n, 1) + col - 1) / col;
   return static_cast<float>(col - 1) * kMemberSpacing + (rows > 1 ? 0.2f : 0.0f);
 }
 
 struct Builder {
-  Family family;
+  GameMode family;
   int number;
   int attempt;
   Rng rng;
@@ -154,7 +151,7 @@ struct Builder {
     GateSide s;
     const int room = kCrowdCap - count;
     if (room <= 3) {
-      s.op = Op::add;
+      s.op = GateOperation::add;
       s.value = std::max(1, room);
       return s;
     }
@@ -162,11 +159,11 @@ struct Builder {
     if (teachMultiply) ++taughtGates;
     if (Has(kMultiply) && count >= 2 && count * 2 <= kCrowdCap &&
         (teachMultiply || count <= 12 || rng.Chance(0.35))) {
-      s.op = Op::multi;
+      s.op = GateOperation::multi;
       s.value = (count * 3 <= kCrowdCap && count <= 8 && rng.Chance(0.5)) ? 3 : 2;
       return s;
     }
-    s.op = Op::add;
+    s.op = GateOperation::add;
     const int lo = std::max(2, static_cast<int>(count * 0.3f));
     const int hi = std::max(lo + 2, static_cast<int>(count * 0.9f) + 4);
     s.value = std::min(rng.Range(lo, hi), room);
@@ -178,30 +175,31 @@ struct Builder {
     GateSide s;
     if (curve.teaches == kDivide && taughtGates < 2 && count >= 2) {
       ++taughtGates;
-      s.op = Op::devide;
+      s.op = GateOperation::devide;
       s.value = 2;
       return s;
     }
     if (!Has(kChoice)) {  // both sides add: the lesson is to take the larger
-      s.op = Op::add;
-      s.value = std::max(1, Apply(good.op, good.value, count) - count - rng.Range(2, 4));
+      s.op = GateOperation::add;
+      s.value =
+          std::max(1, ApplyGateOperation(good.op, good.value, count) - count - rng.Range(2, 4));
       return s;
     }
     if (Has(kDivide) && count >= 6 && rng.Chance(0.35)) {
-      s.op = Op::devide;
+      s.op = GateOperation::devide;
       s.value = rng.Range(2, count >= 20 ? 4 : 3);
       return s;
     }
-    if (Has(kMultiply) && rng.Chance(0.15) && good.op != Op::multi) {
+    if (Has(kMultiply) && rng.Chance(0.15) && good.op != GateOperation::multi) {
       // a tempting option that is still worse than the good one
-      const int goodResult = Apply(good.op, good.value, count);
+      const int goodResult = ApplyGateOperation(good.op, good.value, count);
       if (count * 2 < goodResult - 2) {
-        s.op = Op::multi;
+        s.op = GateOperation::multi;
         s.value = 2;
         return s;
       }
     }
-    s.op = Op::minus;
+    s.op = GateOperation::minus;
     s.value = std::max(1, static_cast<int>(std::lround(count * rng.Range(0.3f, 0.75f))));
     return s;
   }
@@ -219,8 +217,9 @@ struct Builder {
     const GateSide& side = centreGood ? bad : good;
     g.left = wideLeft ? centre : side;
     g.right = wideLeft ? side : centre;
-    greedy = std::max(Apply(good.op, good.value, greedy), Apply(bad.op, bad.value, greedy));
-    idle = std::max(0, Apply(centre.op, centre.value, idle));
+    greedy = std::max(ApplyGateOperation(good.op, good.value, greedy),
+                      ApplyGateOperation(bad.op, bad.value, greedy));
+    idle = std::max(0, ApplyGateOperation(centre.op, centre.value, idle));
     plan.gates.push_back(g);
     z += kAfterGate;
     ++gatesSinceFight;
@@ -233,18 +232,18 @@ struct Builder {
     const GateSide good = GoodSide(greedy);
     GateSide deadly;
     if (Has(kDivide) && idle >= 2 && rng.Chance(0.3)) {
-      deadly.op = Op::devide;
+      deadly.op = GateOperation::devide;
       deadly.value = idle + rng.Range(1, 6);
     } else {
-      deadly.op = Op::minus;
+      deadly.op = GateOperation::minus;
       deadly.value = std::max(idle, greedy / 2) + rng.Range(1, 8);
     }
     const bool wideLeft = rng.Chance(0.5);
     g.divider = wideLeft ? kDividerShift : -kDividerShift;
     g.left = wideLeft ? deadly : good;
     g.right = wideLeft ? good : deadly;
-    greedy = Apply(good.op, good.value, greedy);
-    idle = std::max(0, Apply(deadly.op, deadly.value, idle));
+    greedy = ApplyGateOperation(good.op, good.value, greedy);
+    idle = std::max(0, ApplyGateOperation(deadly.op, deadly.value, idle));
     plan.gates.push_back(g);
     z += kAfterGate;
     ++gatesSinceFight;
@@ -266,13 +265,13 @@ struct Builder {
     PlannedGate g;
     g.z = z + 3.0f;
     GateSide a, b;
-    a.op = Op::minus;
+    a.op = GateOperation::minus;
     a.value = std::max(1, static_cast<int>(greedy * rng.Range(0.3f, 0.6f)));
     if (Has(kDivide) && greedy >= 6) {
-      b.op = Op::devide;
+      b.op = GateOperation::devide;
       b.value = rng.Range(2, 3);
     } else {
-      b.op = Op::minus;
+      b.op = GateOperation::minus;
       b.value = std::max(1, static_cast<int>(greedy * rng.Range(0.4f, 0.7f)));
     }
     const bool wideLeft = rng.Chance(0.5);
@@ -280,7 +279,7 @@ struct Builder {
     g.left = wideLeft ? a : b;
     g.right = wideLeft ? b : a;
     const GateSide& centre = wideLeft ? g.left : g.right;
-    idle = std::max(0, Apply(centre.op, centre.value, idle));
+    idle = std::max(0, ApplyGateOperation(centre.op, centre.value, idle));
     PlannedActionGate skip;
     skip.z = z;
     // the skip panel stands on the narrow panel's side, clear of the middle
@@ -465,7 +464,7 @@ struct Builder {
     plan.trap = rng.Chance(curve.trapChance);
 
     // Start crowd: one hero at first, a handful later.
-    plan.startMembers = family == Family::Mode0 && number <= 3
+    plan.startMembers = family == GameMode::Mode0 && number <= 3
                             ? 1
                             : 1 + static_cast<int>(std::lround(4.0f * curve.d)) + rng.Range(0, 3);
     greedy = idle = plan.startMembers;
@@ -529,7 +528,7 @@ struct Builder {
       double wGate = 3.0, wChain = Has(kChain) ? 0.8 : 0, wFight = fightOk ? 1.6 : 0,
              wHazard = (Has(kPillar) ? curve.hazardWeight : 0), wSkip = Has(kActionGate) ? 0.35 : 0,
              wDoor = Has(kDoor) ? 0.3 : 0;
-      if (family == Family::Mode1) {
+      if (family == GameMode::Mode1) {
         wChain *= 2.0;
         wSkip *= 2.0;
       }
@@ -574,71 +573,15 @@ struct Builder {
 
     // Hints: the main family explains what it teaches; challenge families
     // show their own hint.
-    if (family == Family::Mode0)
+    if (family == GameMode::Mode0)
       plan.hint = curve.teaches >= 0 ? Hint::Text : Hint::NoHint;
     else
-      plan.hint = family == Family::Mode1 ? Hint::Other : Hint::NoHint;
+      plan.hint = family == GameMode::Mode1 ? Hint::Other : Hint::NoHint;
     plan.finishStr = curve.boss ? "Boss down!" : kFinishTexts[rng.Range(0, 9)];
   }
 };
 
 }  // namespace
-
-const char* FamilyName(Family f) {
-  switch (f) {
-    case Family::Mode0:
-      return "Mode0";
-    case Family::Mode1:
-      return "Mode1";
-    case Family::Mode2:
-      return "Mode2";
-    case Family::Mode3:
-      return "Mode3";
-  }
-  return "Mode0";
-}
-
-int FamilyLevelCount(Family f) {
-  switch (f) {
-    case Family::Mode0:
-      return 275;
-    case Family::Mode1:
-      return 70;
-    case Family::Mode2:
-      return 70;
-    case Family::Mode3:
-      return 60;
-  }
-  return 0;
-}
-
-const char* OpName(Op op) {
-  switch (op) {
-    case Op::add:
-      return "add";
-    case Op::minus:
-      return "minus";
-    case Op::multi:
-      return "multi";
-    case Op::devide:
-      return "devide";
-  }
-  return "add";
-}
-
-int Apply(Op op, int value, int count) {
-  switch (op) {
-    case Op::add:
-      return count + value;
-    case Op::minus:
-      return count - value;
-    case Op::multi:
-      return count * value;
-    case Op::devide:
-      return value == 0 ? 0 : count / value;
-  }
-  return count;
-}
 
 const char* HazardName(HazardKind k) {
   switch (k) {
@@ -668,7 +611,7 @@ const char* HintName(Hint h) {
   return "NoHint";
 }
 
-LevelPlan PlanLevel(Family family, int number, int attempt) {
+LevelPlan PlanLevel(GameMode family, int number, int attempt) {
   Builder b{family, number, attempt, Rng(0), {}, {}};
   b.Build();
   return b.plan;

@@ -1,22 +1,18 @@
 #pragma once
 // What one level holds, decided by the difficulty curve before anything is
 // written: pieces with their places along the track and their values.
+// Families, gate operations and their arithmetic are the game's own.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/foundation/game_mode.h"
+#include "game/run/gate_operation.h"
+
 namespace tov::levelgen {
 
-enum class Family { Mode0 = 0, Mode1 = 1, Mode2 = 2, Mode3 = 3 };
-const char* FamilyName(Family f);
-int FamilyLevelCount(Family f);
-
-enum class Op { add, minus, multi, devide };
-const char* OpName(Op op);
-int Apply(Op op, int value, int count);
-
 struct GateSide {
-  Op op = Op::add;
+  GateOperation op = GateOperation::add;
   int value = 1;
 };
 
@@ -82,7 +78,7 @@ enum class Hint { Text, Image, NoHint, Other };
 const char* HintName(Hint h);
 
 struct LevelPlan {
-  Family family = Family::Mode0;
+  GameMode family = GameMode::Mode0;
   int number = 1;
   int attempt = 0;
   uint64_t seed = 0;
@@ -107,6 +103,6 @@ struct LevelPlan {
 
 // The curve: family, level number and attempt give one plan. A later
 // attempt of the same level is the same design with weaker opposition.
-LevelPlan PlanLevel(Family family, int number, int attempt);
+LevelPlan PlanLevel(GameMode family, int number, int attempt);
 
 }  // namespace tov::levelgen

@@ -19,7 +19,7 @@ LevelVerifier::LevelVerifier(std::filesystem::path content) {
 VerifyResult LevelVerifier::Verify(const std::filesystem::path& file, const LevelPlan& plan) {
   Resources::ClearCache();
   sim::SimOptions o;
-  o.mode = static_cast<GameMode>(static_cast<int>(plan.family));
+  o.mode = plan.family;
   o.level = plan.number;
   o.levelFile = file.string();
   o.seed = 1;

@@ -4,6 +4,7 @@
 // (otherwise the next, weaker attempt of the same design is taken), and the
 // idle bot's result is recorded.
 #include <source_dir.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/sim/level_range.h"
 #include "tools/level_generator/level_builder.h"
 #include "tools/level_generator/level_plan.h"
 #include "tools/level_generator/level_verifier.h"
@@ -20,11 +22,6 @@ namespace fs = std::filesystem;
 using namespace tov::levelgen;
 
 namespace {
-
-struct Range {
-  Family family;
-  int first, last;
-};
 
 void Usage() {
   std::printf(
@@ -40,50 +37,6 @@ void Usage() {
       "  --quiet          no line per level\n");
 }
 
-bool ParseFamily(const std::string& s, Family& f) {
-  for (Family c : {Family::Mode0, Family::Mode1, Family::Mode2, Family::Mode3})
-    if (s == FamilyName(c)) {
-      f = c;
-      return true;
-    }
-  return false;
-}
-
-bool ParseRanges(const std::string& text, std::vector<Range>& out, std::string& error) {
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t comma = text.find(',', start);
-    std::string part =
-        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    start = comma == std::string::npos ? text.size() + 1 : comma + 1;
-    if (part.empty()) continue;
-    Range r{};
-    size_t colon = part.find(':');
-    if (!ParseFamily(part.substr(0, colon), r.family)) {
-      error = "unknown family '" + part.substr(0, colon) + "' (Mode0 .. Mode3)";
-      return false;
-    }
-    r.first = 1;
-    r.last = FamilyLevelCount(r.family);
-    if (colon != std::string::npos) {
-      std::string nums = part.substr(colon + 1);
-      size_t dash = nums.find('-');
-      char* end = nullptr;
-      long a = std::strtol(nums.c_str(), &end, 10);
-      long b = a;
-      if (dash != std::string::npos) b = std::strtol(nums.c_str() + dash + 1, &end, 10);
-      if (*end != '\0' || a < 1 || b < a || b > r.last) {
-        error = "bad level range '" + nums + "' for " + FamilyName(r.family);
-        return false;
-      }
-      r.first = static_cast<int>(a);
-      r.last = static_cast<int>(b);
-    }
-    out.push_back(r);
-  }
-  return true;
-}
-
 bool WriteJson(const fs::path& path, const Json& j) {
   fs::create_directories(path.parent_path());
   std::ofstream f(path, std::ios::binary);
@@ -95,7 +48,7 @@ bool WriteJson(const fs::path& path, const Json& j) {
 
 int main(int argc, char** argv) {
   fs::path content = fs::path(TOVARIN_SOURCE_DIR) / "content";
-  std::vector<Range> ranges;
+  std::vector<tov::sim::LevelRange> ranges;
   bool prefabs = true, levels = true, verify = true, quiet = false;
   int attempts = 6;
   for (int i = 1; i < argc; ++i) {
@@ -114,10 +67,12 @@ int main(int argc, char** argv) {
       content = value("--content");
     } else if (a == "--levels") {
       std::string error;
-      if (!ParseRanges(value("--levels"), ranges, error)) {
+      std::vector<tov::sim::LevelRange> more;
+      if (!tov::sim::ParseLevelRanges(value("--levels"), more, error)) {
         std::fprintf(stderr, "tovarin_levelgen: %s\n", error.c_str());
         return 2;
       }
+      ranges.insert(ranges.end(), more.begin(), more.end());
     } else if (a == "--no-prefabs") {
       prefabs = false;
     } else if (a == "--prefabs-only") {
@@ -138,8 +93,9 @@ int main(int argc, char** argv) {
     }
   }
   if (ranges.empty())
-    for (Family f : {Family::Mode0, Family::Mode1, Family::Mode2, Family::Mode3})
-      ranges.push_back({f, 1, FamilyLevelCount(f)});
+    for (tov::GameMode f :
+         {tov::GameMode::Mode0, tov::GameMode::Mode1, tov::GameMode::Mode2, tov::GameMode::Mode3})
+      ranges.push_back({f, 1, tov::sim::FamilyLevelCount(f)});
 
   if (prefabs) {
     for (const PrefabFile& p : BuildPrefabs())
@@ -152,15 +108,15 @@ int main(int argc, char** argv) {
 
   LevelVerifier verifier(content);
   int failed = 0;
-  for (const Range& r : ranges) {
+  for (const tov::sim::LevelRange& r : ranges) {
     for (int n = r.first; n <= r.last; ++n) {
       const fs::path file =
-          content / "levels" / FamilyName(r.family) / ("Level " + std::to_string(n) + ".json");
+          content / "levels" / GameModeName(r.mode) / ("Level " + std::to_string(n) + ".json");
       VerifyResult result;
       LevelPlan plan;
       int attempt = 0;
       for (; attempt < attempts; ++attempt) {
-        plan = PlanLevel(r.family, n, attempt);
+        plan = PlanLevel(r.mode, n, attempt);
         if (!WriteJson(file, BuildLevel(plan))) {
           std::fprintf(stderr, "tovarin_levelgen: cannot write %s\n", file.string().c_str());
           return 1;
@@ -174,10 +130,10 @@ int main(int argc, char** argv) {
       if (!quiet || !ok) {
         if (verify)
           std::printf("%s %3d  attempt %d  greedy %s (%d at win)  idle %s  %s\n",
-                      FamilyName(r.family), n, plan.attempt, result.greedyWon ? "won " : "LOST",
+                      GameModeName(r.mode), n, plan.attempt, result.greedyWon ? "won " : "LOST",
                       result.greedyMembers, result.idleWon ? "won " : "lost", result.note.c_str());
         else
-          std::printf("%s %3d  written\n", FamilyName(r.family), n);
+          std::printf("%s %3d  written\n", GameModeName(r.mode), n);
         std::fflush(stdout);
       }
     }

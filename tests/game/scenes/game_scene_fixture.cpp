@@ -1,11 +1,10 @@
-#include <source_dir.h>
 #include "tests/game/scenes/game_scene_fixture.h"
+
+#include <source_dir.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
@@ -23,12 +22,7 @@ constexpr int kFinger = 0;
 const char* kShortLevel = "tests/game/scenes/data/short_level.json";
 
 JsonDocument ReadShortLevel() {
-  const std::string path = (std::filesystem::path(TOVARIN_SOURCE_DIR) / kShortLevel).string();
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return JsonDocument::Failure(path, "cannot read the file");
-  std::stringstream text;
-  text << f.rdbuf();
-  return ParseJsonText(text.str(), path);
+  return ReadJsonFile((std::filesystem::path(TOVARIN_SOURCE_DIR) / kShortLevel).string());
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(SceneScreenshot, ShowsTheTrackTheCrowdAndAGateLabelWhereTheyStand) {
   EXPECT_GT(ShareOfChroma(im, label.x - 30, label.y - 20, label.x + 30, label.y + 20,
                           glm::vec3(DemoWorldLayout::kGoodLabel), 0.08f),
             0.15f);
-  // The prop on "ObjectToHide" stands in plain view of the camera, yet is not drawn.
+  // The prop on the hidden layer stands in plain view of the camera, yet is not drawn.
   EXPECT_EQ(ShareOfChroma(im, 0, 0, kWidth, kHeight, glm::vec3(DemoWorldLayout::kHidden), 0.05f),
             0.0f);
   // The HUD's level text is drawn in white near the top.

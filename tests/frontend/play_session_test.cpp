@@ -1,5 +1,6 @@
-#include "platform/sdl/play_session.h"
+#include "frontend/play_session.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
@@ -10,14 +11,16 @@
 #include "game/levelflow/level_map.h"
 #include "game/run/player_character.h"
 #include "game/run/player_controller.h"
+#include "game/services/analytics_service.h"
+#include "game/services/fire_base_manager.h"
 
 namespace tov {
 namespace {
 
-using Outcome = sdl::LevelStage::Outcome;
+using Outcome = frontend::LevelStage::Outcome;
 
 struct Session {
-  sdl::PlaySession play;
+  frontend::PlaySession play;
   std::string error;
   Session() {
     PlayerPrefs::UseFreshMemoryStore();
@@ -54,6 +57,16 @@ TEST(PlaySession, TheCrowdWaitsForTheFirstTap) {
   EXPECT_EQ(s.play.stage().outcome(), Outcome::Playing);
 }
 
+TEST(PlaySession, TheFirstLevelsStartReachesTheAnalytics) {
+  AnalyticsService::Get().Clear();
+  Session s;
+  ASSERT_TRUE(FireBaseManager::Instance);
+  EXPECT_THAT(FireBaseManager::Instance->loggedEvents, ::testing::Contains("LEVEL_0_001"));
+  // An event leaves after a second, or up to four more while the service is not ready.
+  for (int i = 0; i < 300 && !AnalyticsService::Get().WasSent("LEVEL_0_001"); ++i) s.Frame();
+  EXPECT_TRUE(AnalyticsService::Get().WasSent("LEVEL_0_001"));
+}
+
 TEST(PlaySession, ADragSteersTheCrowd) {
   Session s;
   s.Tap();
@@ -81,7 +94,7 @@ TEST(PlaySession, AWinGoesOnToTheNextLevel) {
   EXPECT_EQ(s.play.level(), 1);
   EXPECT_GE(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 2);
   // The result stays a moment, then level 2 waits for its tap.
-  ASSERT_TRUE(s.FramesUntil(Outcome::Waiting, sdl::PlaySession::kResultPause + 1.0, false))
+  ASSERT_TRUE(s.FramesUntil(Outcome::Waiting, frontend::PlaySession::kResultPause + 1.0, false))
       << s.error;
   EXPECT_EQ(s.play.level(), 2);
 }
@@ -94,7 +107,7 @@ TEST(PlaySession, ALossReplaysTheLevel) {
   ASSERT_NE(map, nullptr);
   map->Lose();
   ASSERT_TRUE(s.FramesUntil(Outcome::Lost, 5.0, false)) << s.error;
-  ASSERT_TRUE(s.FramesUntil(Outcome::Waiting, sdl::PlaySession::kResultPause + 1.0, false))
+  ASSERT_TRUE(s.FramesUntil(Outcome::Waiting, frontend::PlaySession::kResultPause + 1.0, false))
       << s.error;
   EXPECT_EQ(s.play.level(), 1);
   EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 1);

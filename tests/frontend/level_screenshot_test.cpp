@@ -9,12 +9,12 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/text.h"
+#include "frontend/level_stage.h"
+#include "frontend/run_looks.h"
 #include "game/run/gate_option.h"
 #include "game/run/player_character.h"
 #include "game/run/player_controller.h"
-#include "platform/sdl/level_stage.h"
 #include "platform/sdl/png_writer.h"
-#include "platform/sdl/run_looks.h"
 #include "tests/platform/gl/gl_test_context.h"
 #include "tests/platform/sdl/render_context_fixture.h"
 
@@ -25,6 +25,16 @@ using testing::SceneRenderFixture;
 using testing::ShareOfChroma;
 
 constexpr int kWidth = 540, kHeight = 960;
+
+// The shared scene renderer, with the run's looks added once.
+SceneRenderFixture& RunFixture() {
+  static SceneRenderFixture& fixture = []() -> SceneRenderFixture& {
+    SceneRenderFixture& f = SceneRenderFixture::Get();
+    if (f.Ok()) AddRunLooks(f.Context().Scene());
+    return f;
+  }();
+  return fixture;
+}
 
 glm::ivec2 OnScreen(const glm::vec3& p) {
   const glm::vec3 s = render::WorldToScreen(Camera::main()->View(), p, kWidth, kHeight);
@@ -42,15 +52,15 @@ TEST(LevelScreenshot, TheFirstLevelShowsItsTrackCrowdAndGateLabel) {
   PlayerPrefs::UseFreshMemoryStore();
   World world;
   world.GetSystem<ScreenState>()->SetResolution(kWidth, kHeight);
-  sdl::LevelStage stage;
+  frontend::LevelStage stage;
   std::string error;
   ASSERT_TRUE(stage.Open(world, GameMode::Mode0, 1, "", error)) << error;
   stage.Settle();
   ASSERT_TRUE(stage.Start());
   // Half a second into the run: the crowd runs towards the first gate pair.
   while (stage.runTime() < 0.5) world.Step(0.02f);
-  const render::Image image = SceneRenderFixture::Get().Capture(world, kWidth, kHeight);
-  ASSERT_FALSE(image.Empty()) << SceneRenderFixture::Get().Error();
+  const render::Image image = RunFixture().Capture(world, kWidth, kHeight);
+  ASSERT_FALSE(image.Empty()) << RunFixture().Error();
   const std::string path = (testing::OutputDir() / "level-screenshot-test.png").string();
   ASSERT_TRUE(sdl::WritePng(path, image, error)) << error;
   std::cout << "level screenshot: " << path << "\n";

@@ -2,13 +2,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/level_stage.h"
+#include "frontend/level_stage.h"
 
 namespace tov {
 class World;
 }
 
-namespace tov::sdl {
+namespace tov::frontend {
 
 // The game until the screens exist: one Mode0 level on screen with its
 // crowd waiting. The first tap starts the run (a drag steers it, through the
@@ -41,4 +41,4 @@ class PlaySession {
   double resultAt_ = -1.0;
 };
 
-}  // namespace tov::sdl
+}  // namespace tov::frontend

@@ -1,4 +1,4 @@
-#include "platform/sdl/crowd_follow_camera.h"
+#include "frontend/crowd_follow_camera.h"
 
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl/play_session.h"
+#include "frontend/play_session.h"
 
 #include <cstdio>
 
@@ -7,7 +7,7 @@
 #include "game/levelflow/game_controller.h"
 #include "game/sim/level_range.h"
 
-namespace tov::sdl {
+namespace tov::frontend {
 
 bool PlaySession::Open(int level, std::string& error) {
   stage_.reset();
@@ -85,4 +85,4 @@ bool PlaySession::Frame(std::string& error) {
   return true;
 }
 
-}  // namespace tov::sdl
+}  // namespace tov::frontend

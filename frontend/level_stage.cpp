@@ -1,12 +1,10 @@
-#include "platform/sdl/level_stage.h"
-
-#include <fstream>
-#include <sstream>
+#include "frontend/level_stage.h"
 
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
 #include "engine/input/screen.h"
 #include "engine/scene/json_document.h"
+#include "frontend/crowd_follow_camera.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/level_manager.h"
 #include "game/levelflow/level_map.h"
@@ -16,21 +14,12 @@
 #include "game/sim/bot.h"
 #include "game/sim/finger.h"
 #include "game/sim/track_scan.h"
-#include "platform/sdl/crowd_follow_camera.h"
 
-namespace tov::sdl {
+namespace tov::frontend {
 namespace {
 
 constexpr float kSettleStep = 0.02f;
 constexpr int kSettleSteps = 15;  // the crowd's lead member shows again after 0.2 s
-
-JsonDocument ReadLevelFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return JsonDocument::Failure(path, "cannot read the file");
-  std::stringstream text;
-  text << f.rdbuf();
-  return ParseJsonText(text.str(), path);
-}
 
 }  // namespace
 
@@ -52,7 +41,11 @@ bool LevelStage::Open(World& world, GameMode mode, int level, const std::string&
     return false;
   }
   if (!levelFile.empty())
-    levels->levelSource = [levelFile](const std::string&) { return ReadLevelFile(levelFile); };
+    levels->levelSource = [levelFile](const std::string&) { return ReadJsonFile(levelFile); };
+  // The scene's first frame comes before the level, as in the game where the
+  // home screen prepares it: the analytics manager takes its place in Start,
+  // and a level set up before then would never log its start.
+  world.Step(kSettleStep);
   g->SetUp(level, mode, false, false);
   if (!g->levelError.empty()) {
     error = g->levelError;
@@ -137,4 +130,4 @@ void LevelStage::DriveBot() {
   finger_->Frame();
 }
 
-}  // namespace tov::sdl
+}  // namespace tov::frontend

@@ -1,4 +1,4 @@
-#include "platform/sdl/run_looks.h"
+#include "frontend/run_looks.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>

@@ -16,7 +16,7 @@ struct TrackScan;
 }  // namespace sim
 }  // namespace tov
 
-namespace tov::sdl {
+namespace tov::frontend {
 
 // One level on screen: the game scene (camera rig, pools, level play
 // controller) with the level prepared and its crowd waiting at the start.
@@ -68,4 +68,4 @@ class LevelStage {
   bool started_ = false;
 };
 
-}  // namespace tov::sdl
+}  // namespace tov::frontend
