@@ -10,14 +10,17 @@ namespace tov {
 
 void StairObj::OnTriggerEnter(Collider* other) {
   if (!other || !other->CompareTag("Character")) return;
-  PlayerCharacter* member = other->GetComponentInParent<PlayerCharacter>();
+  if (PlayerCharacter* member = other->GetComponentInParent<PlayerCharacter>()) Take(member);
+}
+
+bool StairObj::Take(PlayerCharacter* member) {
   PlayerController* crowd = PlayerController::Instance.get();
-  if (!member || !crowd) return;
+  if (!member || !crowd) return false;
   auto& list = crowd->listCharacters;
   // A member that already stands on a step stays there.
   if (std::none_of(list.begin(), list.end(),
                    [member](const Ref<PlayerCharacter>& r) { return r.get() == member; }))
-    return;
+    return false;
   Rigidbody* body = member->rb.get();
   if (!body) body = member->GetComponent<Rigidbody>();
   if (body) body->isKinematic = false;
@@ -34,6 +37,7 @@ void StairObj::OnTriggerEnter(Collider* other) {
     if (SoundManager* sound = SoundManager::Instance.get())
       sound->PlaySFX(SFX::hitStairSfx, 0.5f, 0.0f);
   }
+  return true;
 }
 
 TOV_REGISTER_COMPONENT(StairObj)
