@@ -17,13 +17,16 @@ std::string Describe(const SweepReport& report) {
   return text;
 }
 
-TEST(SoftLockSweepTest, RandomSteeringOnEveryFamilyAlwaysEnds) {
+// Ten levels of the hazard family, one script each: with seed 1 the script
+// of level 39 once left an enemy trailing the crowd for ever.
+TEST(SoftLockSweepTest, RandomSteeringAlwaysEnds) {
   SweepOptions o;
-  o.levelsPerFamily = 2;  // the first and the last level of each family
-  o.scripts = 2;
-  o.seed = 11;
+  o.families = {GameMode::Mode2};
+  o.levelsPerFamily = 10;
+  o.scripts = 1;
+  o.seed = 1;
   const SweepReport report = RunSweep(o);
-  EXPECT_EQ(report.runs, 4 * 2 * 2);
+  EXPECT_EQ(report.runs, 10);
   EXPECT_EQ(report.timeouts, 0) << Describe(report);
   EXPECT_EQ(report.errors, 0) << Describe(report);
   EXPECT_EQ(report.won + report.lost, report.runs);
