@@ -13,14 +13,14 @@ void StairObj::OnTriggerEnter(Collider* other) {
   if (PlayerCharacter* member = other->GetComponentInParent<PlayerCharacter>()) Take(member);
 }
 
-bool StairObj::Take(PlayerCharacter* member) {
+void StairObj::Take(PlayerCharacter* member) {
   PlayerController* crowd = PlayerController::Instance.get();
-  if (!member || !crowd) return false;
+  if (!member || !crowd) return;
   auto& list = crowd->listCharacters;
   // A member that already stands on a step stays there.
   if (std::none_of(list.begin(), list.end(),
                    [member](const Ref<PlayerCharacter>& r) { return r.get() == member; }))
-    return false;
+    return;
   Rigidbody* body = member->rb.get();
   if (!body) body = member->GetComponent<Rigidbody>();
   if (body) body->isKinematic = false;
@@ -37,7 +37,6 @@ bool StairObj::Take(PlayerCharacter* member) {
     if (SoundManager* sound = SoundManager::Instance.get())
       sound->PlaySFX(SFX::hitStairSfx, 0.5f, 0.0f);
   }
-  return true;
 }
 
 TOV_REGISTER_COMPONENT(StairObj)

@@ -13,9 +13,9 @@ class StairObj : public Component {
   bool isSfx = true;  // false once the step has played its contact sound
 
   void OnTriggerEnter(Collider* other) override;
-  // Puts a member of the running crowd on this step; false when it is not
-  // in the crowd (it already stands on a step).
-  bool Take(PlayerCharacter* member);
+  // Puts a member of the running crowd on this step; a member that is no
+  // longer in the crowd (it already stands on a step) is left alone.
+  void Take(PlayerCharacter* member);
 
   static void Reflect(TypeBuilder<StairObj>& t) { t.Field("isSfx", &StairObj::isSfx); }
 };
