@@ -141,8 +141,7 @@ void BossCharacter::Dead() {
   if (crowd) crowd->RemoveWaitingEnemy(this);
   if (a) a->SetTrigger("Dead");
   if (BossHPBar* b = bossBar.get()) b->HidBar();
-  if (crowd && crowd->listWaitingEnemies.empty() && !crowd->listCharacters.empty())
-    crowd->OnEndAttack(true);
+  EnemyPoint::EndFightIfCleared();
 }
 
 void BossCharacter::Reflect(TypeBuilder<BossCharacter>& t) {

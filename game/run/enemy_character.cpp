@@ -101,11 +101,23 @@ Routine EnemyCharacter::Charge() {
   }
 }
 
+// The crowd's forward step when this enemy chases its target from behind.
+// Enemies charge no faster than a fighting crowd runs, so a chaser left
+// beside or behind the crowd would trail it for ever: it keeps pace with the
+// crowd and closes in at its own charge speed.
+float EnemyCharacter::CatchUpStep() const {
+  const PlayerController* crowd = PlayerController::Instance.get();
+  const Character* target = currentCharacter.get();
+  if (!crowd || !target || !crowd->_isMoving || crowd->isBossing) return 0.0f;
+  return target->transform()->position().z > transform()->position().z ? crowd->zSpeed : 0.0f;
+}
+
 void EnemyCharacter::FixedUpdate() {
   if (_isDead || !_isMoving) return;
   Rigidbody* body = rb.get();
   if (!body) return;
-  body->MovePosition(body->position() + dir * Tuning().enemySpeed);
+  const glm::vec3 step = dir * Tuning().enemySpeed + glm::vec3(0.0f, 0.0f, CatchUpStep());
+  body->MovePosition(body->position() + step);
 }
 
 void EnemyCharacter::OnCollisionEnter(const Collision& collision) {
@@ -139,8 +151,7 @@ void EnemyCharacter::Dead() {
   if (BakedAnimation* a = anim.get()) a->gameObject()->SetActive(false);
   if (CharacterPooling* pool = CharacterPooling::Instance())
     pool->ActiveBloodEffect(transform()->position() + glm::vec3(0.0f, 0.5f, 0.0f), true);
-  if (crowd && crowd->listWaitingEnemies.empty() && !crowd->listCharacters.empty())
-    crowd->OnEndAttack(true);
+  EnemyPoint::EndFightIfCleared();
 }
 
 void EnemyCharacter::Disappear() {

@@ -50,6 +50,7 @@ class EnemyCharacter : public Character {
 
  private:
   Routine Charge();
+  float CatchUpStep() const;
   Routine DisappearRoutine();
 };
 

@@ -34,6 +34,19 @@ void EnemyPoint::OnTriggerEnter(Collider* other) {
   if (PlayerController* crowd = PlayerController::Instance.get()) crowd->OnAttack(this, isBoss);
   isAttack = true;
   OnAttack();
+  // Every enemy of the group may already be dead (stray bullets, hazards):
+  // such a fight is over as soon as it starts.
+  EndFightIfCleared();
+}
+
+void EnemyPoint::EndFightIfCleared() {
+  PlayerController* crowd = PlayerController::Instance.get();
+  if (!crowd || !crowd->_isAttacking) return;
+  std::erase_if(crowd->listWaitingEnemies, [](const Ref<Character>& r) {
+    const Character* c = r.get();
+    return !c || c->_isDead;
+  });
+  if (crowd->listWaitingEnemies.empty() && !crowd->listCharacters.empty()) crowd->OnEndAttack(true);
 }
 
 void EnemyPoint::RemoveEnemy(Character* c) {

@@ -27,6 +27,12 @@ class EnemyPoint : public Component {
   void OnAttack();
   void RemoveEnemy(Character* c);
 
+  // Ends the crowd's fight once no engaged enemy is left alive, as long as
+  // the crowd has members; outside a fight it does nothing. Entries of
+  // enemies that are gone without leaving the waiting list are dropped
+  // first, so they cannot hold the crowd in fight mode.
+  static void EndFightIfCleared();
+
   static void Reflect(TypeBuilder<EnemyPoint>& t);
 };
 

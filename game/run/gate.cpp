@@ -1,5 +1,6 @@
 #include "game/run/gate.h"
 
+#include "engine/physics/collider.h"
 #include "game/run/gate_option.h"
 #include "game/run/run_layers.h"
 
@@ -9,11 +10,30 @@ void Gate::Start() {
   if (!isFirst) Hide();
 }
 
+namespace {
+
+void CollectTree(Transform* t, std::vector<GameObject*>& out) {
+  out.push_back(t->gameObject());
+  for (int i = 0; i < t->childCount(); ++i) CollectTree(t->GetChild(i), out);
+}
+
+}  // namespace
+
 void Gate::Hide() {
-  gameObject()->SetLayer(RunLayers::Get(RunLayers::kObjectToHide));
+  const int hidden = RunLayers::Get(RunLayers::kObjectToHide);
+  std::vector<GameObject*> tree;
+  CollectTree(transform(), tree);
+  for (GameObject* go : tree) {
+    if (go->layer() == hidden || go->GetComponent<Collider>()) continue;
+    hiddenLayers_.emplace_back(Ref<GameObject>(go), go->layer());
+    go->SetLayer(hidden);
+  }
 }
 
 void Gate::Active() {
+  for (auto& [ref, layer] : hiddenLayers_)
+    if (GameObject* go = ref.get()) go->SetLayer(layer);
+  hiddenLayers_.clear();
   if (GateOption* left = opl.get()) left->Active();
   if (GateOption* right = opr.get()) right->Active();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/field_codec.h"
 
@@ -24,11 +26,18 @@ class Gate : public Component {
 
   void Start() override;
 
+  // Hides the whole gate (frames, labels, particles) until it opens.
+  // Objects that carry a collider keep their layer, so what the options and
+  // bullets touch does not change while the gate waits in the fog.
   void Hide();
+  // Shows the labels and brings a hidden gate back on its own layers.
   void Active();
   void DeactiveAll();
 
   static void Reflect(TypeBuilder<Gate>& t);
+
+ private:
+  std::vector<std::pair<Ref<GameObject>, int>> hiddenLayers_;  // object, layer before Hide
 };
 
 }  // namespace tov

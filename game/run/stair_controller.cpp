@@ -4,7 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "game/foundation/my_debug.h"
+#include "game/run/player_controller.h"
 
 namespace tov {
 
@@ -29,6 +31,27 @@ void StairController::SetUp(float time, float speed, float startZ) {
   const glm::vec3 p = stairs->position();
   stairs->SetPosition({p.x, p.y, startZ + time / TimeSettings::kFixedDeltaTime * speed});
   stairs->gameObject()->SetActive(true);
+  topStep_.Reset();
+  for (StairObj* step : stairs->gameObject()->GetComponentsInChildren<StairObj>())
+    if (!topStep_ || step->transform()->position().z > topStep_->transform()->position().z)
+      topStep_.Reset(step);
+}
+
+void StairController::FixedUpdate() {
+  Transform* stairs = trans.get();
+  PlayerController* crowd = PlayerController::Instance.get();
+  if (!stairs || !stairs->gameObject()->activeInHierarchy() || !crowd ||
+      crowd->listCharacters.empty())
+    return;
+  StairObj* top = topStep_.get();
+  if (!top) return;
+  const Collider* box = top->GetComponent<Collider>();
+  const float end = box ? box->bounds().max.z : top->transform()->position().z;
+  // From the back: taking a member removes only it from the list.
+  auto& members = crowd->listCharacters;
+  for (size_t i = members.size(); i-- > 0;)
+    if (PlayerCharacter* m = members[i].get(); m && m->transform()->position().z > end)
+      top->Take(m);
 }
 
 TOV_REGISTER_COMPONENT(StairController)

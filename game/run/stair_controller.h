@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/field_codec.h"
+#include "game/run/stair_obj.h"
 
 namespace tov {
 
@@ -15,6 +16,9 @@ class StairController : public Component {
   // the one the finish uses.
   void Start() override;
   void OnDestroy() override;
+  // A tower taller than the staircase runs over its top step: members that
+  // pass the far end of the top step without touching it arrive there.
+  void FixedUpdate() override;
   // Moves the staircase to startZ plus the distance covered in `time`
   // seconds at `speed` per 0.02 s physics step, and shows it.
   void SetUp(float time, float speed, float startZ);
@@ -22,6 +26,9 @@ class StairController : public Component {
   static void Reflect(TypeBuilder<StairController>& t) {
     t.Field("trans", &StairController::trans);
   }
+
+ private:
+  Ref<StairObj> topStep_;  // the step farthest along the track, found when placed
 };
 
 }  // namespace tov

@@ -10,7 +10,10 @@ namespace tov {
 
 void StairObj::OnTriggerEnter(Collider* other) {
   if (!other || !other->CompareTag("Character")) return;
-  PlayerCharacter* member = other->GetComponentInParent<PlayerCharacter>();
+  if (PlayerCharacter* member = other->GetComponentInParent<PlayerCharacter>()) Take(member);
+}
+
+void StairObj::Take(PlayerCharacter* member) {
   PlayerController* crowd = PlayerController::Instance.get();
   if (!member || !crowd) return;
   auto& list = crowd->listCharacters;
