@@ -336,7 +336,7 @@ void PlayerController::OnActionGate(int newCount, bool isMovingToCenter) {
       for (int i = n - 1; i >= newCount; --i)
         doomed.push_back(listCharacters[static_cast<size_t>(i)]);
       for (auto& c : doomed)
-        if (c) c->Dead();
+        if (c) c->Dead(DeathCause::gate);
       for (auto& c : doomed) RemoveCharacter(c.get());
     } else if (newCount > n) {
       SpawnOnTriggerGate(newCount - n);
@@ -345,7 +345,7 @@ void PlayerController::OnActionGate(int newCount, bool isMovingToCenter) {
   } else {
     std::vector<Ref<PlayerCharacter>> doomed(listCharacters.rbegin(), listCharacters.rend());
     for (auto& c : doomed)
-      if (c) c->Dead();
+      if (c) c->Dead(DeathCause::gate);
     Vibration::Vibrate(10);
   }
 }
