@@ -21,7 +21,7 @@ class Character : public Component {
   Ref<Rigidbody> rb;
   Ref<Animator> ani;
   bool _isDead = false;
-  Ref<Character> currentCharacter;  // the current target
+  Ref<Character> currentCharacter;              // the current target
   DeathCause deathCause = DeathCause::unknown;  // told when it died
 
   virtual void SetUp() {}

@@ -4,8 +4,8 @@
 
 #include "engine/anim/baked_animation.h"
 #include "engine/physics/collider.h"
-#include "game/run/attachment_sample.h"
 #include "game/foundation/game_event.h"
+#include "game/run/attachment_sample.h"
 #include "game/run/character.h"
 #include "game/run/gun_aniamtion.h"
 

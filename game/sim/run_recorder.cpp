@@ -206,8 +206,7 @@ bool RunRecorder::GateRecorded(const Gate* gate) const {
   return std::find(usedGates_.begin(), usedGates_.end(), gate) != usedGates_.end();
 }
 
-void RunRecorder::OnGateUsed(Gate* gate, const std::string& side, int op, int value,
-                             int before) {
+void RunRecorder::OnGateUsed(Gate* gate, const std::string& side, int op, int value, int before) {
   usedGates_.push_back(gate);
   const int after = CrowdCount();
   for (MemberDeath& d : memberDeaths_)
