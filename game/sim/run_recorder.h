@@ -60,7 +60,7 @@ class RunRecorder {
   // A member death as it happened; written at the next poll, once the
   // contact that caused it has named the killer.
   struct MemberDeath {
-    const Character* member;
+    const Character* member;  // only compared, never read
     DeathCause cause;
     std::string by;
     int members;  // the crowd right after this death
