@@ -1,4 +1,4 @@
-// tovarin [play] [--size WxH] [--fullscreen] [--store PATH] [--level N]
+// tovarin [play] [--size WxH] [--fullscreen] [--store PATH] [--level N] [--debug-log]
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +17,7 @@
 #include "frontend/play_session.h"
 #include "frontend/run_render_context.h"
 #include "game/economy/pref_info.h"
+#include "game/foundation/my_debug.h"
 #include "game/sim/level_range.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/sdl_audio_device.h"
@@ -41,6 +42,7 @@ int RunPlay(const std::vector<std::string>& args) {
       .Option("frames", "N",
               "quit after N frames and print when the first one was drawn (for timing)")
       .Switch("mute", "no sound device")
+      .Switch("debug-log", "write the game's debug lines to stderr (off: they are not even made)")
       .Switch("help", "show this help");
   if (!p.Parse(args)) return UsageError(kName, p.error());
   if (p.Has("help")) {
@@ -75,10 +77,13 @@ int RunPlay(const std::vector<std::string>& args) {
     level = static_cast<int>(*n);
   }
 
-  // The game's debug lines stay out of the terminal; warnings and errors show.
+  // Warnings and errors show in the terminal. The game's debug lines are off
+  // in play unless asked for; then they show too, with the engine's info lines.
+  const bool debugLog = p.Has("debug-log");
+  MyDebug::allowDebug = debugLog;
   Log::EnableStderr(false);
-  const int sink = Log::AddSink([](const LogLine& line) {
-    if (line.severity != LogSeverity::Info)
+  const int sink = Log::AddSink([debugLog](const LogLine& line) {
+    if (debugLog || line.severity != LogSeverity::Info)
       std::fprintf(stderr, "[%s] %s\n", SeverityName(line.severity), line.text.c_str());
   });
   struct SinkGuard {

@@ -6,13 +6,14 @@
 
 namespace tov {
 
-// A class-wide notification without arguments. Subscribers add themselves
-// under a key (usually `this`) and remove themselves with the same key.
-// Raising calls a snapshot of the subscribers, so one may unsubscribe (or
+// A class-wide notification. Subscribers add themselves under a key (usually
+// `this`) and remove themselves with the same key. Raising calls a snapshot
+// of the subscribers with the event's arguments, so one may unsubscribe (or
 // subscribe another) from inside its handler.
-class GameEvent {
+template <class... Args>
+class GameEventOf {
  public:
-  void Add(const void* key, std::function<void()> handler) {
+  void Add(const void* key, std::function<void(Args...)> handler) {
     subscribers_.push_back({key, std::move(handler)});
   }
   void Remove(const void* key) {
@@ -20,18 +21,22 @@ class GameEvent {
   }
   bool HasSubscribers() const { return !subscribers_.empty(); }
   size_t subscriberCount() const { return subscribers_.size(); }
-  void Invoke() const {
+  void Invoke(Args... args) const {
+    if (subscribers_.empty()) return;
     std::vector<Entry> snapshot = subscribers_;
     for (auto& e : snapshot)
-      if (e.handler) e.handler();
+      if (e.handler) e.handler(args...);
   }
 
  private:
   struct Entry {
     const void* key;
-    std::function<void()> handler;
+    std::function<void(Args...)> handler;
   };
   std::vector<Entry> subscribers_;
 };
+
+// The notification without arguments.
+using GameEvent = GameEventOf<>;
 
 }  // namespace tov

@@ -25,8 +25,10 @@ class SingletonComponent : public Component {
     }
     const std::string name = ShortTypeName(typeid(T));
     if (found.size() > 1) {
-      MyDebug::LogError("You have more than one " + name +
-                        " in the Scene. You only need one - it's a singleton!");
+      MyDebug::LogError([&] {
+        return "You have more than one " + name +
+               " in the Scene. You only need one - it's a singleton!";
+      });
       for (T* t : found) world.Destroy(t->gameObject());
     }
     GameObject* go = world.CreateGameObject(name);

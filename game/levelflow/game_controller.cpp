@@ -78,7 +78,8 @@ void GameController::Init() {
 void GameController::SetUp(int level, GameMode mode, bool isFromMenu, bool delay) {
   (void)isFromMenu;
   if (EffectManager* effects = EffectManager::Instance.get()) effects->StopFireWork2();
-  MyDebug::Log("SET UP GAME " + std::to_string(level) + " " + GameModeName(mode), gameObject());
+  MyDebug::Log([&] { return "SET UP GAME " + std::to_string(level) + " " + GameModeName(mode); },
+               gameObject());
   if (levelManager && levelManager->selectedLevelMap) Clear();
   canTap = true;
   PrepareLevel(level, mode, delay);
@@ -108,8 +109,10 @@ void GameController::PrepareLevel(int level, GameMode mode, bool isToHome) {
   }
   if (!levelError.empty()) {
     // Nothing to play: the end-of-content panel stands in for the level.
-    MyDebug::LogError("LEVEL " + std::to_string(level) + " " + GameModeName(mode) +
-                      " NOT PREPARED: " + levelError);
+    MyDebug::LogError([&] {
+      return "LEVEL " + std::to_string(level) + " " + GameModeName(mode) +
+             " NOT PREPARED: " + levelError;
+    });
     isLevelDone = true;
     EndOfContent();
     return;
@@ -144,7 +147,7 @@ void GameController::FinishLevel() {
   isStart = false;
   isLevelDone = true;
   levelResult = LevelResult::Won;
-  MyDebug::Log("FINISH LEVEL " + std::to_string(currentLevel), gameObject());
+  MyDebug::Log([&] { return "FINISH LEVEL " + std::to_string(currentLevel); }, gameObject());
   LogAnalyticsEvent("LEVEL_STAR_" + l + "_" + std::to_string(currentStar));
   LevelProgress::RecordWin(currentLevel, currentMode, currentStar);
   StartCoroutine(DoShowWin(), "DoShowWin");

@@ -37,8 +37,9 @@ void LevelManager::Fail(std::string error) {
 }
 
 bool LevelManager::SetUp(int level, int mode) {
-  MyDebug::Log("LEVEL MANAGER: " + std::to_string(level) + " mode " + std::to_string(mode),
-               gameObject());
+  MyDebug::Log(
+      [&] { return "LEVEL MANAGER: " + std::to_string(level) + " mode " + std::to_string(mode); },
+      gameObject());
   lastError.clear();
   const bool same = mode == currentMode && level == currentLevel && selectedLevelMap;
   if (!same && !Load(level, mode)) return false;

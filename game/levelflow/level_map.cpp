@@ -45,7 +45,7 @@ void LevelMap::Lose() {
 }
 
 void LevelMap::SetUp(int lv) {
-  MyDebug::Log("SETUP" + gameObject()->name, gameObject());
+  MyDebug::Log([&] { return "SETUP" + gameObject()->name; }, gameObject());
   level = lv;
   gameObject()->SetActive(true);
 }

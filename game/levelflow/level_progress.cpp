@@ -10,8 +10,10 @@ namespace tov {
 int LevelProgress::StarDigit(int level, GameMode mode) {
   const std::string stats = PrefInfo::GetLevelStats(level, mode);
   if (!stats.empty() && stats[0] >= '0' && stats[0] <= '9') return stats[0] - '0';
-  MyDebug::LogWarning("stored stats of level " + std::to_string(level) + " of " +
-                      GameModeName(mode) + " read \"" + stats + "\", not a star digit; taken as 0");
+  MyDebug::LogWarning([&] {
+    return "stored stats of level " + std::to_string(level) + " of " + GameModeName(mode) +
+           " read \"" + stats + "\", not a star digit; taken as 0";
+  });
   return 0;
 }
 

@@ -57,7 +57,7 @@ void TangloLevelMap::Check() {
 void TangloLevelMap::Finish() {
   if (isFinished) return;
   isFinished = true;
-  MyDebug::Log("FINISH MAP " + gameObject()->name, gameObject());
+  MyDebug::Log([&] { return "FINISH MAP " + gameObject()->name; }, gameObject());
   OnWinGame.Invoke();
   GameController* game = GameController::Instance.get();
   if (game && game->currentMode == GameMode::Mode0)
@@ -68,7 +68,7 @@ void TangloLevelMap::Finish() {
 void TangloLevelMap::Lose() {
   if (isFinished) return;
   isFinished = true;
-  MyDebug::Log("LOSE MAP " + gameObject()->name, gameObject());
+  MyDebug::Log([&] { return "LOSE MAP " + gameObject()->name; }, gameObject());
   OnLoseGame.Invoke();
   StartCoroutine(LoseRoutine(), "LoseRoutine");
 }

@@ -68,7 +68,7 @@ void BossCharacter::DeadlingDmg() {
   if (!reach) return;
   std::vector<Ref<PlayerCharacter>> inside = reach->lists;
   for (auto& m : inside)
-    if (m && !m->_isDead) m->Dead();
+    if (m && !m->_isDead) m->Dead(DeathCause::boss);
   reach->ClearLists();
 }
 
@@ -113,7 +113,7 @@ void BossCharacter::DeadByGun(glm::vec3 pos) {
   hp -= 1;
   if (BossHPBar* b = bossBar.get()) b->UpdateHp(hp);
   if (hp >= 2) return;
-  Dead();
+  Dead(DeathCause::bullet);
   if (ParticleSystem* burst = hitPar.get()) {
     burst->transform()->SetPosition(pos);
     burst->Play();

@@ -42,6 +42,8 @@ class BossCharacter : public Character {
   void DeadlingDmg() override;
   void Check() override;
   void DeadByGun(glm::vec3 pos) override;
+  using Character::Dead;
+  using Character::Hurt;
   void Dead() override;
   void Hurt() override { Dead(); }
   void OnHit() override { Hurt(); }

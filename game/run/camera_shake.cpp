@@ -44,7 +44,7 @@ void CameraShake::Awake() {
   Instance.Reset(this);
   const Camera* main = Camera::main();
   const float aspect = main ? main->aspect() : Screen::aspect();
-  MyDebug::Log("aspect " + ShortFloat(aspect), gameObject());
+  MyDebug::Log([&] { return "aspect " + ShortFloat(aspect); }, gameObject());
   const AspectRow row = ChooseAspect(aspect);
   MyDebug::Log(row.label, gameObject());
   defaultSize = row.size;

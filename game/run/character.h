@@ -4,19 +4,25 @@
 #include "engine/anim/animator.h"
 #include "engine/core/field_codec.h"
 #include "engine/physics/rigidbody.h"
+#include "game/run/death_cause.h"
 
 namespace tov {
 
 // Common base of every fighting unit: crowd members, enemies and the boss.
 // `_isDead` is the one dead/alive flag, set by the unit's death and never
 // reset within a level. The base operations do nothing.
+//
+// `Dead(cause)` and `Hurt(cause)` are the same deaths with what caused them
+// written down first (`deathCause`); only the run's records read it. Units
+// that override `Dead()` or `Hurt()` bring these in with `using`.
 class Character : public Component {
  public:
   TransformRef trans;
   Ref<Rigidbody> rb;
   Ref<Animator> ani;
   bool _isDead = false;
-  Ref<Character> currentCharacter;  // the current target
+  Ref<Character> currentCharacter;              // the current target
+  DeathCause deathCause = DeathCause::unknown;  // told when it died
 
   virtual void SetUp() {}
   virtual void Idle() {}
@@ -25,9 +31,17 @@ class Character : public Component {
   virtual void Attack() {}
   virtual void OnAttack(Character* other) { (void)other; }
   virtual void Dead() {}
+  void Dead(DeathCause cause) {
+    NoteDeathCause(cause);
+    Dead();
+  }
   virtual void Disappear() {}
   virtual void OnHit() {}
   virtual void Hurt() {}
+  void Hurt(DeathCause cause) {
+    NoteDeathCause(cause);
+    Hurt();
+  }
   virtual void EndAttacking() {}
   virtual void Check() {}
   virtual void DeadByGun(glm::vec3 pos) { (void)pos; }
@@ -38,6 +52,11 @@ class Character : public Component {
         .Field("rb", &Character::rb)
         .Field("ani", &Character::ani)
         .Field("_isDead", &Character::_isDead);
+  }
+
+ private:
+  void NoteDeathCause(DeathCause cause) {
+    if (!_isDead) deathCause = cause;
   }
 };
 

@@ -9,7 +9,7 @@
 namespace tov {
 
 void BlockerCheck::OnTriggerEnter(Collider* other) {
-  if (other) MyDebug::Log("Collision: " + other->gameObject()->name, gameObject());
+  if (other) MyDebug::Log([&] { return "Collision: " + other->gameObject()->name; }, gameObject());
 }
 
 void TouchListener::Update() {

@@ -125,14 +125,14 @@ void EnemyCharacter::OnCollisionEnter(const Collision& collision) {
   if (_isDead || !other || other->CompareTag("Enemy") || !other->CompareTag("Character")) return;
   PlayerCharacter* member = other->GetComponent<PlayerCharacter>();
   if (!member || member->_isDead) return;
-  member->Hurt();
-  Dead();
+  member->Hurt(DeathCause::enemy);
+  Dead(DeathCause::collision);
 }
 
 void EnemyCharacter::DeadByGun(glm::vec3 pos) {
   hp -= 1;
   if (hp > 1) return;
-  Dead();
+  Dead(DeathCause::bullet);
   if (ParticleSystem* burst = hitPar.get()) {
     burst->transform()->SetPosition(pos);
     burst->Play();

@@ -39,6 +39,8 @@ class EnemyCharacter : public Character {
   void Attack() override;
   void Check() override;
   void DeadByGun(glm::vec3 pos) override;
+  using Character::Dead;
+  using Character::Hurt;
   void Dead() override;
   void Hurt() override { Dead(); }
   void OnHit() override { Hurt(); }

@@ -16,7 +16,7 @@ void EnemyWeapon::OnTriggerEnter(Collider* other) {
   if (!other || !other->CompareTag("Character")) return;
   if (!IsLiving(ePar.get())) return;
   PlayerCharacter* member = other->GetComponent<PlayerCharacter>();
-  if (member && !member->_isDead) member->Dead();
+  if (member && !member->_isDead) member->Dead(DeathCause::weapon);
 }
 
 TOV_REGISTER_COMPONENT(EnemyWeapon)

@@ -8,7 +8,7 @@ namespace tov {
 
 void GateAction::OnTriggerEnter(Collider* other) {
   if (!other) return;
-  MyDebug::Log("Collider: " + other->gameObject()->name, gameObject());
+  MyDebug::Log([&] { return "Collider: " + other->gameObject()->name; }, gameObject());
   if (!other->CompareTag("Character")) return;
   if (Gate* g = gate.get()) g->isCal = false;
   InvokeActions(action);

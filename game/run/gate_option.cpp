@@ -78,6 +78,7 @@ void GateOption::OnTriggerEnter(Collider* other) {
   PlayerController* crowd = PlayerController::Instance.get();
   if (!crowd) return;
   const int n = static_cast<int>(crowd->listCharacters.size());
+  appliedTo = n;
   crowd->OnActionGate(Calculate(n), isMovingCenter);
 }
 

@@ -20,6 +20,9 @@ class GateOption : public Component {
   Ref<ParticleSystem> par;
   Ref<ParticleSystem> effectPar;
   bool isMovingCenter = true;
+  // The crowd size this option was applied to, read just before it acted
+  // (-1 until then); the simulator's event log reports it.
+  int appliedTo = -1;
 
   void Start() override;
   void OnTriggerEnter(Collider* other) override;

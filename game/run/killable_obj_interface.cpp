@@ -12,7 +12,7 @@ void KillableObjInterface::OnTriggerEnter(Collider* other) {
 
 void KillableObjInterface::ActionOnTrigger(Collider* other) {
   Character* c = other ? other->GetComponent<Character>() : nullptr;
-  if (c && !c->_isDead) c->Dead();
+  if (c && !c->_isDead) c->Dead(DeathCause::hazard);
 }
 
 TOV_REGISTER_COMPONENT(KillableObjInterface)

@@ -31,7 +31,7 @@ void MovingObject::walk() {
   currentWayPoint = (currentWayPoint + 1) % 2;
   if (currentWayPoint < static_cast<int>(wayPointList.size())) {
     targetWayPoint = wayPointList[static_cast<size_t>(currentWayPoint)];
-    MyDebug::Log(std::to_string(currentWayPoint), gameObject());
+    MyDebug::Log([&] { return std::to_string(currentWayPoint); }, gameObject());
   } else {
     MyDebug::Log("EC", gameObject());
   }

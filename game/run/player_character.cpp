@@ -109,6 +109,7 @@ void PlayerCharacter::Dead() {
     pool->ActiveBloodEffect(transform()->position() + glm::vec3(0.0f, 0.5f, 0.0f), false);
   PlayerController* crowd = PlayerController::Instance.get();
   if (crowd) crowd->RemoveCharacter(this);
+  OnMemberDead.Invoke(*this);
   if (Vibration::HasVibrator()) Vibration::Vibrate(1);
   if (!crowd) return;
   if (crowd->mainChar.get() == this) crowd->SetNewMainChar();

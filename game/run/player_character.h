@@ -4,6 +4,7 @@
 
 #include "engine/anim/baked_animation.h"
 #include "engine/physics/collider.h"
+#include "game/foundation/game_event.h"
 #include "game/run/attachment_sample.h"
 #include "game/run/character.h"
 #include "game/run/gun_aniamtion.h"
@@ -35,6 +36,10 @@ class PlayerCharacter : public Character {
   bool _isAttack = false;      // the shooting routine is running
   glm::vec3 currentPos{0.0f};  // grid target written by the crowd layout
 
+  // Raised by every member death right after the member has left the crowd
+  // (the simulator's event log counts the crowd there).
+  static inline GameEventOf<PlayerCharacter&> OnMemberDead;
+
   void Start() override;
   // While the shooting routine runs, the member turns to face its target
   // every frame (a per-frame hook rather than a second routine per member).
@@ -46,6 +51,8 @@ class PlayerCharacter : public Character {
   void Move() override;
   void Attack() override;
   void OnAttack(Character* other) override;
+  using Character::Dead;
+  using Character::Hurt;
   void Dead() override;
   void Hurt() override { Dead(); }
 

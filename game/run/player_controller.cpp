@@ -341,7 +341,7 @@ void PlayerController::OnActionGate(int newCount, bool isMovingToCenter) {
       for (int i = n - 1; i >= newCount; --i)
         doomed.push_back(listCharacters[static_cast<size_t>(i)]);
       for (auto& c : doomed)
-        if (c) c->Dead();
+        if (c) c->Dead(DeathCause::gate);
       for (auto& c : doomed) RemoveCharacter(c.get());
     } else if (newCount > n) {
       SpawnOnTriggerGate(newCount - n);
@@ -350,7 +350,7 @@ void PlayerController::OnActionGate(int newCount, bool isMovingToCenter) {
   } else {
     std::vector<Ref<PlayerCharacter>> doomed(listCharacters.rbegin(), listCharacters.rend());
     for (auto& c : doomed)
-      if (c) c->Dead();
+      if (c) c->Dead(DeathCause::gate);
     Vibration::Vibrate(10);
   }
 }
@@ -394,16 +394,17 @@ void PlayerController::SetMainCharLastList() {
 
 void PlayerController::ShowArray() {
   const int n = static_cast<int>(listCharacters.size());
-  MyDebug::Log("------------------------------Count: " + std::to_string(n), gameObject());
+  MyDebug::Log([&] { return "------------------------------Count: " + std::to_string(n); },
+               gameObject());
   int k = 0;
   while ((k + 1) * (k + 2) / 2 <= n) ++k;
   const int r = n - k * (k + 1) / 2;
   lists.clear();
   for (int i = 1; i <= k; ++i) {
     lists.push_back(i);
-    MyDebug::Log("i: " + std::to_string(i), gameObject());
+    MyDebug::Log([&] { return "i: " + std::to_string(i); }, gameObject());
   }
-  MyDebug::Log("Count::: " + std::to_string(r), gameObject());
+  MyDebug::Log([&] { return "Count::: " + std::to_string(r); }, gameObject());
   if (r > 0) {
     lists.push_back(r);
     std::sort(lists.begin(), lists.end());
@@ -446,7 +447,8 @@ Routine PlayerController::DoHigh() {
     co_await Wait(0.22f);
   }
   if (CameraShake* camera = CameraShake::Instance.get()) camera->ZoomCamera(1.2f, 0.0f);
-  MyDebug::Log("TimeEnd: " + std::to_string(World::Current().time() - started), gameObject());
+  MyDebug::Log([&] { return "TimeEnd: " + std::to_string(World::Current().time() - started); },
+               gameObject());
 }
 
 // ---------------------------------------------------------------- data

@@ -19,9 +19,13 @@ void StairController::OnDestroy() {
 }
 
 void StairController::SetUp(float time, float speed, float startZ) {
-  std::ostringstream line;
-  line << "Time: " << time;
-  MyDebug::Log(line.str(), gameObject());
+  MyDebug::Log(
+      [&] {
+        std::ostringstream line;
+        line << "Time: " << time;
+        return line.str();
+      },
+      gameObject());
   Transform* stairs = trans.get();
   if (!stairs) {
     Log::Error("the staircase controller has no staircase (trans); the crowd cannot climb",

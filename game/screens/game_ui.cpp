@@ -105,7 +105,7 @@ void GameUI::ShowResultFail(int level, int earnedCoin) {
 Routine GameUI::FailRoutine(int level) {
   if (GameController* game = GameController::Instance.get()) game->currentEarnedCoin = 0;
   co_await Wait(timeActiveResultPanel);
-  MyDebug::Log(std::to_string(level), gameObject());
+  MyDebug::Log([&] { return std::to_string(level); }, gameObject());
   if (ResultPanelFail* fail = ResultPanelFail::Instance.get()) fail->SetUp(level);
   Deactive();
 }

@@ -24,7 +24,7 @@ void FireBaseManager::Start() {
 }
 
 void FireBaseManager::LogEvent(const std::string& eventName) {
-  MyDebug::Log("LOG" + eventName);
+  MyDebug::Log([&] { return "LOG" + eventName; });
   loggedEvents.push_back(eventName);
   StartCoroutine(DoLogEvent(eventName));
 }
@@ -37,7 +37,7 @@ Routine FireBaseManager::DoLogEvent(std::string e) {
     if (timer < 0) break;
     co_await NextFrame();
   }
-  MyDebug::Log("LOG EVENT:" + e);
+  MyDebug::Log([&] { return "LOG EVENT:" + e; });
   AnalyticsService::Get().Send(e);
 }
 
@@ -55,7 +55,7 @@ void LogAnalyticsEvent(const std::string& eventName) {
   if (FireBaseManager* m = FireBaseManager::Instance.get())
     m->LogEvent(eventName);
   else
-    MyDebug::Log("LOG" + eventName + " (no analytics manager)");
+    MyDebug::Log([&] { return "LOG" + eventName + " (no analytics manager)"; });
 }
 
 }  // namespace tov

@@ -186,8 +186,8 @@ class TreeCheck {
         if (!go->CompareTag("Enemy")) Error(go, "tag", "an enemy must be tagged \"Enemy\"");
       }
       if (auto* b = go->GetComponent<BossCharacter>()) {
-        if (b->hp < 2)
-          Error(go, "BossCharacter.hp", "must be 2 or more, got " + std::to_string(b->hp));
+        if (b->hp < 1)  // its health bar shows hp / the starting hp
+          Error(go, "BossCharacter.hp", "must be 1 or more, got " + std::to_string(b->hp));
         if (!go->CompareTag("Enemy")) Error(go, "tag", "the boss must be tagged \"Enemy\"");
       }
       EnemyPoint* p = go->GetComponent<EnemyPoint>();

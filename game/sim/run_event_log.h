@@ -1,13 +1,14 @@
 #pragma once
 // What happened during one simulated run, one JSON object per event, in
-// game-time order. `t` is seconds of game time since the first tap.
+// game-time order. `t` is seconds of game time since the first tap. Every
+// figure is read from the run where it happens (docs/command-line.md):
 //
 //   gate          gate, side, op, value, before, after
 //   skip_gate     gate, members
 //   fight_start   group, enemies, boss, members
 //   fight_end     group, members
 //   member_death  cause (gate, enemy, weapon, boss, hazard, unknown), by, members
-//   enemy_death   enemy, group, cause (bullet, collision, hazard)
+//   enemy_death   enemy, group, cause (bullet, collision, hazard, unknown)
 //   coin          coin
 //   win           members
 //   lose

@@ -16,6 +16,7 @@
 #include "game/run/gate_action.h"
 #include "game/run/gate_option.h"
 #include "game/run/killable_obj_interface.h"
+#include "game/run/player_character.h"
 #include "game/run/player_controller.h"
 
 namespace tov::sim {
@@ -45,10 +46,10 @@ class GateListener : public Component {
   std::string side;
   void OnTriggerEnter(Collider* other) override {
     GateOption* o = option.get();
-    if (!recorder || !o || !other || !other->CompareTag("Character")) return;
+    if (!recorder || !o || o->appliedTo < 0 || !other || !other->CompareTag("Character")) return;
     Gate* g = o->gate.get();
-    if (!g || g->isCal || recorder->GateRecorded(g)) return;
-    recorder->OnGateUsed(g, side, static_cast<int>(o->op), o->value);
+    if (!g || recorder->GateRecorded(g)) return;
+    recorder->OnGateUsed(g, side, static_cast<int>(o->op), o->value, o->appliedTo);
   }
 };
 
@@ -63,29 +64,19 @@ class SkipGateListener : public Component {
   }
 };
 
-// Beside a killer: whatever it touched and is now dead died of it.
-class HazardListener : public Component {
+// Beside a killer or an enemy weapon: names it for a member it killed.
+class KillerListener : public Component {
  public:
   RunRecorder* recorder = nullptr;
+  DeathCause cause = DeathCause::hazard;
   std::string name;
   void OnTriggerEnter(Collider* other) override {
     Character* c = CharacterOf(other);
-    if (recorder && c && c->_isDead) recorder->NoteCause(c, "hazard", name);
+    if (recorder && c && c->_isDead) recorder->NoteKiller(c, cause, name);
   }
 };
 
-class WeaponListener : public Component {
- public:
-  RunRecorder* recorder = nullptr;
-  std::string name;
-  void OnTriggerEnter(Collider* other) override {
-    Character* c = CharacterOf(other);
-    if (recorder && c && c->_isDead && other->CompareTag("Character"))
-      recorder->NoteCause(c, "weapon", name);
-  }
-};
-
-// Beside an enemy: a collision that killed a member killed the enemy too.
+// Beside an enemy: names it for the member its charge took.
 class EnemyListener : public Component {
  public:
   RunRecorder* recorder = nullptr;
@@ -93,11 +84,8 @@ class EnemyListener : public Component {
   void OnCollisionEnter(const Collision& collision) override {
     Character* e = enemy.get();
     Character* member = collision.collider ? CharacterOf(collision.collider) : nullptr;
-    if (!recorder || !e || !member || !member->_isDead ||
-        !collision.collider->CompareTag("Character"))
-      return;
-    recorder->NoteCause(member, "enemy", e->gameObject()->name);
-    if (e->_isDead) recorder->NoteCause(e, "collision", "");
+    if (recorder && e && member && member->_isDead)
+      recorder->NoteKiller(member, DeathCause::enemy, e->gameObject()->name);
   }
 };
 
@@ -133,11 +121,13 @@ RunRecorder::RunRecorder(World& world, RunEventLog& log) : world_(world), log_(l
     lost_ = true;
     losePending_ = true;
   });
+  PlayerCharacter::OnMemberDead.Add(this, [this](PlayerCharacter& m) { OnMemberDead(m); });
 }
 
 RunRecorder::~RunRecorder() {
   TangloLevelMap::OnWinGame.Remove(this);
   TangloLevelMap::OnLoseGame.Remove(this);
+  PlayerCharacter::OnMemberDead.Remove(this);
   if (system_) system_->recorder = nullptr;
 }
 
@@ -168,13 +158,14 @@ void RunRecorder::Attach(GameObject* playCopy) {
       l->skip.Reset(a);
     }
     if (go->GetComponent<KillableObjInterface>()) {
-      auto* l = go->AddComponent<HazardListener>();
+      auto* l = go->AddComponent<KillerListener>();
       l->recorder = this;
       l->name = HazardName(go);
     }
     if (go->GetComponent<EnemyWeapon>()) {
-      auto* l = go->AddComponent<WeaponListener>();
+      auto* l = go->AddComponent<KillerListener>();
       l->recorder = this;
+      l->cause = DeathCause::weapon;
       l->name =
           go->transform()->parent() ? go->transform()->parent()->gameObject()->name : go->name;
     }
@@ -187,15 +178,13 @@ void RunRecorder::Attach(GameObject* playCopy) {
     if (!enemy) enemy = go->GetComponent<BossCharacter>();
     if (enemy) {
       Transform* parent = go->transform()->parent();
-      tracked_.push_back(
-          {Ref<Character>(enemy), go->name, parent ? parent->gameObject()->name : "", true, false});
+      enemies_.push_back(
+          {Ref<Character>(enemy), go->name, parent ? parent->gameObject()->name : "", false});
     }
     if (auto* g = go->GetComponent<EnemyPoint>())
       groups_.push_back({Ref<EnemyPoint>(g), go->name, false, g->isBoss});
     if (auto* c = go->GetComponent<CoinObj>()) coins_.push_back({Ref<CoinObj>(c), go->name, false});
   }
-  TrackMembers();
-  lastCount_ = CrowdCount();
 }
 
 int RunRecorder::CrowdCount() const {
@@ -203,46 +192,25 @@ int RunRecorder::CrowdCount() const {
   return crowd ? static_cast<int>(crowd->listCharacters.size()) : 0;
 }
 
-void RunRecorder::TrackMembers() {
-  PlayerController* crowd = PlayerController::Instance.get();
-  if (!crowd) return;
-  for (auto& ref : crowd->listCharacters) {
-    PlayerCharacter* m = ref.get();
-    if (!m || !known_.insert(m).second) continue;
-    tracked_.push_back({Ref<Character>(m), m->gameObject()->name, "", false, false});
-  }
+void RunRecorder::OnMemberDead(PlayerCharacter& member) {
+  if (!attached_) return;
+  memberDeaths_.push_back({&member, member.deathCause, "", CrowdCount(), Now()});
 }
 
-void RunRecorder::NoteCause(Character* c, const std::string& cause, const std::string& by) {
-  causes_.emplace(c, Cause{cause, by});  // the first cause seen stays
+void RunRecorder::NoteKiller(Character* c, DeathCause cause, const std::string& by) {
+  for (MemberDeath& d : memberDeaths_)
+    if (d.member == c && d.cause == cause && d.by.empty()) d.by = by;
 }
 
 bool RunRecorder::GateRecorded(const Gate* gate) const {
   return std::find(usedGates_.begin(), usedGates_.end(), gate) != usedGates_.end();
 }
 
-void RunRecorder::OnGateUsed(Gate* gate, const std::string& side, int op, int value) {
+void RunRecorder::OnGateUsed(Gate* gate, const std::string& side, int op, int value, int before) {
   usedGates_.push_back(gate);
   const int after = CrowdCount();
-  // The crowd at the start of the step, unless the operation tells it exactly.
-  int before = lastCount_;
-  switch (static_cast<GateOperation>(op)) {
-    case GateOperation::add:
-      before = after - value;
-      break;
-    case GateOperation::minus:
-      if (after > 0) before = after + value;
-      break;
-    case GateOperation::multi:
-      if (after > 0 && value > 0) before = after / value;
-      break;
-    case GateOperation::devide:
-      break;
-  }
-  // The members the gate took are dead now and have no other cause.
-  for (auto& t : tracked_)
-    if (!t.enemy && !t.dead && t.character && t.character->_isDead)
-      NoteCause(t.character.get(), "gate", gate->gameObject()->name);
+  for (MemberDeath& d : memberDeaths_)
+    if (d.cause == DeathCause::gate && d.by.empty()) d.by = gate->gameObject()->name;
   const char* opName = "add";
   switch (static_cast<GateOperation>(op)) {
     case GateOperation::add:
@@ -265,7 +233,6 @@ void RunRecorder::OnGateUsed(Gate* gate, const std::string& side, int op, int va
             {"value", value},
             {"before", before},
             {"after", after}});
-  TrackMembers();
 }
 
 void RunRecorder::OnSkipGate(const std::string& name, const Gate* spent) {
@@ -277,29 +244,19 @@ void RunRecorder::OnSkipGate(const std::string& name, const Gate* spent) {
 }
 
 void RunRecorder::ReportDeaths() {
-  PlayerController* crowd = PlayerController::Instance.get();
-  const bool bossFight = crowd && crowd->isBossing;
-  int alive = CrowdCount();
-  for (auto& t : tracked_) {
-    if (t.dead) continue;
-    Character* c = t.character.get();
+  for (TrackedEnemy& e : enemies_) {
+    if (e.dead) continue;
+    const Character* c = e.character.get();
     if (c && !c->_isDead) continue;
-    t.dead = true;
-    auto it = causes_.find(c);
-    if (t.enemy) {
-      const std::string cause = it != causes_.end() ? it->second.cause : "bullet";
-      log_.Add(Now(), "enemy_death", {{"enemy", t.name}, {"group", t.group}, {"cause", cause}});
-    } else {
-      std::string cause = "unknown", by;
-      if (it != causes_.end()) {
-        cause = it->second.cause;
-        by = it->second.by;
-      } else if (bossFight || bossing_) {
-        cause = "boss";
-      }
-      log_.Add(Now(), "member_death", {{"cause", cause}, {"by", by}, {"members", alive}});
-    }
+    e.dead = true;
+    const DeathCause cause = c ? c->deathCause : DeathCause::unknown;
+    log_.Add(Now(), "enemy_death",
+             {{"enemy", e.name}, {"group", e.group}, {"cause", DeathCauseName(cause)}});
   }
+  for (const MemberDeath& d : memberDeaths_)
+    log_.Add(d.t, "member_death",
+             {{"cause", DeathCauseName(d.cause)}, {"by", d.by}, {"members", d.members}});
+  memberDeaths_.clear();
 }
 
 void RunRecorder::Poll() {
@@ -317,19 +274,16 @@ void RunRecorder::Poll() {
               {"members", CrowdCount()}});
   }
   ReportDeaths();
-  TrackMembers();
   const bool fighting = crowd && crowd->_isAttacking;
   if (fighting_ && !fighting)
     log_.Add(Now(), "fight_end", {{"group", fightGroup_}, {"members", CrowdCount()}});
   fighting_ = fighting;
-  bossing_ = crowd && crowd->isBossing;
   for (auto& c : coins_) {
     CoinObj* coin = c.coin.get();
     if (c.taken || !coin || !coin->isActived) continue;
     c.taken = true;
     log_.Add(Now(), "coin", {{"coin", c.name}});
   }
-  lastCount_ = CrowdCount();
   if (winPending_) {
     winPending_ = false;
     log_.Add(Now(), "win", {{"members", membersAtWin_}});

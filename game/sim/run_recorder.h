@@ -1,17 +1,18 @@
 #pragma once
 // Watches one simulated run and writes its events (run_event_log.h).
 //
-// The run's own components are not changed: small listener components are
-// added beside the gates, hazards, enemies and weapons of the play copy, so
-// that they hear the same contacts right after the run's component has acted
-// on them, and the crowd, the groups and the coins are compared after every
-// physics step and every frame.
-#include <map>
+// What the run measures itself is read where it happens: a gate option keeps
+// the crowd size it was applied to, every unit keeps the cause of its death,
+// and every member death is told while it happens, so the crowd is counted
+// right after it. Small listener components added beside the gates, hazards,
+// enemies and weapons of the play copy hear the same contacts right after the
+// run's component has acted on them and name the piece; the groups, the
+// enemies and the coins are compared after every physics step and frame.
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "game/run/death_cause.h"
 #include "game/sim/run_event_log.h"
 
 namespace tov {
@@ -20,6 +21,7 @@ class CoinObj;
 class EnemyPoint;
 class Gate;
 class GameObject;
+class PlayerCharacter;
 class World;
 }  // namespace tov
 
@@ -41,18 +43,28 @@ class RunRecorder {
   void Poll();
 
   // ---- called by the listeners
-  void NoteCause(Character* c, const std::string& cause, const std::string& by);
-  void OnGateUsed(Gate* gate, const std::string& side, int op, int value);
+  // The piece that killed member `c` of `cause` (the member's own death
+  // told the cause); only a death of that cause takes the name.
+  void NoteKiller(Character* c, DeathCause cause, const std::string& by);
+  void OnGateUsed(Gate* gate, const std::string& side, int op, int value, int before);
   void OnSkipGate(const std::string& name, const Gate* spent);
   bool GateRecorded(const Gate* gate) const;
 
  private:
-  struct Tracked {
+  struct TrackedEnemy {
     Ref<Character> character;
     std::string name;
-    std::string group;  // enemies only
-    bool enemy = false;
+    std::string group;
     bool dead = false;
+  };
+  // A member death as it happened; written at the next poll, once the
+  // contact that caused it has named the killer.
+  struct MemberDeath {
+    const Character* member;  // only compared, never read
+    DeathCause cause;
+    std::string by;
+    int members;  // the crowd right after this death
+    double t;
   };
   struct GroupState {
     Ref<EnemyPoint> group;
@@ -65,11 +77,8 @@ class RunRecorder {
     std::string name;
     bool taken = false;
   };
-  struct Cause {
-    std::string cause, by;
-  };
 
-  void TrackMembers();
+  void OnMemberDead(PlayerCharacter& member);
   void ReportDeaths();
   int CrowdCount() const;
 
@@ -77,17 +86,14 @@ class RunRecorder {
   RunEventLog& log_;
   double start_ = 0;
   bool attached_ = false;
-  std::vector<Tracked> tracked_;
-  std::unordered_set<const Character*> known_;  // members already tracked
-  std::map<const Character*, Cause> causes_;
+  std::vector<TrackedEnemy> enemies_;
+  std::vector<MemberDeath> memberDeaths_;
   std::vector<GroupState> groups_;
   std::vector<CoinState> coins_;
   std::vector<const Gate*> usedGates_;
   std::vector<std::string> skipsSeen_;
   bool fighting_ = false;
   std::string fightGroup_;
-  bool bossing_ = false;
-  int lastCount_ = 0;
   bool won_ = false, lost_ = false;
   bool winPending_ = false, losePending_ = false;
   int membersAtWin_ = 0;

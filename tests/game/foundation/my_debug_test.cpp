@@ -10,6 +10,15 @@
 namespace tov {
 namespace {
 
+// Counts how often it is written into a message.
+struct Formatted {
+  int* count;
+};
+std::ostream& operator<<(std::ostream& os, const Formatted& f) {
+  ++*f.count;
+  return os << "formatted";
+}
+
 class MyDebugTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::ClearMemory(); }
@@ -46,6 +55,39 @@ TEST_F(MyDebugTest, SwitchedOffNothingIsWrittenButEngineLogLinesStay) {
   world.Step(0.02f);
   EXPECT_TRUE(Log::Contains("gamelogic"));
   EXPECT_TRUE(Log::Contains("SAFE AREA: "));
+}
+
+// A message that has to be put together is built only while the switch is on.
+TEST_F(MyDebugTest, MessagesAreBuiltOnlyWhileSwitchedOn) {
+  World world;
+  GameObject* go = world.CreateGameObject("Gate");
+  int built = 0, formatted = 0;
+  auto message = [&built](const char* text) {
+    return [&built, text] {
+      ++built;
+      return std::string(text);
+    };
+  };
+  for (const bool on : {false, true}) {
+    MyDebug::allowDebug = on;
+    Log::ClearMemory();
+    MyDebug::Log(message("info"), go);
+    MyDebug::LogWarning(message("warning"));
+    MyDebug::LogError(message("error"));
+    MyDebug::LogFormat("{0} {1}", Formatted{&formatted}, 2);
+    const int expected = on ? 3 : 0;
+    EXPECT_EQ(built, expected) << "on: " << on;
+    EXPECT_EQ(formatted, on ? 1 : 0) << "on: " << on;
+    const auto lines = Log::Lines();
+    ASSERT_EQ(lines.size(), on ? 4u : 0u);
+    if (on) {
+      EXPECT_EQ(lines[0].text, "info");
+      EXPECT_EQ(lines[0].context, "Gate");
+      EXPECT_EQ(lines[1].severity, LogSeverity::Warning);
+      EXPECT_EQ(lines[2].severity, LogSeverity::Error);
+      EXPECT_EQ(lines[3].text, "formatted 2");
+    }
+  }
 }
 
 }  // namespace

@@ -136,6 +136,30 @@ TEST(LevelChecker, BrokenLevelsNameFileObjectAndField) {
   }
 }
 
+// Hit points are checked at their edges: the lowest playable value passes,
+// the one below it is named.
+TEST(LevelChecker, HitPointsFromTheFirstPlayableValue) {
+  struct Case {
+    bool boss;
+    int hp;
+    bool ok;
+  };
+  const Case cases[] = {{false, 0, false}, {false, 1, true}, {true, 0, false}, {true, 1, true}};
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    MiniLevel level;
+    level.boss = c.boss;
+    (c.boss ? level.bossHp : level.enemyHp) = c.hp;
+    dir.Write(level.ToJson());
+    const LevelCheckReport r = LevelChecker::CheckPath(dir.path());
+    const std::string field = c.boss ? "BossCharacter.hp" : "EnemyCharacter.hp";
+    EXPECT_EQ(r.ok(), c.ok) << field << " " << c.hp << ":\n" << Joined(r);
+    if (!c.ok) {
+      EXPECT_NE(Joined(r).find(field), std::string::npos) << Joined(r);
+    }
+  }
+}
+
 TEST(LevelChecker, FileNamesAndGaps) {
   ScratchDir dir;
   dir.Write(Base(), "Mode0", 1);
