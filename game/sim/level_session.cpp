@@ -9,6 +9,9 @@
 #include "game/scenes/game_scene.h"
 
 namespace tov::sim {
+namespace {
+constexpr float kSceneFirstFrame = 0.02f;
+}  // namespace
 
 bool LevelSession::Open(World& world, GameMode mode, int level, const std::string& levelFile,
                         std::string& error) {
@@ -25,6 +28,9 @@ bool LevelSession::Open(World& world, GameMode mode, int level, const std::strin
     JsonDocument doc = ReadJsonFile(levelFile);
     manager->levelSource = [doc](const std::string&) { return doc; };
   }
+  // One scene frame before the level, as in the window: the analytics manager
+  // takes its place in Start, and a level set up before it would not log its start.
+  world.Step(kSceneFirstFrame);
   game->SetUp(level, mode, false, false);
   if (!game->levelError.empty()) {
     error = game->levelError;
