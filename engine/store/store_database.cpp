@@ -215,6 +215,9 @@ std::string DescribeSqlite(sqlite3* db, int rc) {
     if (detail && text != detail && std::strcmp(detail, "not an error") != 0) {
       text += std::string(": ") + detail;
     }
+    // What the operating system said, e.g. "No space left on device".
+    const int error = sqlite3_system_errno(db);
+    if (error != 0 && (rc & 0xff) != SQLITE_BUSY) text += std::string(": ") + std::strerror(error);
   }
   return text;
 }
