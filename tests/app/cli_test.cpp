@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -157,8 +158,8 @@ TEST(Cli, LevelsCheckNamesFileAndFieldOfABrokenLevel) {
 
 // ---------------------------------------------------------------- prefs
 
-// Every entry below a folder with its bytes (or kind): equal snapshots mean
-// nothing was created, moved or written.
+// Every entry below a folder with a hash of its bytes (or its kind): equal
+// snapshots mean nothing was created, moved or written.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
   std::map<std::string, std::string> entries;
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -44,9 +45,10 @@ inline std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every entry below a folder with what it is: the bytes of a regular file,
-// the target of a link, the kind of anything else (never opened). Two equal
-// snapshots mean nothing was created, removed, renamed or written.
+// Every entry below a folder with what it is: the size and a hash of a
+// regular file's bytes, the target of a link, the kind of anything else
+// (never opened). Two equal snapshots mean nothing was created, removed,
+// renamed or written.
 inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
   std::map<std::string, std::string> entries;
@@ -56,7 +58,9 @@ inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& 
     if (fs::is_symlink(st)) {
       what = "link to " + fs::read_symlink(entry.path()).string();
     } else if (fs::is_regular_file(st)) {
-      what = "file " + ReadFile(entry.path().string());
+      const std::string bytes = ReadFile(entry.path().string());
+      what = "file of " + std::to_string(bytes.size()) + " bytes, hash " +
+             std::to_string(std::hash<std::string>{}(bytes));
     } else {
       what = "kind " + std::to_string(static_cast<int>(st.type()));
     }
