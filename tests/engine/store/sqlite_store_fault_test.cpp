@@ -187,8 +187,8 @@ TEST_F(SqliteStoreFaultTest, FileWithoutPermissionIsKept) {
                                                      {fs::perms::owner_read, "is read-only"}};
   for (auto [perms, reason] : cases) {
     SCOPED_TRACE(reason);
-    fs::permissions(path_, perms);
     const auto before = Snapshot(folder_.Path());
+    fs::permissions(path_, perms);
     auto session = OpenStore(path_);
     session->SetInt("Coin", 1);
     EXPECT_NE(session->SaveProblem().find(reason), std::string::npos) << session->SaveProblem();
