@@ -201,9 +201,10 @@ std::string FileUri(const std::string& path, const char* query) {
   return uri + query;
 }
 
-bool SideFileExists(const std::string& path, const char* suffix) {
+std::uintmax_t SideFileSize(const std::string& path, const char* suffix) {
   std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(path + suffix, ec));
+  const std::uintmax_t size = std::filesystem::file_size(path + suffix, ec);
+  return ec ? 0 : size;
 }
 
 }  // namespace
@@ -259,9 +260,10 @@ std::variant<StoreDatabase, StoreOpenFailure> OpenStoreDatabase(const std::strin
     flags |= SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
     d.created = true;
   } else if (options.readOnly) {
-    // With no -wal file nobody has the store open and nothing waits in a WAL:
-    // immutable reads then leave no side files behind.
-    const bool inUse = SideFileExists(path, "-wal");
+    // With no -wal file (or an empty one) nothing waits in a WAL and nobody
+    // is writing: immutable reads then leave no side files behind and need
+    // no room on the disk.
+    const bool inUse = SideFileSize(path, "-wal") > 0;
     name = FileUri(path, inUse ? "?mode=ro" : "?mode=ro&immutable=1");
     flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
   }

@@ -294,6 +294,11 @@ TEST(SqliteStoreFullDisk, RealFullDiskNeverCostsTheStore) {
   }
   EXPECT_TRUE(NothingMovedAside(folder));
   EXPECT_FALSE(Log::Contains("moved it to"));
+  // Looking needs no room on the disk.
+  std::string error;
+  auto look = OpenStoreForReading(path, error);
+  ASSERT_NE(look, nullptr) << error;
+  EXPECT_EQ(look->GetInt("TotalUnlockedLevel_Mode0"), kKeys - 1);
 
   // A first start on the full disk: no store, an error, and still nothing moved.
   const std::string fresh = folder.File("disk/other/prefs.sqlite3");
