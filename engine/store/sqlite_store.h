@@ -43,6 +43,7 @@ class SqliteStore : public KeyValueStore {
   //    database, a folder, device, pipe or dangling link at the path, a
   //    damaged file reached through a link, a lock held longer than the busy
   //    timeout, a missing permission, a full disk.
+  // `options.readOnly` does not apply here (see OpenStoreForReading).
   static std::unique_ptr<SqliteStore> Open(const std::string& path, const StoreOpenOptions& options,
                                            std::string* error = nullptr);
   static std::unique_ptr<SqliteStore> Open(const std::string& path,

@@ -63,8 +63,8 @@ struct StoreOpenFailure {
 };
 
 // Opens the store at `path` and loads its entries. A missing file is created
-// (unless read-only: then the result is an empty set of entries with no
-// database). Checks, in this order, before anything is written: what sits at
+// (unless read-only: then the result is an empty set of entries). Read-only,
+// the database is closed again before returning: only the entries come back. Checks, in this order, before anything is written: what sits at
 // the path, that it is a database, that it is ours or blank, and
 // PRAGMA quick_check. Only then is it switched to WAL mode, given the table
 // and its marks, and read.

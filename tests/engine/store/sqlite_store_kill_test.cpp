@@ -69,27 +69,40 @@ void KillWriterAgainAndAgain(const Writer& writer, const Check& check) {
 
   int32_t lastAck = 0;
   int killedAfterCommit = 0;
+  int killedBeforeTheFile = 0;
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    int pipeFds[2];
+    int pipeFds[2], startFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
+    ASSERT_EQ(pipe(startFds), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(pipeFds[0]);
+      close(startFds[1]);
+      char go = 0;
+      if (read(startFds[0], &go, 1) != 1) _exit(7);
       auto store = SqliteStore::Open(path);
       if (!store) _exit(3);
       writer(*store, pipeFds[1]);
       _exit(6);
     }
     close(pipeFds[1]);
+    close(startFds[0]);
 
-    // Some kills land while the file is being opened or created, most during writes.
-    int acksBeforeKill = std::uniform_int_distribution<int>(0, 40)(rng);
-    int32_t ack = 0;
-    for (int i = 0; i < acksBeforeKill && ReadAck(pipeFds[0], ack); ++i) lastAck = ack;
-    usleep(std::uniform_int_distribution<useconds_t>(0, 2000)(rng));
+    // The first run is killed before its writer could create the file (as a
+    // busy machine may do to any early kill); the others start at once and
+    // are killed at random: some while the file is opened, most during writes.
+    if (run > 0) {
+      ASSERT_EQ(write(startFds[1], "g", 1), 1);
+      int acksBeforeKill = std::uniform_int_distribution<int>(0, 40)(rng);
+      int32_t ack = 0;
+      for (int i = 0; i < acksBeforeKill && ReadAck(pipeFds[0], ack); ++i) lastAck = ack;
+      usleep(std::uniform_int_distribution<useconds_t>(0, 2000)(rng));
+    }
     ASSERT_EQ(kill(child, SIGKILL), 0);
+    close(startFds[1]);
+    int32_t ack = 0;
     while (ReadAck(pipeFds[0], ack)) lastAck = ack;
     close(pipeFds[0]);
     int status = 0;
@@ -99,7 +112,10 @@ void KillWriterAgainAndAgain(const Writer& writer, const Check& check) {
 
     // A kill before the first writer created the file leaves no file: right
     // only while nothing was ever acknowledged.
-    if (!std::filesystem::exists(path) && lastAck == 0) continue;
+    if (!std::filesystem::exists(path) && lastAck == 0) {
+      ++killedBeforeTheFile;
+      continue;
+    }
     ASSERT_EQ(IntegrityCheck(path), "ok");
     auto store = SqliteStore::Open(path);
     ASSERT_NE(store, nullptr);
@@ -109,9 +125,11 @@ void KillWriterAgainAndAgain(const Writer& writer, const Check& check) {
     if (stored == lastAck + 1) ++killedAfterCommit;
     lastAck = stored;
   }
+  EXPECT_GE(killedBeforeTheFile, 1) << "the first run is killed before the file exists";
   EXPECT_GT(lastAck, kRuns) << "the writer barely wrote anything";
   ::testing::Test::RecordProperty("FinalValue", lastAck);
   ::testing::Test::RecordProperty("KilledAfterCommitBeforeAck", killedAfterCommit);
+  ::testing::Test::RecordProperty("KilledBeforeTheFileExisted", killedBeforeTheFile);
 }
 
 TEST(SqliteStoreDurability, WriterKilledAtRandomMomentsKeepsEveryAcknowledgedWrite) {
