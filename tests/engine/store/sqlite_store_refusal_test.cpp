@@ -96,6 +96,11 @@ TEST(SqliteStoreRefusal, WhatIsNotOurDamagedFileIsLeftAsItIs) {
               "WITHOUT ROWID; CREATE TABLE notes(text)");
        },
        "is a database of another program (table notes, table prefs)"},
+      {"another program's database in WAL mode",
+       [](const TempFolder&, const std::string& p) {
+         Exec(p, "PRAGMA journal_mode=WAL; CREATE TABLE notes(text)");
+       },
+       "is a database of another program (table notes)"},
       {"another program's empty database",
        [](const TempFolder&, const std::string& p) { Exec(p, "PRAGMA application_id = 7"); },
        "is a database of another program (application id 7)"},
