@@ -1,6 +1,7 @@
 // tovarin prefs list|get KEY|set KEY VALUE|delete KEY --store PATH
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "app/arg_parser.h"
 #include "app/command.h"
@@ -8,6 +9,34 @@
 
 namespace tov::app {
 namespace {
+
+// Bytes as they are: keys and values may hold NULs.
+void Print(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+int Failure(const std::string& message) {
+  std::fprintf(stderr, "tovarin prefs: %s\n", message.c_str());
+  return 1;
+}
+
+// list and get only look: they never create, move or change a store.
+int Look(const std::string& path, const std::vector<std::string>& pos) {
+  std::string error;
+  auto store = OpenStoreForReading(path, error);
+  if (!store) return Failure(error);
+  if (pos[0] == "list") {
+    for (auto& key : store->Keys()) {
+      auto v = store->Find(key);
+      Print(key + "\t" + StoreValueTypeName(TypeOf(*v)) + "\t" + StoreValueToText(*v) + "\n");
+    }
+    return 0;
+  }
+  auto v = store->Find(pos[1]);
+  if (!v) return Failure("no key '" + pos[1] + "'");
+  Print(StoreValueToText(*v) + "\n");
+  return 0;
+}
 
 int RunPrefs(const std::vector<std::string>& args) {
   ArgParser p;
@@ -18,7 +47,9 @@ int RunPrefs(const std::vector<std::string>& args) {
   if (p.Has("help")) {
     std::printf(
         "Usage: tovarin prefs list|get KEY|set KEY VALUE|delete KEY --store PATH\n\n"
-        "Reads and edits the player's stored preferences.\n\n%s",
+        "Reads and edits the player's stored preferences. list and get only read: they never\n"
+        "create, move or change a store. set and delete exit with 1 when the change could not\n"
+        "be saved.\n\n%s",
         p.Help().c_str());
     return 0;
   }
@@ -30,28 +61,16 @@ int RunPrefs(const std::vector<std::string>& args) {
   if ((action == "list" && !need(1)) || (action == "get" && !need(2)) ||
       (action == "set" && !need(3)) || (action == "delete" && !need(2)))
     return UsageError("prefs", "wrong number of arguments for '" + action + "'");
-  auto store = OpenStore(p.Get("store"));
-  if (action == "list") {
-    for (auto& key : store->Keys()) {
-      auto v = store->Find(key);
-      std::printf("%s\t%s\t%s\n", key.c_str(), StoreValueTypeName(TypeOf(*v)),
-                  StoreValueToText(*v).c_str());
-    }
-    return 0;
+  if (action == "list" || action == "get") return Look(p.Get("store"), pos);
+  if (action != "set" && action != "delete") {
+    return UsageError("prefs", "unknown action '" + action + "'");
   }
-  if (action == "get") {
-    auto v = store->Find(pos[1]);
-    if (!v) {
-      std::fprintf(stderr, "tovarin prefs: no key '%s'\n", pos[1].c_str());
-      return 1;
-    }
-    std::printf("%s\n", StoreValueToText(*v).c_str());
-    return 0;
-  }
+  // The value is checked before the store is opened.
+  std::optional<StoreValue> value;
   if (action == "set") {
     std::string type = p.Get("type");
     if (type == "string") {
-      store->SetString(pos[1], pos[2]);
+      value = StoreValue(pos[2]);
     } else if (type == "int" || type == "float") {
       ArgParser num;
       num.Option("v", "N", "");
@@ -60,22 +79,25 @@ int RunPrefs(const std::vector<std::string>& args) {
         auto n = num.GetInt("v");
         if (!n || *n < INT32_MIN || *n > INT32_MAX)
           return UsageError("prefs", "'" + pos[2] + "' is not a 32-bit integer");
-        store->SetInt(pos[1], static_cast<int32_t>(*n));
+        value = StoreValue(static_cast<int32_t>(*n));
       } else {
         auto d = num.GetDouble("v");
         if (!d) return UsageError("prefs", "'" + pos[2] + "' is not a number");
-        store->SetFloat(pos[1], static_cast<float>(*d));
+        value = StoreValue(static_cast<float>(*d));
       }
     } else {
       return UsageError("prefs", "--type must be int, float or string");
     }
-    return 0;
   }
-  if (action == "delete") {
+  auto store = OpenStore(p.Get("store"));
+  if (value) {
+    store->Put(pos[1], *value);
+  } else {
     store->DeleteKey(pos[1]);
-    return 0;
   }
-  return UsageError("prefs", "unknown action '" + action + "'");
+  const std::string problem = store->SaveProblem();
+  if (!problem.empty()) return Failure("not saved: " + problem);
+  return 0;
 }
 
 [[maybe_unused]] const bool kRegistered = [] {

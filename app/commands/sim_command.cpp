@@ -9,6 +9,7 @@
 #include "app/command.h"
 #include "app/commands/sim_flags.h"
 #include "engine/core/log.h"
+#include "engine/store/player_prefs.h"
 #include "game/sim/sim_driver.h"
 
 namespace tov::app {
@@ -69,6 +70,12 @@ int RunSim(const std::vector<std::string>& args) {
   }
   for (const std::string& n : notes) std::fprintf(stderr, "%s\n", n.c_str());
   std::printf("%s\n", r.ToJson().dump().c_str());
+  // The level was played, but a run whose progress could not be stored failed.
+  const std::string unsaved = PlayerPrefs::Store().SaveProblem();
+  if (!unsaved.empty()) {
+    std::fprintf(stderr, "tovarin sim: progress not saved: %s\n", unsaved.c_str());
+    return 1;
+  }
   return 0;
 }
 

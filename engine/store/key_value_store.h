@@ -29,7 +29,10 @@ const char* StoreValueTypeName(StoreValueType type);  // "int", "float", "string
 //  - Keys are arbitrary byte strings (the empty key is a key like any other).
 //
 // Writes take effect at once; what "at once" means for durability is up to the
-// implementation (SqliteStore commits every write before returning).
+// implementation (SqliteStore commits every write before returning). Writes
+// that belong together (the keys of one win) go between BeginBatch and
+// EndBatch, best through a StoreBatch: they reach the file in one transaction,
+// all or none. Reads inside a batch see its writes.
 // Implementations are safe to call from several threads.
 class KeyValueStore {
  public:
@@ -54,6 +57,28 @@ class KeyValueStore {
   virtual void DeleteAll() = 0;
   // Every key, in byte order.
   virtual std::vector<std::string> Keys() const = 0;
+
+  // Batches nest; the outermost EndBatch writes.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+
+  // Why changes of this session are not safely kept, naming the file and the
+  // reason (a refused write still waiting, a store that could only run in
+  // memory); empty when every change is saved or the store keeps nothing by
+  // design (a memory store chosen as such).
+  virtual std::string SaveProblem() const { return {}; }
+};
+
+// Groups the writes of one game event for as long as it lives.
+class StoreBatch {
+ public:
+  explicit StoreBatch(KeyValueStore& store) : store_(store) { store_.BeginBatch(); }
+  ~StoreBatch() { store_.EndBatch(); }
+  StoreBatch(const StoreBatch&) = delete;
+  StoreBatch& operator=(const StoreBatch&) = delete;
+
+ private:
+  KeyValueStore& store_;
 };
 
 // A stored value as text for listings: ints in decimal, floats with enough

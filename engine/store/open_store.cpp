@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <variant>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -31,6 +32,16 @@ std::string HomeFromPasswd() {
   return {};
 }
 
+// The store of a session whose file could not be used.
+class InMemoryInstead : public MemoryStore {
+ public:
+  explicit InMemoryInstead(std::string problem) : problem_(std::move(problem)) {}
+  std::string SaveProblem() const override { return problem_; }
+
+ private:
+  std::string problem_;
+};
+
 }  // namespace
 
 std::string DefaultStorePathFor(const char* xdgDataHome, const char* home) {
@@ -55,9 +66,25 @@ std::string DefaultStorePath() {
 std::unique_ptr<KeyValueStore> OpenStore(std::string_view path) {
   if (path == kMemoryStorePath) return std::make_unique<MemoryStore>();
   std::string file = path.empty() ? DefaultStorePath() : std::string(path);
-  if (auto store = SqliteStore::Open(file)) return store;
+  std::string error;
+  if (auto store = SqliteStore::Open(file, StoreOpenOptions{}, &error)) return store;
   Log::Error("Preferences of this session are kept in memory only and will be lost at exit");
-  return std::make_unique<MemoryStore>();
+  return std::make_unique<InMemoryInstead>(error + "; changes are kept in memory only");
+}
+
+std::unique_ptr<KeyValueStore> OpenStoreForReading(std::string_view path, std::string& error) {
+  auto copy = std::make_unique<MemoryStore>();
+  if (path == kMemoryStorePath) return copy;
+  std::string file = path.empty() ? DefaultStorePath() : std::string(path);
+  StoreOpenOptions options;
+  options.readOnly = true;
+  auto result = OpenStoreDatabase(file, options);
+  if (const auto* failure = std::get_if<StoreOpenFailure>(&result)) {
+    error = "Store file '" + file + "' " + failure->reason;
+    return nullptr;
+  }
+  for (const auto& [key, value] : std::get<StoreDatabase>(result).entries) copy->Put(key, value);
+  return copy;
 }
 
 }  // namespace tov

@@ -20,8 +20,14 @@ std::string DefaultStorePathFor(const char* xdgDataHome, const char* home);
 
 // Opens the store at `path`: ":memory:" gives a MemoryStore, an empty path the
 // default file, anything else an SqliteStore on that file. Never fails: when
-// no usable file can be had, an error is logged and the session runs on a
-// memory store.
+// the file cannot be used (see SqliteStore::Open), an error is logged and the
+// session runs on a memory store whose SaveProblem() names the file and why.
 std::unique_ptr<KeyValueStore> OpenStore(std::string_view path);
+
+// A copy of the entries of the store at `path`, for looking only: nothing is
+// created, moved or changed, not even side files. A missing file reads as an
+// empty store; a file that cannot be read as our store gives nullptr and the
+// reason in `error`.
+std::unique_ptr<KeyValueStore> OpenStoreForReading(std::string_view path, std::string& error);
 
 }  // namespace tov

@@ -1,10 +1,13 @@
 // The tovarin program's developer commands, run as a user would run them.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -151,6 +154,107 @@ TEST(Cli, LevelsCheckNamesFileAndFieldOfABrokenLevel) {
   EXPECT_NE(o.err.find("levels/Mode1/Level 1.json: /Level: TangloLevelMap.hintTyp: unknown field"),
             std::string::npos)
       << o.err;
+}
+
+// ---------------------------------------------------------------- prefs
+
+// Every entry below a folder with a hash of its bytes (or its kind): equal
+// snapshots mean nothing was created, moved or written.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    entries[e.path().string()] = e.is_regular_file()
+                                     ? ReadAll(e.path())
+                                     : std::to_string(static_cast<int>(e.status().type()));
+  }
+  return entries;
+}
+
+void Sql(const std::filesystem::path& db, const std::string& sql) {
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(h);
+}
+
+std::string Quote(const std::filesystem::path& p) {
+  std::string quoted(1, '\'');
+  quoted += p.string();
+  quoted += '\'';
+  return quoted;
+}
+
+TEST(Cli, PrefsListAndGetNeverCreateMoveOrChangeAStore) {
+  const auto dir = Scratch();
+  const auto good = dir / "good.sqlite3";
+  ASSERT_EQ(Tovarin("prefs set Coin 12 --type int --store " + Quote(good)).code, 0);
+  std::ofstream(dir / "damaged.sqlite3") << "not a database at all";
+  Sql(dir / "foreign.sqlite3", "CREATE TABLE notes(text)");
+  const auto before = Snapshot(dir);
+
+  const Output list = Tovarin("prefs list --store " + Quote(good));
+  EXPECT_EQ(list.code, 0) << list.err;
+  EXPECT_EQ(list.out, "Coin\tint\t12\n");
+  EXPECT_EQ(Tovarin("prefs get Coin --store " + Quote(good)).out, "12\n");
+  const Output missing = Tovarin("prefs list --store " + Quote(dir / "new/prefs.sqlite3"));
+  EXPECT_EQ(missing.code, 0) << missing.err;
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(Tovarin("prefs get Coin --store " + Quote(dir / "new/prefs.sqlite3")).code, 1);
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"damaged.sqlite3", "(file is not a database)"},
+      {"foreign.sqlite3", "is a database of another program"}};
+  for (auto [name, reason] : refused) {
+    for (const char* action : {"list", "get Coin"}) {
+      const Output o = Tovarin(std::string("prefs ") + action + " --store " + Quote(dir / name));
+      EXPECT_EQ(o.code, 1) << name << " " << action;
+      EXPECT_EQ(Lines(o.err), 1) << o.err;
+      EXPECT_NE(o.err.find((dir / name).string()), std::string::npos) << o.err;
+      EXPECT_NE(o.err.find(reason), std::string::npos) << o.err;
+    }
+  }
+  EXPECT_EQ(Snapshot(dir), before);
+}
+
+TEST(Cli, PrefsSetAndSimFailWhenNothingCouldBeSaved) {
+  const auto dir = Scratch();
+  std::filesystem::create_directory(dir / "folder");
+  Sql(dir / "foreign.sqlite3", "CREATE TABLE notes(text)");
+  const auto before = Snapshot(dir);
+  for (const char* name : {"folder", "foreign.sqlite3"}) {
+    const Output set = Tovarin("prefs set Coin 5 --type int --store " + Quote(dir / name));
+    EXPECT_EQ(set.code, 1) << name;
+    EXPECT_NE(set.err.find("tovarin prefs: not saved: Store file '" + (dir / name).string()),
+              std::string::npos)
+        << set.err;
+    EXPECT_EQ(Tovarin("prefs delete Coin --store " + Quote(dir / name)).code, 1) << name;
+  }
+  const Output sim = Tovarin("sim --level Mode0/1 --seed 3 --store " + Quote(dir / "folder"));
+  EXPECT_EQ(sim.code, 1) << sim.err;
+  EXPECT_NE(sim.err.find("tovarin sim: progress not saved"), std::string::npos) << sim.err;
+  EXPECT_EQ(nlohmann::json::parse(sim.out)["level"], 1) << "the result is still printed";
+  EXPECT_EQ(Snapshot(dir), before);
+  // Memory by choice is no failure.
+  EXPECT_EQ(Tovarin("prefs set Coin 5 --store :memory:").code, 0);
+}
+
+TEST(Cli, PrefsListKeepsNulBytes) {
+  const auto db = Scratch() / "prefs.sqlite3";
+  ASSERT_EQ(Tovarin("prefs set Coin 1 --type int --store " + Quote(db)).code, 0);
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+  sqlite3_stmt* insert = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(h, "INSERT INTO prefs VALUES(?1, 2, ?2)", -1, &insert, nullptr),
+            SQLITE_OK);
+  const std::string key("a\0b", 3), value("x\0y", 3);
+  sqlite3_bind_text(insert, 1, key.data(), 3, SQLITE_STATIC);
+  sqlite3_bind_text(insert, 2, value.data(), 3, SQLITE_STATIC);
+  EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+  sqlite3_finalize(insert);
+  sqlite3_close(h);
+  const Output o = Tovarin("prefs list --store " + Quote(db));
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.out, "Coin\tint\t1\n" + key + "\tstring\t" + value + "\n");
 }
 
 }  // namespace

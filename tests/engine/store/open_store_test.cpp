@@ -1,6 +1,8 @@
 #include "engine/store/open_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/store/memory_store.h"
@@ -10,6 +12,7 @@
 namespace tov {
 namespace {
 
+using tov::testing::Snapshot;
 using tov::testing::TempFolder;
 using tov::testing::WriteFile;
 
@@ -39,6 +42,46 @@ TEST(OpenStore, UnusablePathFallsBackToMemoryWithAnError) {
   store->SetInt("Coin", 3);
   EXPECT_EQ(store->GetInt("Coin"), 3);
   EXPECT_TRUE(Log::Contains("kept in memory only"));
+}
+
+TEST(OpenStoreForReading, ReadsEveryCommittedEntryAndLeavesNoTrace) {
+  TempFolder folder;
+  const std::string path = folder.File("prefs.sqlite3");
+  SqliteStore::Open(path)->SetInt("Coin", 3);
+  std::string error;
+  auto before = Snapshot(folder.Path());
+  auto look = OpenStoreForReading(path, error);
+  ASSERT_NE(look, nullptr) << error;
+  EXPECT_EQ(look->GetInt("Coin"), 3);
+  EXPECT_EQ(Snapshot(folder.Path()), before) << "no -wal or -shm file appears";
+
+  // A game killed after a write leaves it in the WAL only.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = SqliteStore::Open(path);
+    store->SetInt("Coin", 7);
+    _exit(store->SaveProblem().empty() ? 0 : 1);  // no close: the WAL is not merged
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  look = OpenStoreForReading(path, error);
+  ASSERT_NE(look, nullptr) << error;
+  EXPECT_EQ(look->GetInt("Coin"), 7);
+
+  const std::string missing = folder.File("new/prefs.sqlite3");
+  before = Snapshot(folder.Path());
+  look = OpenStoreForReading(missing, error);
+  ASSERT_NE(look, nullptr) << error;
+  EXPECT_TRUE(look->Keys().empty());
+  EXPECT_EQ(Snapshot(folder.Path()), before);
+
+  WriteFile(path, "damaged");
+  before = Snapshot(folder.Path());
+  EXPECT_EQ(OpenStoreForReading(path, error), nullptr);
+  EXPECT_NE(error.find("file is not a database"), std::string::npos) << error;
+  EXPECT_EQ(Snapshot(folder.Path()), before);
 }
 
 TEST(DefaultStorePath, FollowsTheXdgRules) {

@@ -115,7 +115,7 @@ void OverwriteAt(const std::string& path, size_t offset, const std::string& byte
   WriteFile(path, content);
 }
 
-TEST_F(SqliteStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
+TEST_F(SqliteStoreTest, DamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
   const DamagedFile cases[] = {
       {"garbage", [](const std::string& p) { WriteFile(p, std::string(3000, '\x5a')); }},
       {"empty header", [](const std::string& p) { WriteFile(p, "SQLite format 3"); }},
@@ -127,19 +127,13 @@ TEST_F(SqliteStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
          }
          OverwriteAt(p, 4096, std::string(4096, '\x01'));
        }},
-      {"foreign table",
-       [](const std::string& p) {
-         RawDb(p).Exec("CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2)");
-       }},
-      {"folder", [](const std::string& p) { fs::create_directory(p); }},
   };
   for (const DamagedFile& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     std::string path = folder.File("prefs.sqlite3");
     c.make(path);
-    bool wasFolder = fs::is_directory(path);
-    std::string before = wasFolder ? "" : ReadFile(path);
+    std::string before = ReadFile(path);
     Log::ClearMemory();
 
     auto store = SqliteStore::Open(path);
@@ -148,9 +142,7 @@ TEST_F(SqliteStoreTest, UnreadableFileIsMovedAsideAndAnEmptyStoreStarts) {
 
     auto aside = AsideFiles(folder, "prefs.sqlite3");
     ASSERT_EQ(aside.size(), 1u);
-    if (!wasFolder) {
-      EXPECT_EQ(ReadFile(aside[0].string()), before);
-    }
+    EXPECT_EQ(ReadFile(aside[0].string()), before);
     EXPECT_EQ(Log::Count("moved it to '" + aside[0].string() + "'"), 1u);
 
     store->SetInt("Coin", 9);
@@ -209,8 +201,74 @@ TEST_F(SqliteStoreTest, RefusedWriteIsLoggedAndTheSessionKeepsTheValue) {
     EXPECT_TRUE(Log::Contains("cannot write 'Coin'"));
     writer.Exec("ROLLBACK");
   }
-  store.reset();
+  // The refused value waited and is written once the lock is gone.
+  EXPECT_NE(store->SaveProblem().find("database is locked"), std::string::npos)
+      << store->SaveProblem();
   EXPECT_EQ(SqliteStore::Open(path_)->GetInt("Coin"), 10);
+  store->SetInt("Gem", 1);
+  EXPECT_EQ(store->SaveProblem(), "");
+  store.reset();
+  auto reopened = SqliteStore::Open(path_);
+  EXPECT_EQ(reopened->GetInt("Coin"), 20);
+  EXPECT_EQ(reopened->GetInt("Gem"), 1);
+}
+
+TEST_F(SqliteStoreTest, ClosingWritesWhatWaited) {
+  auto store = SqliteStore::Open(path_, 50);
+  {
+    RawDb writer(path_);
+    writer.Exec("BEGIN IMMEDIATE");
+    store->SetInt("Coin", 20);
+    writer.Exec("ROLLBACK");
+  }
+  EXPECT_EQ(store->UnsavedEntries(), 1);
+  store.reset();
+  EXPECT_EQ(SqliteStore::Open(path_)->GetInt("Coin"), 20);
+}
+
+TEST_F(SqliteStoreTest, BatchReachesTheFileAsOneTransaction) {
+  auto store = SqliteStore::Open(path_);
+  RawDb reader(path_);
+  {
+    StoreBatch win(*store);
+    store->SetInt("TotalUnlockedLevel_Mode0", 52);
+    store->SetString("Stats_51_Mode0", "31");
+    {
+      StoreBatch inner(*store);
+      store->SetString("Stats_52_Mode0", "01");
+    }
+    // Reads see the batch at once; the file sees nothing until it ends.
+    EXPECT_EQ(store->GetString("Stats_52_Mode0"), "01");
+    EXPECT_EQ(reader.Text("SELECT count(*) FROM prefs"), "0");
+  }
+  EXPECT_EQ(reader.Text("SELECT count(*) FROM prefs"), "3");
+  EXPECT_EQ(store->FailedWrites(), 0);
+}
+
+TEST_F(SqliteStoreTest, NewFileCarriesTheGamesMarks) {
+  SqliteStore::Open(path_)->SetInt("Coin", 1);
+  RawDb raw(path_);
+  EXPECT_EQ(raw.Text("PRAGMA application_id"), std::to_string(kStoreApplicationId));
+  EXPECT_EQ(raw.Text("PRAGMA user_version"), std::to_string(kStoreLayoutVersion));
+}
+
+// The file as the builds before the marks wrote it: only the entry table.
+void WriteUnmarkedStore(const std::string& path) {
+  RawDb raw(path);
+  raw.Exec(
+      "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
+      "type INTEGER NOT NULL, value) WITHOUT ROWID; "
+      "INSERT INTO prefs VALUES('TotalUnlockedLevel_Mode0', 0, 200), ('Stats_199_Mode0', 2, '31')");
+}
+
+TEST_F(SqliteStoreTest, StoreOfAnEarlierBuildIsOursAndGetsMarked) {
+  WriteUnmarkedStore(path_);
+  auto store = SqliteStore::Open(path_);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("TotalUnlockedLevel_Mode0"), 200);
+  EXPECT_EQ(store->GetString("Stats_199_Mode0"), "31");
+  EXPECT_TRUE(AsideFiles(folder_, "prefs.sqlite3").empty());
+  EXPECT_EQ(RawDb(path_).Text("PRAGMA application_id"), std::to_string(kStoreApplicationId));
 }
 
 }  // namespace

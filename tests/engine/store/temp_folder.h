@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace tov::testing {
@@ -41,6 +43,30 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every entry below a folder with what it is: the size and a hash of a
+// regular file's bytes, the target of a link, the kind of anything else
+// (never opened). Two equal snapshots mean nothing was created, removed,
+// renamed or written.
+inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const fs::file_status st = entry.symlink_status();
+    std::string what;
+    if (fs::is_symlink(st)) {
+      what = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (fs::is_regular_file(st)) {
+      const std::string bytes = ReadFile(entry.path().string());
+      what = "file of " + std::to_string(bytes.size()) + " bytes, hash " +
+             std::to_string(std::hash<std::string>{}(bytes));
+    } else {
+      what = "kind " + std::to_string(static_cast<int>(st.type()));
+    }
+    entries[fs::relative(entry.path(), folder).string()] = what;
+  }
+  return entries;
 }
 
 }  // namespace tov::testing
