@@ -136,6 +136,10 @@ TEST(SqliteStoreDurability, WriterKilledAtRandomMomentsKeepsEveryAcknowledgedWri
   KillWriterAgainAndAgain(
       [](SqliteStore& store, int ackFd) {
         int32_t value = store.GetInt("counter", 0);
+        // A kill between the two writes leaves the text one behind; the next
+        // writer brings it level first, or two such kills in a row would
+        // leave it two behind.
+        store.SetString("counterText", std::to_string(value));
         while (true) {
           ++value;
           store.SetInt("counter", value);
