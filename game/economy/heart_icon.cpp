@@ -26,6 +26,11 @@ void HeartIcon::Start() {
   HeartManager::onUpdate.Add(this, [this](int hearts) { OnUpdate(hearts); });
   HeartManager::onUpdateTime.Add(this, [this](TimeSpan left) { OnUpdateTime(left); });
   subscribed_ = true;
+  // The manager may have caught up with the clock before this subscribed.
+  if (HeartManager* lives = HeartManager::Instance.get()) {
+    OnUpdate(lives->currentHeart);
+    OnUpdateTime(lives->span);
+  }
 }
 
 void HeartIcon::OnDestroy() {
