@@ -9,6 +9,7 @@ void CoinManager::Start() {
   currentCoin = PrefInfo::GetCoin();
   currentGem = PrefInfo::GetGem();
   currentHint = PrefInfo::TotalHint();
+  UpdateText();
 }
 
 void CoinManager::OnDestroy() {
@@ -17,17 +18,60 @@ void CoinManager::OnDestroy() {
 
 void CoinManager::UpdateCoin(int coin) {
   currentCoin = coin;
+  UpdateText();
   PrefInfo::SetCoin(coin);
 }
 
 void CoinManager::UpdateGem(int gem) {
   currentGem = gem;
+  UpdateText();
   PrefInfo::SetGem(gem);
 }
 
 void CoinManager::UpdateHint(int hint) {
   currentHint = hint;
+  UpdateText();
   PrefInfo::SetHint(hint);
+}
+
+namespace {
+
+void WriteCounters(const std::vector<Ref<CoinPanel>>& panels, int amount) {
+  const std::string text = std::to_string(amount);
+  for (const auto& p : panels)
+    if (CoinPanel* panel = p.get()) panel->UpdateData(text);
+}
+
+void SetCountersActive(const std::vector<Ref<CoinPanel>>& panels, int index, bool active) {
+  if (index == -1) {
+    for (const auto& p : panels)
+      if (CoinPanel* panel = p.get()) panel->gameObject()->SetActive(active);
+    return;
+  }
+  if (index < 0 || index >= static_cast<int>(panels.size())) return;
+  if (CoinPanel* panel = panels[static_cast<size_t>(index)].get())
+    panel->gameObject()->SetActive(active);
+}
+
+}  // namespace
+
+void CoinManager::UpdateText() {
+  WriteCounters(coinPanels, currentCoin);
+  WriteCounters(gemPanels, currentGem);
+  WriteCounters(hintPanels, currentHint);
+}
+
+void CoinManager::Hide(int index) {
+  SetCountersActive(coinPanels, index, false);
+}
+
+void CoinManager::ShowGem(int index) {
+  if (index != -1) HideGem(-1);
+  SetCountersActive(gemPanels, index, true);
+}
+
+void CoinManager::HideGem(int index) {
+  SetCountersActive(gemPanels, index, false);
 }
 
 void CoinManager::PayCoin(int amount) {

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+#include "engine/core/field_codec.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_event.h"
+#include "game/economy/lives_refill.h"
+
+namespace tov {
+
+// The lives badge: the count and, below the cap, the countdown to the next
+// life. Follows the lives manager's notifications.
+class HeartIcon : public Component {
+ public:
+  static inline const std::string kLivesText = "<size=34>Lives</size>";
+
+  Ref<Text> amountText;
+  Ref<Text> timeText;
+  Ref<GameObject> timePanel;
+  Ref<GameObject> unlimitedIcon;
+  Ref<GameObject> moreIcon;
+  UiEvent onClick;
+  bool isActive = false;
+  bool willHideWhenUnlimited = false;
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override { isActive = false; }
+  // Unsubscribes: the notifications outlive any one badge.
+  void OnDestroy() override;
+
+  void OnUpdate(int totalHeart);
+  void OnUpdateTime(TimeSpan span);
+  void OnClick();
+  void SetUp() {}
+
+  // Builds a badge under `parent`: heart picture with the count on it, a
+  // plus sign below the cap, an unlimited sign, and the countdown panel.
+  static HeartIcon* Build(Transform* parent, const std::string& heartSprite = "heart",
+                          const std::string& moreSprite = "plus",
+                          const std::string& unlimitedSprite = "infinity");
+
+  static void Reflect(TypeBuilder<HeartIcon>& t);
+
+ private:
+  void ApplyUnlimitedLook();
+  bool subscribed_ = false;
+};
+
+}  // namespace tov
