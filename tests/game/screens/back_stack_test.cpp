@@ -40,6 +40,12 @@ TEST(BackStack, NestedPanelsAnswerTopFirstAndAPanelClosedBelowTheTopStays) {
   EXPECT_EQ(s.panelA->backs, 1);
   EXPECT_EQ(s.panelA->closes, 2);
   EXPECT_TRUE(s.back->stack().empty());
+
+  // That late close of a closed panel leaves nothing behind: A opens and stays.
+  s.panelA->Show();
+  s.StepSeconds(1.0f);
+  EXPECT_TRUE(Screens::Open(s.panelA));
+  EXPECT_EQ(s.panelA->deactives, 1);
 }
 
 TEST(BackStack, RegisteringTwiceAndUnregisteringBelowTheTopChangeNothing) {
