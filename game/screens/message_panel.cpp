@@ -1,5 +1,6 @@
 #include "game/screens/message_panel.h"
 
+#include "game/feedback/localization.h"
 #include "game/feedback/sound_manager.h"
 #include "game/levelflow/game_controller.h"
 
@@ -10,7 +11,10 @@ void MessagePanel::OnDestroy() {
 }
 
 void MessagePanel::SetUp(const std::string& message, const std::string& title, bool back) {
-  if (Text* t = messageText.get()) t->SetText(message);
+  if (Text* t = messageText.get()) {
+    t->font = Localization::DefaultFont();
+    t->SetText(message);
+  }
   if (Text* t = titleText.get()) t->SetText(title);
   overrideBack = back;
   Show();

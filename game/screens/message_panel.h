@@ -8,7 +8,9 @@
 
 namespace tov {
 
-// The general message box. Callers pass texts already localized.
+// The general message box. Callers pass texts already localized; the usual
+// title is the text of "/Common/MessageText". Tapping the run is off while
+// it is open.
 class MessagePanel : public Panel {
  public:
   static inline Ref<MessagePanel> Instance;
@@ -16,9 +18,9 @@ class MessagePanel : public Panel {
   Ref<Text> messageText;
   Ref<Text> titleText;
 
+  void Deactive() override;
   void PostInit() override { Instance.Reset(this); }
   void OnDestroy() override;
-  void Deactive() override;
 
   void SetUp(const std::string& message, const std::string& title, bool overrideBack);
 

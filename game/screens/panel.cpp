@@ -1,6 +1,7 @@
 #include "game/screens/panel.h"
 
 #include "game/feedback/sound_manager.h"
+#include "game/screens/back_button_controller.h"
 
 namespace tov {
 
@@ -17,12 +18,16 @@ void Panel::Show() {
 }
 
 void Panel::Active() {
+  if (BackButtonController* back = BackButtonController::Instance.get())
+    back->Register(this, overrideBack);
   gameObject()->SetActive(true);
   overrideBack = false;
 }
 
 void Panel::Hide() {
-  if (Animator* a = ani.get())
+  if (BackButtonController* back = BackButtonController::Instance.get()) back->UnRegister(this);
+  Animator* a = ani.get();
+  if (a && a->controller())
     a->SetTrigger("Close");
   else
     Deactive();

@@ -13,26 +13,34 @@ class IBack {
   virtual void OnBack() = 0;
 };
 
-// Base of every screen panel: initialised once, opened with a sound, closed
-// through its "Close" animation, which ends in Deactive(). A panel without an
-// animator has no close animation and deactivates at once. The back-key
-// stack comes with the panel framework.
+// Base of every screen panel: initialised once by the panel manager, opened
+// with a sound onto the back-key stack, closed through its "Close"
+// animation, whose last event calls Deactive(). A panel without an animator
+// (or without a controller on it) has no close animation and deactivates at
+// once, so it can never be left open by a missing clip.
+//
+// The virtual operations are declared in the order every panel of the game
+// overrides them: Show, Hide, Deactive, Active, ShowAfterAd, Close,
+// PostInit, OnBack.
 class Panel : public Component, public IBack {
  public:
   Ref<Animator> ani;
   TransformRef _transform;
-  bool overrideBack = false;  // the back key is re-enabled by hand for this opening
+  // When true at the moment the panel becomes active, the back key stays
+  // locked until someone calls BackButtonController::SetBack(); every
+  // Active() resets it.
+  bool overrideBack = false;
 
-  void Init();
-  virtual void PostInit() = 0;  // stores the panel in its static instance field
   virtual void Show();
   virtual void Hide();
   virtual void Deactive();
   virtual void Active();
   virtual void ShowAfterAd() {}
   virtual void Close();
+  virtual void PostInit() = 0;  // stores the panel in its static instance field
   void OnBack() override { Close(); }
 
+  void Init();
   bool isInitialised() const { return static_cast<bool>(_transform); }
 
   static void Reflect(TypeBuilder<Panel>& t) {

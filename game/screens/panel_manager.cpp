@@ -1,26 +1,42 @@
 #include "game/screens/panel_manager.h"
 
+#include <algorithm>
+#include <exception>
 #include <string>
 
 #include "engine/core/log.h"
 
 namespace tov {
+namespace {
+
+// A panel that fails to initialise is reported; the others still are.
+void InitOnce(Panel* panel, const std::string& managerName) {
+  if (panel->isInitialised()) return;
+  try {
+    panel->Init();
+  } catch (const std::exception& e) {
+    Log::Error("panel '" + panel->name() + "' failed to initialise: " + e.what(), managerName);
+  }
+}
+
+}  // namespace
 
 void PanelManager::Init() {
   Instance.Reset(this);
   for (auto& p : panels)
-    if (Panel* panel = p.get(); panel && !panel->isInitialised()) panel->Init();
+    if (Panel* panel = p.get()) InitOnce(panel, name());
   for (Transform* child : transform()->children()) {
     Panel* panel = child->gameObject()->GetComponent<Panel>();
     if (!panel) {
-      std::string message = "panel manager child '";
-      message += child->gameObject()->name;
-      message += "' has no Panel";
-      Log::Error(message, gameObject()->name);
+      Log::Error("panel manager child '" + child->gameObject()->name + "' has no Panel", name());
       continue;
     }
-    panels.emplace_back(panel);
-    if (!panel->isInitialised()) panel->Init();
+    // A panel of the editor list may also be a child, and Init may run
+    // again: the list keeps each panel once.
+    if (std::none_of(panels.begin(), panels.end(),
+                     [panel](const Ref<Panel>& p) { return p.get() == panel; }))
+      panels.emplace_back(panel);
+    InitOnce(panel, name());
   }
 }
 

@@ -8,7 +8,10 @@
 namespace tov {
 
 // Initialises every panel once when the game scene starts: those of the
-// editor list first, then the panel of each child object in order.
+// editor list first, then the panel of each child object in order. It runs
+// when the manager wakes, so every panel's static instance is set before
+// any Start of the scene. Running it again initialises no panel twice and
+// lists none twice.
 class PanelManager : public Component {
  public:
   static inline Ref<PanelManager> Instance;
@@ -16,7 +19,11 @@ class PanelManager : public Component {
   std::vector<Ref<Panel>> panels;
 
   void Awake() override { Init(); }
+  void OnDestroy() override {
+    if (Instance.get() == this) Instance.Reset();
+  }
   void Init();
+  // The entry at that position of panels; null out of range.
   Panel* GetPanel(int index) const;
 
   static void Reflect(TypeBuilder<PanelManager>& t) { t.Field("panels", &PanelManager::panels); }

@@ -1,0 +1,176 @@
+#include "game/screens/panel_views.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/feedback/localization.h"
+
+namespace tov {
+namespace {
+
+constexpr float kCloseSeconds = 0.2f;
+
+RectTransform* AddRect(World& world, const char* name, Transform* parent, glm::vec2 anchor,
+                       glm::vec2 size, glm::vec2 position) {
+  GameObject* go = world.CreateForBuilding(name, parent);
+  auto* rect = go->AddComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = anchor;
+  rect->sizeDelta = size;
+  rect->anchoredPosition = position;
+  return rect;
+}
+
+RectTransform* AddStretched(World& world, const char* name, Transform* parent) {
+  GameObject* go = world.CreateForBuilding(name, parent);
+  auto* rect = go->AddComponent<RectTransform>();
+  rect->StretchToParent();
+  return rect;
+}
+
+Text* AddText(World& world, const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 size,
+              glm::vec2 position, float fontSize, const glm::vec4& colour) {
+  Text* text =
+      AddRect(world, name, parent, anchor, size, position)->gameObject()->AddComponent<Text>();
+  text->fontSize = fontSize;
+  text->color = colour;
+  text->raycastTarget = false;
+  return text;
+}
+
+// A tinted button whose click calls a registered operation of the panel.
+Button* AddButton(World& world, const char* name, Transform* parent, glm::vec2 position,
+                  const glm::vec4& colour, const std::string& label, Panel* panel,
+                  const char* method, const PanelLook& look) {
+  RectTransform* rect =
+      AddRect(world, name, parent, {0.5f, 0.0f}, PanelLayout::kButtonSize, position);
+  Image* image = rect->gameObject()->AddComponent<Image>();
+  image->SetSprite(look.buttonSprite);
+  image->color = colour;
+  Button* button = rect->gameObject()->AddComponent<Button>();
+  button->targetGraphic.Reset(image);
+  button->onClick.persistentCalls.push_back(
+      PersistentCall{Ref<GameObject>(panel->gameObject()), panel->TypeName(), method});
+  Text* text = AddText(world, "Label", rect->transform(), {0.5f, 0.5f}, PanelLayout::kButtonSize,
+                       {0.0f, 0.0f}, PanelLayout::kLabelSize, look.labelColour);
+  text->SetText(label);
+  return button;
+}
+
+// The panel's root (full screen, inactive, with its animator), the dim and
+// the frame; returns the frame, where the title, texts and buttons go.
+template <class P>
+P* MakePanel(World& world, const char* name, Transform* parent, const PanelLook& look,
+             Transform*& frame) {
+  RectTransform* root = AddStretched(world, name, parent);
+  GameObject* go = root->gameObject();
+  go->SetActive(false);
+  go->AddComponent<CanvasGroup>();
+  AddPanelAnimator(go);
+  P* panel = go->AddComponent<P>();
+
+  // The dim takes every tap, so nothing under the panel can be pressed.
+  AddStretched(world, "Dim", root->transform())->gameObject()->AddComponent<Image>()->color =
+      look.dimColour;
+  RectTransform* box =
+      AddRect(world, "Frame", root->transform(), {0.5f, 0.5f}, PanelLayout::kFrameSize, {0, 0});
+  Image* image = box->gameObject()->AddComponent<Image>();
+  image->SetSprite(look.frameSprite);
+  image->color = look.frameColour;
+  frame = box->transform();
+  return panel;
+}
+
+Text* AddTitle(World& world, Transform* frame, const PanelLook& look) {
+  Text* title =
+      AddText(world, "Title", frame, {0.5f, 1.0f}, {PanelLayout::kFrameSize.x - 80.0f, 110.0f},
+              {0.0f, -90.0f}, PanelLayout::kTitleSize, look.titleColour);
+  title->SetText(Localization::Get("/Common/MessageText", "MESSAGE"));
+  return title;
+}
+
+Text* AddMessage(World& world, Transform* frame, const PanelLook& look) {
+  return AddText(world, "Message", frame, {0.5f, 0.5f},
+                 {PanelLayout::kFrameSize.x - 120.0f, 260.0f}, {0.0f, 20.0f},
+                 PanelLayout::kMessageSize, look.textColour);
+}
+
+constexpr glm::vec2 kSingleButtonAt{0.0f, 110.0f};
+constexpr glm::vec2 kLeftButtonAt{-190.0f, 110.0f};
+constexpr glm::vec2 kRightButtonAt{190.0f, 110.0f};
+
+}  // namespace
+
+AnimatorControllerPtr PanelAnimatorController() {
+  static const AnimatorControllerPtr shared = [] {
+    const nlohmann::json data = {
+        {"parameters", {{{"name", "Close"}, {"type", "trigger"}}}},
+        {"defaultState", "Open"},
+        {"states",
+         {{{"name", "Open"}, {"length", 0.25}},
+          {{"name", "Close"},
+           {"length", kCloseSeconds},
+           {"events", {{{"time", kCloseSeconds}, {"function", "Deactive"}}}}}}},
+        {"transitions",
+         {{{"from", "*"},
+           {"to", "Close"},
+           {"conditions", {{{"parameter", "Close"}, {"mode", "if"}}}}}}}};
+    std::string error;
+    std::optional<AnimatorController> controller = AnimatorController::FromJson(data, &error);
+    AnimatorControllerPtr ptr =
+        controller ? MakeAnimatorController(std::move(*controller), &error) : nullptr;
+    if (!ptr) Log::Error("panel animator: " + error);
+    return ptr;
+  }();
+  return shared;
+}
+
+Animator* AddPanelAnimator(GameObject* panelObject) {
+  auto* animator = panelObject->AddComponent<Animator>();
+  animator->SetController(PanelAnimatorController());
+  animator->updateMode = AnimatorUpdateMode::UnscaledTime;
+  return animator;
+}
+
+MessagePanel* BuildMessagePanel(World& world, Transform* parent, const PanelLook& look) {
+  Transform* frame = nullptr;
+  auto* panel = MakePanel<MessagePanel>(world, "MessagePanel", parent, look, frame);
+  panel->titleText.Reset(AddTitle(world, frame, look));
+  panel->messageText.Reset(AddMessage(world, frame, look));
+  AddButton(world, "OkButton", frame, kSingleButtonAt, look.confirmColour,
+            Localization::Get("/Common/OkText", "OK"), panel, "Close", look);
+  return panel;
+}
+
+QuitPanel* BuildQuitPanel(World& world, Transform* parent, const PanelLook& look) {
+  Transform* frame = nullptr;
+  auto* panel = MakePanel<QuitPanel>(world, "QuitPanel", parent, look, frame);
+  AddTitle(world, frame, look);
+  panel->messageText.Reset(AddMessage(world, frame, look));
+  panel->messageText->SetText(Localization::Get("/Common/QuitText", "Do you want to quit?"));
+  AddButton(world, "QuitButton", frame, kLeftButtonAt, look.dangerColour,
+            Localization::Get("/Common/OkText", "OK"), panel, "Quit", look);
+  AddButton(world, "CancelButton", frame, kRightButtonAt, look.confirmColour,
+            Localization::Get("/Common/NotNow", "Not now"), panel, "Close", look);
+  return panel;
+}
+
+UINoInternetPanel* BuildNoInternetPanel(World& world, Transform* parent, const PanelLook& look) {
+  Transform* frame = nullptr;
+  auto* panel = MakePanel<UINoInternetPanel>(world, "UINoInternetPanel", parent, look, frame);
+  AddTitle(world, frame, look);
+  AddMessage(world, frame, look)
+      ->SetText(Localization::Get("/Message/NoConnectText", "No internet connection") + "\n" +
+                Localization::Get("/Message/TurnOnWifiText",
+                                  "Please turn on Wi-Fi or mobile data and try again"));
+  AddButton(world, "OkButton", frame, kSingleButtonAt, look.confirmColour,
+            Localization::Get("/Common/OkText", "OK"), panel, "Close", look);
+  return panel;
+}
+
+}  // namespace tov
