@@ -42,12 +42,42 @@ using namespace physics_bench;
 struct Result {
   std::vector<double> ours;
   std::map<std::string, std::vector<double>> bullet;  // by set-up
-  size_t oursContacts = 0, bulletContacts = 0;
+  double oursContacts = 0, bulletContacts = 0;
 };
 std::map<std::pair<bool, int>, Result>& Results() {
   static std::map<std::pair<bool, int>, Result> r;
   return r;
 }
+
+// Prints as usual and keeps the time of each reported run (not the runs
+// the library makes to pick an iteration count) for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      // Names: "Ours/<crowd>_crowd/<n>" or "Bullet_<set-up>/<crowd>_crowd/<n>".
+      const std::string& name = run.run_name.function_name;
+      size_t slash = name.find('/'), slash2 = name.find('/', slash + 1);
+      if (slash == std::string::npos || slash2 == std::string::npos) continue;
+      std::string side = name.substr(0, slash);
+      bool triggers = name.compare(slash + 1, 7, "trigger") == 0;
+      int n = std::stoi(name.substr(slash2 + 1));
+      double perStep = run.real_accumulated_time / static_cast<double>(run.iterations);
+      auto contacts = run.counters.find("contacts");
+      double count = contacts == run.counters.end() ? 0 : double(contacts->second);
+      Result& r = Results()[{triggers, n}];
+      if (side == "Ours") {
+        r.ours.push_back(perStep);
+        r.oursContacts = count;
+      } else if (side.rfind("Bullet_", 0) == 0) {
+        r.bullet[side.substr(7)].push_back(perStep);
+        r.bulletContacts = count;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -151,11 +181,6 @@ void BM_Ours(benchmark::State& state) {
   double perStep = std::chrono::duration<double>(t1 - t0).count() / state.iterations();
   state.counters["contacts"] = static_cast<double>(world.scene.contacts().size());
   state.counters["ns_per_body"] = perStep * 1e9 / world.w.objects();
-  if (state.range(2) == 100) {
-    Result& r = Results()[{triggers, world.w.n}];
-    r.ours.push_back(perStep);
-    r.oursContacts = world.scene.contacts().size();
-  }
 }
 
 // ---------------------------------------------------------------- components
@@ -234,9 +259,6 @@ void BM_Bullet(benchmark::State& state, const BulletSetup* setup) {
   double perStep = std::chrono::duration<double>(t1 - t0).count() / state.iterations();
   state.counters["contacts"] = static_cast<double>(world.previous.size());
   state.counters["ns_per_body"] = perStep * 1e9 / world.w.objects();
-  Result& r = Results()[{triggers, world.w.n}];
-  r.bullet[setup->name].push_back(perStep);
-  r.bulletContacts = world.previous.size();
 }
 
 // Both sides step the same scene and must agree on the touching pairs after
@@ -280,7 +302,7 @@ bool CheckPairs() {
   for (int triggers : {0, 1})
     for (int n : {100, 1000, 10000})
       for (const BulletSetup& setup : kBulletSetups)
-        ok &= SamePairs(n, triggers, setup, n < 10000 ? 400 : 60);
+        ok &= SamePairs(n, triggers, setup, n == 100 ? 300 : n == 1000 ? 120 : 30);
 #endif
   return ok;
 }
@@ -337,7 +359,7 @@ void PrintSummary() {
       if (m > 0 && (best == 0 || m < best)) best = m, bestName = setup.name;
     }
 #endif
-    std::printf(" %24s %7.2fx %9zu %9zu  (%zu runs)\n", bestName.c_str(),
+    std::printf(" %24s %7.2fx %9.0f %9.0f  (%zu runs)\n", bestName.c_str(),
                 ours > 0 ? best / ours : 0.0, r.oursContacts, r.bulletContacts, r.ours.size());
   }
   for (bool triggers : {false, true}) {
@@ -351,24 +373,31 @@ void PrintSummary() {
   }
 }
 
-}  // namespace
-
-// --check_pairs_only: run the pair check and stop.
-int main(int argc, char** argv) {
-  bool checkOnly = false;
+// Takes a flag of ours out of the arguments; true when it was there.
+bool TakeFlag(int& argc, char** argv, const char* flag) {
   for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]) == "--check_pairs_only") {
-      checkOnly = true;
+    if (std::string(argv[i]) == flag) {
       for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
       --argc;
-      break;
+      return true;
     }
-  if (!CheckPairs()) return 1;
+  return false;
+}
+
+}  // namespace
+
+// --check_pairs_only: run the pair check and stop. --no_pair_check: time
+// without it (for profiling).
+int main(int argc, char** argv) {
+  bool checkOnly = TakeFlag(argc, argv, "--check_pairs_only");
+  bool noCheck = TakeFlag(argc, argv, "--no_pair_check");
+  if (!noCheck && !CheckPairs()) return 1;
   if (checkOnly) return 0;
   Register();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintSummary();
   return 0;

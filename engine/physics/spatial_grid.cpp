@@ -31,14 +31,22 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
   small_.clear();
   size_t entryCount = 0;
   glm::ivec3 lo(0), hi(-1);
+  uint32_t nextPassive = 0, nextActive = 0;
+  for (const BroadphaseProxy& p : proxies) nextActive += p.active ? 0 : 1;
+  firstActive_ = nextActive;
   for (uint32_t i = 0; i < n; ++i) {
     const BroadphaseProxy& p = proxies[i];
-    Node& node = nodes_[i];
+    Node& node = nodes_[p.active ? nextActive++ : nextPassive++];
     node.bounds = p.bounds;
     node.layerBit = p.layerBit;
     node.layerMask = p.layerMask;
     node.active = p.active;
-    bool ok = RangeOf(p.bounds, node.range);
+    node.proxy = i;
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    Node& node = nodes_[i];
+    const Aabb& bounds = node.bounds;
+    bool ok = RangeOf(bounds, node.range);
     if (!ok || CellCount(node.range) > kMaxCellsPerProxy) {
       big_.push_back(i);
       continue;
@@ -46,14 +54,14 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
     if (small_.empty()) {
       lo = node.range.lo;
       hi = node.range.hi;
-      sceneBounds_ = p.bounds;
+      sceneBounds_ = bounds;
     } else {
       lo = glm::min(lo, node.range.lo);
       hi = glm::max(hi, node.range.hi);
-      sceneBounds_ = sceneBounds_.Merged(p.bounds);
+      sceneBounds_ = sceneBounds_.Merged(bounds);
     }
     small_.push_back(i);
-    if (p.active) activeSmall_.push_back(i);
+    if (node.active) activeSmall_.push_back(i);
     entryCount += static_cast<size_t>(CellCount(node.range));
   }
   if (small_.empty()) sceneBounds_ = {glm::vec3(0), glm::vec3(-1)};
