@@ -26,6 +26,7 @@ void FillEvent(PhysicsEvent& e, PhysicsEventType type, const ContactRecord& r) {
 // as the slots need, then one gather of the records.
 void ContactTracker::SortByKey(std::vector<ContactRecord>& v) {
   size_t n = v.size();
+  if (std::is_sorted(v.begin(), v.end(), [](auto& x, auto& y) { return x.key < y.key; })) return;
   if (n < 256) {
     std::sort(v.begin(), v.end(), [](auto& x, auto& y) { return x.key < y.key; });
     return;

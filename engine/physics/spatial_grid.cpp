@@ -13,13 +13,25 @@ void SpatialGrid::SetCellSize(float size) {
 
 bool SpatialGrid::RangeOf(const Aabb& b, CellRange& out) const {
   constexpr float kLimit = 1e8f;  // keeps cell coordinates well inside int range
-  glm::vec3 lo = glm::floor(b.min * invCell_), hi = glm::floor(b.max * invCell_);
-  for (int k = 0; k < 3; ++k)
-    if (!(lo[k] > -kLimit && hi[k] < kLimit && lo[k] <= hi[k])) {
+  // floor by truncation: std::floor is a library call on the baseline x86-64
+  // instruction set, and this runs for every proxy of every step.
+  auto cell = [](float v) {
+    int i = static_cast<int>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
+  };
+  glm::vec3 lo = b.min * invCell_, hi = b.max * invCell_;
+  for (int k = 0; k < 3; ++k) {
+    if (!(lo[k] > -kLimit && hi[k] < kLimit)) {
       out = {glm::ivec3(1), glm::ivec3(0)};  // empty
       return false;
     }
-  out = {glm::ivec3(lo), glm::ivec3(hi)};
+    out.lo[k] = cell(lo[k]);
+    out.hi[k] = cell(hi[k]);
+    if (out.lo[k] > out.hi[k]) {
+      out = {glm::ivec3(1), glm::ivec3(0)};
+      return false;
+    }
+  }
   return true;
 }
 
@@ -88,8 +100,8 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
     int seenCount = 0;
     for (int z = r.lo.z; z <= r.hi.z; ++z)
       for (int y = r.lo.y; y <= r.hi.y; ++y)
-        for (int x = r.lo.x; x <= r.hi.x; ++x) {
-          uint32_t b = Bucket(x, y, z);
+        for (int x = r.lo.x, row = RowStart(r.lo.x, y, z); x <= r.hi.x; ++x) {
+          uint32_t b = BucketInRow(row, x, y, z);
           if (!dense_) {
             bool dup = false;
             for (int s = 0; s < seenCount; ++s) dup |= seen[s] == b;

@@ -85,6 +85,14 @@ class SpatialGrid {
     h ^= h >> 12;
     return h & mask_;
   }
+  // Along x the cells of a dense table are consecutive: a loop over a row
+  // finds the row's first bucket once (x0 is the row's first x).
+  int RowStart(int x0, int y, int z) const {
+    return dense_ ? static_cast<int>(Bucket(x0, y, z)) - x0 : 0;
+  }
+  uint32_t BucketInRow(int row, int x, int y, int z) const {
+    return dense_ ? static_cast<uint32_t>(row + x) : Bucket(x, y, z);
+  }
   // A dense table only has the block of occupied cells; ranges are cut to it
   // (cells outside hold nothing, and the cut keeps the first-shared-cell rule).
   bool Clip(CellRange& r) const {
@@ -128,8 +136,8 @@ void SpatialGrid::ThroughCells(const CellRange& range, Fn&& fn) const {
   if (!Clip(r)) return;
   for (int z = r.lo.z; z <= r.hi.z; ++z)
     for (int y = r.lo.y; y <= r.hi.y; ++y)
-      for (int x = r.lo.x; x <= r.hi.x; ++x) {
-        uint32_t bucket = Bucket(x, y, z);
+      for (int x = r.lo.x, row = RowStart(r.lo.x, y, z); x <= r.hi.x; ++x) {
+        uint32_t bucket = BucketInRow(row, x, y, z);
         for (uint32_t k = bucketStart_[bucket], end = bucketStart_[bucket + 1]; k < end; ++k) {
           uint32_t e = entries_[k];
           // Report the pair only in the first cell both share.
@@ -145,14 +153,14 @@ void SpatialGrid::FindPairs(Fn&& fn) const {
     const CellRange& ra = na.range;
     for (int z = ra.lo.z; z <= ra.hi.z; ++z)
       for (int y = ra.lo.y; y <= ra.hi.y; ++y)
-        for (int x = ra.lo.x; x <= ra.hi.x; ++x) {
+        for (int x = ra.lo.x, row = RowStart(ra.lo.x, y, z); x <= ra.hi.x; ++x) {
           auto visit = [&](uint32_t e) {
             const Node& ne = nodes_[e];
             if (!(na.layerMask & ne.layerBit)) return;
             if (!FirstShared(ra, ne.range, x, y, z)) return;
             if (na.bounds.Overlaps(ne.bounds)) fn(na.proxy, ne.proxy);
           };
-          uint32_t bucket = Bucket(x, y, z);
+          uint32_t bucket = BucketInRow(row, x, y, z);
           uint32_t begin = bucketStart_[bucket], end = bucketStart_[bucket + 1];
           for (uint32_t k = begin; k < end && entries_[k] < firstActive_; ++k) visit(entries_[k]);
           for (uint32_t k = end; k > begin && entries_[k - 1] > a; --k) visit(entries_[k - 1]);
