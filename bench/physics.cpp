@@ -72,7 +72,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         r.oursContacts = count;
       } else if (side.rfind("Bullet_", 0) == 0) {
         r.bullet[side.substr(7)].push_back(perStep);
-        r.bulletContacts = count;
+        if (side.find("unswept") == std::string::npos) r.bulletContacts = count;
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -302,7 +302,8 @@ bool CheckPairs() {
   for (int triggers : {0, 1})
     for (int n : {100, 1000, 10000})
       for (const BulletSetup& setup : kBulletSetups)
-        ok &= SamePairs(n, triggers, setup, n == 100 ? 300 : n == 1000 ? 120 : 30);
+        if (setup.sweptBullets)
+          ok &= SamePairs(n, triggers, setup, n == 100 ? 300 : n == 1000 ? 120 : 30);
 #endif
   return ok;
 }
@@ -340,27 +341,30 @@ void Register() {
 
 // Medians over the repetitions (--benchmark_repetitions), per step.
 void PrintSummary() {
-  std::printf("\nMedians, us per step (runs: ours / each Bullet set-up)\n");
-  std::printf("%-8s %6s %10s", "crowd", "N", "ours");
-#ifdef TOVARIN_HAVE_BULLET
-  for (const BulletSetup& setup : kBulletSetups) std::printf(" %24s", setup.name);
-#endif
-  std::printf(" %24s %8s %9s %9s\n", "best Bullet", "ratio", "contacts", "Bullet");
+  std::printf("\nMedians per step over the repetitions\n");
+  std::printf("%-8s %6s %10s   %-26s %10s %8s\n", "crowd", "N", "ours us", "Bullet set-up", "us",
+              "/ ours");
   for (auto& [key, r] : Results()) {
     double ours = Median(r.ours);
-    std::printf("%-8s %6d %10.1f", key.first ? "trigger" : "solid", key.second, ours * 1e6);
+    std::printf(
+        "%-8s %6d %10.1f   (%zu runs; contacts after the last step: ours %.0f, Bullet %.0f)\n",
+        key.first ? "trigger" : "solid", key.second, ours * 1e6, r.ours.size(), r.oursContacts,
+        r.bulletContacts);
     double best = 0;
     std::string bestName = "-";
 #ifdef TOVARIN_HAVE_BULLET
     for (const BulletSetup& setup : kBulletSetups) {
       auto it = r.bullet.find(setup.name);
-      double m = it == r.bullet.end() ? 0 : Median(it->second);
-      std::printf(" %24.1f", m * 1e6);
-      if (m > 0 && (best == 0 || m < best)) best = m, bestName = setup.name;
+      if (it == r.bullet.end()) continue;
+      double m = Median(it->second);
+      std::printf("%-8s %6s %10s   %-26s %10.1f %7.2fx%s\n", "", "", "", setup.name, m * 1e6,
+                  ours > 0 ? m / ours : 0.0, setup.sweptBullets ? "" : "  (not the same work)");
+      if (setup.sweptBullets && (best == 0 || m < best)) best = m, bestName = setup.name;
     }
 #endif
-    std::printf(" %24s %7.2fx %9.0f %9.0f  (%zu runs)\n", bestName.c_str(),
-                ours > 0 ? best / ours : 0.0, r.oursContacts, r.bulletContacts, r.ours.size());
+    if (best > 0)
+      std::printf("%-8s %6s %10s   best of the same work: %s, %.2fx\n", "", "", "",
+                  bestName.c_str(), ours > 0 ? best / ours : 0.0);
   }
   for (bool triggers : {false, true}) {
     auto& a = Results()[{triggers, 1000}];

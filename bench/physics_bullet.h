@@ -33,6 +33,10 @@ struct BulletSetup {
   // Sphere-box pairs through btSphereBoxCollisionAlgorithm (exact) instead of
   // the general convex solver (GJK/EPA) the default configuration leaves them to.
   bool sphereBox;
+  // False: bullets are plain spheres at their end position, so a sphere-box
+  // test serves them too, but they miss what they touched on the way; not the
+  // same work (nor the same pairs), kept as a lower bound of Bullet's cost.
+  bool sweptBullets = true;
 };
 
 inline constexpr BulletSetup kBulletSetups[] = {
@@ -42,6 +46,7 @@ inline constexpr BulletSetup kBulletSetups[] = {
     {"sap16", BulletBroadphase::Sweep16, false},
     {"sap16_spherebox", BulletBroadphase::Sweep16, true},
     {"sap32_spherebox", BulletBroadphase::Sweep32, true},
+    {"sap16_spherebox_unswept", BulletBroadphase::Sweep16, true, false},
 };
 
 inline btDefaultCollisionConstructionInfo PoolsFor(const Workload& w) {
@@ -88,7 +93,9 @@ struct BulletWorld {
   std::unique_ptr<btCollisionWorld> world;
   btSphereShape memberShape;
   btCapsuleShapeZ bulletShape;  // the bullet's sphere swept over one step
+  btSphereShape unsweptBulletShape{kBulletRadius};
   btBoxShape gateShape;
+  bool swept;
   std::vector<btCollisionObject> objects;
   std::vector<btVector3> bulletPos;
   std::vector<uint64_t> previous, current;  // touching pairs, sorted
@@ -102,7 +109,8 @@ struct BulletWorld {
         broadphase(MakeBroadphase(setup, w)),
         memberShape(w.memberRadius),
         bulletShape(kBulletRadius, w.BulletStep().z),
-        gateShape(btVector3(w.gateHalf.x, w.gateHalf.y, w.gateHalf.z)) {
+        gateShape(btVector3(w.gateHalf.x, w.gateHalf.y, w.gateHalf.z)),
+        swept(setup.sweptBullets) {
     // Exact boxes: the margin would round the gates' edges by 0.04.
     gateShape.setMargin(0);
     if (setup.sphereBox) {
@@ -144,7 +152,8 @@ struct BulletWorld {
     for (int b = 0; b < w.bullets; ++b) {
       glm::vec3 p = w.Muzzle(b, 0);
       bulletPos[b] = btVector3(p.x, p.y, p.z);
-      put(w.BulletIndex(b), &bulletShape, p,
+      put(w.BulletIndex(b),
+          swept ? static_cast<btCollisionShape*>(&bulletShape) : &unsweptBulletShape, p,
           btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE,
           kBullet, kGate);
       objects[w.BulletIndex(b)].setActivationState(DISABLE_DEACTIVATION);
@@ -176,7 +185,7 @@ struct BulletWorld {
         bulletPos[b] = btVector3(p.x, p.y, p.z);
       }
       bulletPos[b] += flight;
-      Place(objects[w.BulletIndex(b)], bulletPos[b] - flight * 0.5f);
+      Place(objects[w.BulletIndex(b)], swept ? bulletPos[b] - flight * 0.5f : bulletPos[b]);
     }
     // Manifolds keep their points across steps for a solver's warm start, and
     // a point whose shapes were moved along its normal is never dropped: a
