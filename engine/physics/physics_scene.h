@@ -246,7 +246,8 @@ class PhysicsScene {
   mutable SpatialGrid grid_;
   mutable bool queryGridValid_ = false;
 
-  std::vector<uint64_t> triggerPairs_, pairScratch_;  // pair keys, sorted
+  std::vector<uint64_t> triggerPairs_;  // candidate pair keys
+  std::vector<uint64_t> touchingTriggers_, pairScratch_;
   std::vector<SolidPair> solidPairs_;
   std::vector<uint32_t> solverBodies_;
   std::vector<ContactRecord> current_;

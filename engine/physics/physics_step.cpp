@@ -115,8 +115,6 @@ void PhysicsScene::FindCandidatePairs() {
       solidPairs_.push_back(p);
     }
   });
-  // Both lists in key order, so the contacts come out sorted.
-  SortPairKeys(triggerPairs_, pairScratch_);
   std::sort(solidPairs_.begin(), solidPairs_.end(),
             [](const SolidPair& x, const SolidPair& y) { return x.key < y.key; });
   stats_.candidatePairs = triggerPairs_.size() + solidPairs_.size();
@@ -276,14 +274,6 @@ void PhysicsScene::CollectContacts() {
     r.collision = collision;
     return r;
   };
-  auto triggerContact = [&](uint64_t key) {
-    uint32_t sa = static_cast<uint32_t>(key >> 32), sb = static_cast<uint32_t>(key);
-    const ColliderSlot& a = colliders_[sa];
-    const ColliderSlot& b = colliders_[sb];
-    RefreshWorld(a);
-    RefreshWorld(b);
-    if (TriggerOverlap(a, b)) record(sa, sb, false);
-  };
   auto solidContact = [&](const SolidPair& p) {
     bool touching = p.touched;
     ShapeContact k;
@@ -300,15 +290,27 @@ void PhysicsScene::CollectContacts() {
     r.normal = p.touched ? p.normal : k.normal;
     r.relativeVelocity = p.relativeVelocity;
   };
-  // Both lists are sorted by key (and share none): merged, the contacts come
-  // out in key order and the tracker need not sort them.
+  // The touching trigger pairs, sorted, and the solid pairs (sorted for the
+  // solver) share no key: merged, the contacts come out in key order and the
+  // tracker need not sort them.
+  touchingTriggers_.clear();
+  for (uint64_t key : triggerPairs_) {
+    const ColliderSlot& a = colliders_[key >> 32];
+    const ColliderSlot& b = colliders_[key & 0xffffffffu];
+    RefreshWorld(a);
+    RefreshWorld(b);
+    if (TriggerOverlap(a, b)) touchingTriggers_.push_back(key);
+  }
+  SortPairKeys(touchingTriggers_, pairScratch_);
   size_t t = 0, s = 0;
-  while (t < triggerPairs_.size() || s < solidPairs_.size()) {
+  while (t < touchingTriggers_.size() || s < solidPairs_.size()) {
     if (s == solidPairs_.size() ||
-        (t < triggerPairs_.size() && triggerPairs_[t] < solidPairs_[s].key))
-      triggerContact(triggerPairs_[t++]);
-    else
+        (t < touchingTriggers_.size() && touchingTriggers_[t] < solidPairs_[s].key)) {
+      uint64_t key = touchingTriggers_[t++];
+      record(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key), false);
+    } else {
       solidContact(solidPairs_[s++]);
+    }
   }
   stats_.contacts = current_.size();
 }
