@@ -42,7 +42,6 @@ using namespace physics_bench;
 struct Result {
   std::vector<double> ours;
   std::map<std::string, std::vector<double>> bullet;  // by set-up
-  double oursContacts = 0, bulletContacts = 0;
 };
 std::map<std::pair<bool, int>, Result>& Results() {
   static std::map<std::pair<bool, int>, Result> r;
@@ -64,16 +63,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       bool triggers = name.compare(slash + 1, 7, "trigger") == 0;
       int n = std::stoi(name.substr(slash2 + 1));
       double perStep = run.real_accumulated_time / static_cast<double>(run.iterations);
-      auto contacts = run.counters.find("contacts");
-      double count = contacts == run.counters.end() ? 0 : double(contacts->second);
       Result& r = Results()[{triggers, n}];
-      if (side == "Ours") {
+      if (side == "Ours")
         r.ours.push_back(perStep);
-        r.oursContacts = count;
-      } else if (side.rfind("Bullet_", 0) == 0) {
+      else if (side.rfind("Bullet_", 0) == 0)
         r.bullet[side.substr(7)].push_back(perStep);
-        if (side.find("unswept") == std::string::npos) r.bulletContacts = count;
-      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -346,10 +340,8 @@ void PrintSummary() {
               "/ ours");
   for (auto& [key, r] : Results()) {
     double ours = Median(r.ours);
-    std::printf(
-        "%-8s %6d %10.1f   (%zu runs; contacts after the last step: ours %.0f, Bullet %.0f)\n",
-        key.first ? "trigger" : "solid", key.second, ours * 1e6, r.ours.size(), r.oursContacts,
-        r.bulletContacts);
+    std::printf("%-8s %6d %10.1f   (%zu runs)\n", key.first ? "trigger" : "solid", key.second,
+                ours * 1e6, r.ours.size());
     double best = 0;
     std::string bestName = "-";
 #ifdef TOVARIN_HAVE_BULLET
