@@ -51,8 +51,9 @@ inline constexpr BulletSetup kBulletSetups[] = {
 
 inline btDefaultCollisionConstructionInfo PoolsFor(const Workload& w) {
   btDefaultCollisionConstructionInfo info;
-  // Up to about two member pairs per member (trigger crowd) plus the gates.
-  int pairs = std::max(4096, 3 * w.objects());
+  // Every broadphase pair holds an algorithm and a manifold: in the trigger
+  // crowd about four per member (neighbours and diagonals), plus the gates'.
+  int pairs = std::max(4096, 5 * w.objects());
   info.m_defaultMaxPersistentManifoldPoolSize = pairs;
   info.m_defaultMaxCollisionAlgorithmPoolSize = pairs;
   return info;
