@@ -1,11 +1,15 @@
 // One physics step of a run: N crowd members moving forward in a 9-unit band,
-// 50 trigger gates, N/5 bullets. Our scene against Bullet's dynamic-tree
-// broadphase with its collision world running the same work, and the ratio.
+// 50 trigger gates, N/5 bullets (bench/physics_workload.h). Our scene against
+// Bullet's collision world running the same work in each of the set-ups its
+// users would pick (bench/physics_bullet.h), and the ratio against the best.
 //
 // Crowd "solid": members are kinematic solid spheres (as in the run), so only
 // their contacts with triggers count. Crowd "trigger": members are kinematic
 // trigger spheres that overlap their neighbours, so every member pair counts
 // too (a stress case for the broadphase and the enter/stay/exit bookkeeping).
+//
+// Before timing, both sides run the same scenes side by side and must report
+// the same touching pairs after every step; the program fails otherwise.
 #include "engine/physics/physics.h"
 
 #include <benchmark/benchmark.h>
@@ -14,10 +18,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/physics_workload.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_scene.h"
@@ -25,65 +31,53 @@
 #include "engine/physics/sphere_collider.h"
 
 #ifdef TOVARIN_HAVE_BULLET
-#include <btBulletCollisionCommon.h>
+#include "bench/physics_bullet.h"
 #endif
 
 namespace {
 
-constexpr float kDt = 0.02f;
-constexpr int kColumns = 15;
-constexpr float kSpacing = 0.6f;
-constexpr float kRunStep = 0.1f;  // crowd advance per step
-constexpr float kBulletSpeed = 30.0f;
-constexpr int kBulletLife = 15;  // steps, 0.3 s
-constexpr int kGates = 50;
-constexpr int kCrowdLayer = 8, kBulletLayer = 9, kGateLayer = 10;
+using namespace physics_bench;
 
-// The workload as plain numbers, shared by both engines.
-struct Workload {
-  int n = 0;
-  bool triggerCrowd = false;
-  float memberRadius = 0.25f;
-  float loop = 0;               // the track is a loop of this length so the work stays the same
-  std::vector<glm::vec3> base;  // member positions relative to the crowd origin
-  std::vector<glm::vec3> gates;
-  glm::vec3 gateHalf{2.25f, 1.5f, 0.25f};
-  int bullets = 0;
-  int step = 0;
-
-  Workload(int count, bool triggers) : n(count), triggerCrowd(triggers) {
-    memberRadius = triggers ? 0.35f : 0.25f;
-    int rows = (n + kColumns - 1) / kColumns;
-    float length = rows * kSpacing;
-    loop = length * 2 + 20;
-    for (int i = 0; i < n; ++i)
-      base.push_back(
-          {(i % kColumns - (kColumns - 1) * 0.5f) * kSpacing, 0.5f, (i / kColumns) * kSpacing});
-    for (int g = 0; g < kGates; ++g)
-      gates.push_back({g % 2 ? 2.25f : -2.25f, 1.5f, (g / 2 + 0.5f) * loop / (kGates / 2)});
-    bullets = n / 5;
-  }
-
-  glm::vec3 Member(int i, int atStep) const {
-    float steer = 0.3f * std::sin(atStep * 0.05f);
-    glm::vec3 p = base[i] + glm::vec3(steer, 0, atStep * kRunStep);
-    p.z = std::fmod(p.z, loop);
-    return p;
-  }
-  // Bullet b is fired again every kBulletLife steps, each time from a member.
-  bool Fires(int b, int atStep) const { return (atStep + b) % kBulletLife == 0; }
-  glm::vec3 Muzzle(int b, int atStep) const {
-    return Member((b * 5 + atStep) % n, atStep) + glm::vec3(0, 0.3f, 0.3f);
-  }
-};
-
+// Per-step times of every repetition, for the medians of the summary.
 struct Result {
-  double ours = 0, bullet = 0;
-  size_t oursContacts = 0, bulletContacts = 0;
+  std::vector<double> ours;
+  std::map<std::string, std::vector<double>> bullet;  // by set-up
 };
 std::map<std::pair<bool, int>, Result>& Results() {
   static std::map<std::pair<bool, int>, Result> r;
   return r;
+}
+
+// Prints as usual and keeps the time of each reported run (not the runs
+// the library makes to pick an iteration count) for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      // Names: "Ours/<crowd>_crowd/<n>" or "Bullet_<set-up>/<crowd>_crowd/<n>".
+      const std::string& name = run.run_name.function_name;
+      size_t slash = name.find('/'), slash2 = name.find('/', slash + 1);
+      if (slash == std::string::npos || slash2 == std::string::npos) continue;
+      std::string side = name.substr(0, slash);
+      bool triggers = name.compare(slash + 1, 7, "trigger") == 0;
+      int n = std::stoi(name.substr(slash2 + 1));
+      double perStep = run.real_accumulated_time / static_cast<double>(run.iterations);
+      Result& r = Results()[{triggers, n}];
+      if (side == "Ours")
+        r.ours.push_back(perStep);
+      else if (side.rfind("Bullet_", 0) == 0)
+        r.bullet[side.substr(7)].push_back(perStep);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
 }
 
 // ---------------------------------------------------------------- ours
@@ -92,19 +86,26 @@ struct OurWorld {
   Workload w;
   tov::PhysicsScene scene;
   std::vector<tov::BodyId> members, bullets;
+  std::vector<uint32_t> indexOfSlot;  // collider slot -> workload object index
   size_t events = 0;
 
   OurWorld(int n, bool triggers, float cellSize) : w(n, triggers) {
     scene.SetCellSize(cellSize);
     scene.IgnoreLayerCollision(kCrowdLayer, kBulletLayer);
     scene.IgnoreLayerCollision(kBulletLayer, kBulletLayer);
+    uint32_t added = 0;
+    auto add = [&](const tov::ColliderDesc& d) {
+      tov::ColliderId id = scene.AddCollider(d);
+      if (indexOfSlot.size() <= id.slot) indexOfSlot.resize(id.slot + 1);
+      indexOfSlot[id.slot] = added++;
+    };
     for (auto& g : w.gates) {
       tov::ColliderDesc d;
       d.shape = tov::CollisionShape::Box(w.gateHalf);
       d.pose.position = g;
       d.isTrigger = true;
       d.layer = kGateLayer;
-      scene.AddCollider(d);
+      add(d);
     }
     for (int i = 0; i < n; ++i) {
       tov::BodyDesc b;
@@ -116,21 +117,22 @@ struct OurWorld {
       d.isTrigger = triggers;
       d.layer = kCrowdLayer;
       d.body = members.back();
-      scene.AddCollider(d);
+      add(d);
     }
     for (int i = 0; i < w.bullets; ++i) {
       tov::BodyDesc b;
       b.type = tov::BodyType::Dynamic;
       b.useGravity = false;
       b.position = w.Muzzle(i, 0);
+      b.velocity = {0, 0, kBulletSpeed};
       bullets.push_back(scene.AddBody(b));
       tov::ColliderDesc d;
-      d.shape = tov::CollisionShape::Sphere(0.1f);
+      d.shape = tov::CollisionShape::Sphere(kBulletRadius);
       d.pose.position = b.position;
       d.isTrigger = true;
       d.layer = kBulletLayer;
       d.body = bullets.back();
-      scene.AddCollider(d);
+      add(d);
     }
   }
 
@@ -138,8 +140,7 @@ struct OurWorld {
     int s = ++w.step;
     for (int i = 0; i < w.n; ++i) {
       glm::vec3 p = w.Member(i, s);
-      // A member that laps the loop is placed, not moved, like a respawn.
-      if (p.z < kRunStep * 1.5f)
+      if (w.Laps(p))
         scene.SetBodyPose(members[i], p, glm::quat(1, 0, 0, 0));
       else
         scene.MovePosition(members[i], p);
@@ -151,6 +152,15 @@ struct OurWorld {
       }
     scene.Step(kDt);
     events += scene.events().size();
+  }
+
+  // The touching pairs after the last step, in workload indices, sorted.
+  std::vector<uint64_t> Touching() const {
+    std::vector<uint64_t> pairs;
+    for (const tov::ContactRecord& r : scene.contacts())
+      pairs.push_back(PairOf(indexOfSlot[r.a.slot], indexOfSlot[r.b.slot]));
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
   }
 };
 
@@ -164,12 +174,7 @@ void BM_Ours(benchmark::State& state) {
   auto t1 = std::chrono::steady_clock::now();
   double perStep = std::chrono::duration<double>(t1 - t0).count() / state.iterations();
   state.counters["contacts"] = static_cast<double>(world.scene.contacts().size());
-  state.counters["ns_per_body"] = perStep * 1e9 / (world.w.n + world.w.bullets + kGates);
-  if (state.range(2) == 100) {
-    Result& r = Results()[{triggers, world.w.n}];
-    r.ours = perStep;
-    r.oursContacts = world.scene.contacts().size();
-  }
+  state.counters["ns_per_body"] = perStep * 1e9 / world.w.objects();
 }
 
 // ---------------------------------------------------------------- components
@@ -238,134 +243,64 @@ void BM_Components(benchmark::State& state) {
 // ---------------------------------------------------------------- Bullet
 
 #ifdef TOVARIN_HAVE_BULLET
-struct BulletWorld {
-  Workload w;
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world{&dispatcher, &broadphase, &config};
-  btSphereShape memberShape;
-  btSphereShape bulletShape{0.1f};
-  btBoxShape gateShape;
-  std::vector<btCollisionObject> objects;
-  std::vector<btVector3> bulletPos;
-  std::vector<uint64_t> previous, current;
-  size_t events = 0;
-
-  static constexpr int kCrowd = 1, kGate = 2, kBullet = 4;
-
-  BulletWorld(int n, bool triggers)
-      : w(n, triggers),
-        memberShape(w.memberRadius),
-        gateShape(btVector3(w.gateHalf.x, w.gateHalf.y, w.gateHalf.z)) {
-    objects.resize(kGates + n + w.bullets);
-    bulletPos.resize(w.bullets);
-    world.setForceUpdateAllAabbs(false);
-    auto put = [&](int index, btCollisionShape* shape, const glm::vec3& p, int flags, int group,
-                   int mask) {
-      btCollisionObject& o = objects[index];
-      o.setCollisionShape(shape);
-      btTransform t;
-      t.setIdentity();
-      t.setOrigin(btVector3(p.x, p.y, p.z));
-      o.setWorldTransform(t);
-      o.setCollisionFlags(flags);
-      o.setUserIndex(index);
-      world.addCollisionObject(&o, group, mask);
-    };
-    // The same pair rules as the run's layer matrix: bullets ignore the crowd
-    // and each other; solid crowd members ignore each other.
-    int crowdMask = kGate | (triggers ? kCrowd : 0);
-    for (int g = 0; g < kGates; ++g) {
-      put(g, &gateShape, w.gates[g],
-          btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE, kGate,
-          kCrowd | kBullet);
-      objects[g].setActivationState(ISLAND_SLEEPING);
-    }
-    for (int i = 0; i < n; ++i) {
-      put(kGates + i, &memberShape, w.Member(i, 0),
-          btCollisionObject::CF_KINEMATIC_OBJECT |
-              (triggers ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0),
-          kCrowd, crowdMask);
-      objects[kGates + i].setActivationState(DISABLE_DEACTIVATION);
-    }
-    for (int b = 0; b < w.bullets; ++b) {
-      glm::vec3 p = w.Muzzle(b, 0);
-      bulletPos[b] = btVector3(p.x, p.y, p.z);
-      put(kGates + n + b, &bulletShape, p,
-          btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE,
-          kBullet, kGate);
-      objects[kGates + n + b].setActivationState(DISABLE_DEACTIVATION);
-    }
-  }
-  ~BulletWorld() {
-    for (auto& o : objects) world.removeCollisionObject(&o);
-  }
-
-  void Place(btCollisionObject& o, const btVector3& p) {
-    btTransform t;
-    t.setIdentity();
-    t.setOrigin(p);
-    o.setWorldTransform(t);
-  }
-
-  void Step() {
-    int s = ++w.step;
-    for (int i = 0; i < w.n; ++i) {
-      glm::vec3 p = w.Member(i, s);
-      Place(objects[kGates + i], btVector3(p.x, p.y, p.z));
-    }
-    for (int b = 0; b < w.bullets; ++b) {
-      if (w.Fires(b, s)) {
-        glm::vec3 p = w.Muzzle(b, s);
-        bulletPos[b] = btVector3(p.x, p.y, p.z);
-      } else {
-        bulletPos[b] += btVector3(0, 0, kBulletSpeed * kDt);
-      }
-      Place(objects[kGates + w.n + b], bulletPos[b]);
-    }
-    world.performDiscreteCollisionDetection();
-    // Enter/stay/exit bookkeeping from the touching manifolds.
-    current.clear();
-    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
-      btPersistentManifold* pm = dispatcher.getManifoldByIndexInternal(m);
-      bool touching = false;
-      for (int c = 0; c < pm->getNumContacts() && !touching; ++c)
-        touching = pm->getContactPoint(c).getDistance() <= 0;
-      if (!touching) continue;
-      uint32_t a = pm->getBody0()->getUserIndex(), b = pm->getBody1()->getUserIndex();
-      current.push_back(a < b ? (uint64_t(a) << 32 | b) : (uint64_t(b) << 32 | a));
-    }
-    std::sort(current.begin(), current.end());
-    size_t i = 0, j = 0;
-    while (i < previous.size() || j < current.size()) {
-      if (j == current.size() || (i < previous.size() && previous[i] < current[j]))
-        ++i;
-      else if (i == previous.size() || current[j] < previous[i])
-        ++j;
-      else
-        ++i, ++j;
-      ++events;
-    }
-    previous.swap(current);
-  }
-};
-
-void BM_Bullet(benchmark::State& state) {
+void BM_Bullet(benchmark::State& state, const BulletSetup* setup) {
   bool triggers = state.range(1) != 0;
-  BulletWorld world(static_cast<int>(state.range(0)), triggers);
+  BulletWorld world(static_cast<int>(state.range(0)), triggers, *setup);
   for (int i = 0; i < 30; ++i) world.Step();
   auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) world.Step();
   auto t1 = std::chrono::steady_clock::now();
   double perStep = std::chrono::duration<double>(t1 - t0).count() / state.iterations();
   state.counters["contacts"] = static_cast<double>(world.previous.size());
-  state.counters["ns_per_body"] = perStep * 1e9 / (world.w.n + world.w.bullets + kGates);
-  Result& r = Results()[{triggers, world.w.n}];
-  r.bullet = perStep;
-  r.bulletContacts = world.previous.size();
+  state.counters["ns_per_body"] = perStep * 1e9 / world.w.objects();
+}
+
+// Both sides step the same scene and must agree on the touching pairs after
+// every step. Returns false (and says where) when they do not.
+bool SamePairs(int n, bool triggers, const BulletSetup& setup, int steps) {
+  OurWorld ours(n, triggers, 1.0f);
+  BulletWorld bullet(n, triggers, setup);
+  size_t checked = 0;
+  for (int s = 1; s <= steps; ++s) {
+    ours.Step();
+    bullet.Step();
+    std::vector<uint64_t> a = ours.Touching();
+    if (a != bullet.previous) {
+      std::vector<uint64_t> onlyOurs, onlyBullet;
+      std::set_difference(a.begin(), a.end(), bullet.previous.begin(), bullet.previous.end(),
+                          std::back_inserter(onlyOurs));
+      std::set_difference(bullet.previous.begin(), bullet.previous.end(), a.begin(), a.end(),
+                          std::back_inserter(onlyBullet));
+      std::printf("pair check FAILED: %s crowd %d, Bullet %s, step %d: %zu pairs ours, %zu Bullet",
+                  triggers ? "trigger" : "solid", n, setup.name, s, a.size(),
+                  bullet.previous.size());
+      for (uint64_t p : onlyOurs) std::printf("; only ours %u-%u", uint32_t(p >> 32), uint32_t(p));
+      for (uint64_t p : onlyBullet)
+        std::printf("; only Bullet %u-%u", uint32_t(p >> 32), uint32_t(p));
+      std::printf("\n");
+      return false;
+    }
+    checked += a.size();
+  }
+  std::printf("pair check: %-7s crowd %6d, Bullet %-24s %d steps, %zu touching pairs, all equal\n",
+              triggers ? "trigger" : "solid", n, setup.name, steps, checked);
+  return true;
 }
 #endif
+
+bool CheckPairs() {
+  bool ok = true;
+#ifdef TOVARIN_HAVE_BULLET
+  // Long enough for every bullet to be fired a few times and for members to
+  // lap the shortest track.
+  for (int triggers : {0, 1})
+    for (int n : {100, 1000, 10000})
+      for (const BulletSetup& setup : kBulletSetups)
+        if (setup.sweptBullets)
+          ok &= SamePairs(n, triggers, setup, n == 100 ? 300 : n == 1000 ? 120 : 30);
+#endif
+  return ok;
+}
 
 void Register() {
   for (int triggers : {0, 1})
@@ -375,9 +310,11 @@ void Register() {
           ->Args({n, triggers, 100})
           ->Unit(benchmark::kMicrosecond);
 #ifdef TOVARIN_HAVE_BULLET
-      benchmark::RegisterBenchmark(("Bullet/" + tag).c_str(), BM_Bullet)
-          ->Args({n, triggers})
-          ->Unit(benchmark::kMicrosecond);
+      for (const BulletSetup& setup : kBulletSetups)
+        benchmark::RegisterBenchmark(("Bullet_" + std::string(setup.name) + "/" + tag).c_str(),
+                                     BM_Bullet, &setup)
+            ->Args({n, triggers})
+            ->Unit(benchmark::kMicrosecond);
 #endif
     }
   for (int n : {1000, 10000})
@@ -396,34 +333,67 @@ void Register() {
           ->Unit(benchmark::kMicrosecond);
 }
 
+// Medians over the repetitions (--benchmark_repetitions), per step.
 void PrintSummary() {
-  std::printf("\n%-14s %7s %12s %12s %8s %14s %14s %10s\n", "crowd", "N", "ours us", "bullet us",
-              "ratio", "ours ns/body", "contacts ours", "bullet");
+  std::printf("\nMedians per step over the repetitions\n");
+  std::printf("%-8s %6s %10s   %-26s %10s %8s\n", "crowd", "N", "ours us", "Bullet set-up", "us",
+              "/ ours");
   for (auto& [key, r] : Results()) {
-    int n = key.second;
-    double bodies = n + n / 5 + kGates;
-    std::printf("%-14s %7d %12.1f %12.1f %7.2fx %14.1f %14zu %10zu\n",
-                key.first ? "trigger" : "solid", n, r.ours * 1e6, r.bullet * 1e6,
-                r.ours > 0 ? r.bullet / r.ours : 0.0, r.ours * 1e9 / bodies, r.oursContacts,
-                r.bulletContacts);
+    double ours = Median(r.ours);
+    std::printf("%-8s %6d %10.1f   (%zu runs)\n", key.first ? "trigger" : "solid", key.second,
+                ours * 1e6, r.ours.size());
+    double best = 0;
+    std::string bestName = "-";
+#ifdef TOVARIN_HAVE_BULLET
+    for (const BulletSetup& setup : kBulletSetups) {
+      auto it = r.bullet.find(setup.name);
+      if (it == r.bullet.end()) continue;
+      double m = Median(it->second);
+      std::printf("%-8s %6s %10s   %-26s %10.1f %7.2fx%s\n", "", "", "", setup.name, m * 1e6,
+                  ours > 0 ? m / ours : 0.0, setup.sweptBullets ? "" : "  (not the same work)");
+      if (setup.sweptBullets && (best == 0 || m < best)) best = m, bestName = setup.name;
+    }
+#endif
+    if (best > 0)
+      std::printf("%-8s %6s %10s   best of the same work: %s, %.2fx\n", "", "", "",
+                  bestName.c_str(), ours > 0 ? best / ours : 0.0);
   }
   for (bool triggers : {false, true}) {
     auto& a = Results()[{triggers, 1000}];
     auto& b = Results()[{triggers, 10000}];
-    if (a.ours > 0 && b.ours > 0)
+    if (!a.ours.empty() && !b.ours.empty())
       std::printf("%s crowd: cost per body at 10,000 / at 1,000 = %.2f\n",
                   triggers ? "trigger" : "solid",
-                  (b.ours / (10000 + 2000 + kGates)) / (a.ours / (1000 + 200 + kGates)));
+                  (Median(b.ours) / Workload(10000, triggers).objects()) /
+                      (Median(a.ours) / Workload(1000, triggers).objects()));
   }
+}
+
+// Takes a flag of ours out of the arguments; true when it was there.
+bool TakeFlag(int& argc, char** argv, const char* flag) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == flag) {
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      return true;
+    }
+  return false;
 }
 
 }  // namespace
 
+// --check_pairs_only: run the pair check and stop. --no_pair_check: time
+// without it (for profiling).
 int main(int argc, char** argv) {
+  bool checkOnly = TakeFlag(argc, argv, "--check_pairs_only");
+  bool noCheck = TakeFlag(argc, argv, "--no_pair_check");
+  if (!noCheck && !CheckPairs()) return 1;
+  if (checkOnly) return 0;
   Register();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintSummary();
   return 0;

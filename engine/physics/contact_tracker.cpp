@@ -6,17 +6,18 @@
 namespace tov {
 namespace {
 
-PhysicsEvent MakeEvent(PhysicsEventType type, const ContactRecord& r) {
-  PhysicsEvent e;
+// Fills the event in place: building it aside and copying it over stalls on
+// the partly written copy, and a step can carry thousands of stay events.
+void FillEvent(PhysicsEvent& e, PhysicsEventType type, const ContactRecord& r) {
   e.type = type;
   e.a = r.a;
   e.b = r.b;
   e.userA = r.userA;
   e.userB = r.userB;
+  e.removedA = e.removedB = false;
   e.point = r.point;
   e.normal = r.normal;
   e.relativeVelocity = r.relativeVelocity;
-  return e;
 }
 
 }  // namespace
@@ -25,6 +26,7 @@ PhysicsEvent MakeEvent(PhysicsEventType type, const ContactRecord& r) {
 // as the slots need, then one gather of the records.
 void ContactTracker::SortByKey(std::vector<ContactRecord>& v) {
   size_t n = v.size();
+  if (std::is_sorted(v.begin(), v.end(), [](auto& x, auto& y) { return x.key < y.key; })) return;
   if (n < 256) {
     std::sort(v.begin(), v.end(), [](auto& x, auto& y) { return x.key < y.key; });
     return;
@@ -101,7 +103,7 @@ void ContactTracker::Update(std::vector<ContactRecord>& current,
   for (const Change& c : changes_) {
     const ContactRecord& r = c.fromPrevious ? previous_[c.index] : current[c.index];
     PhysicsEvent& e = events[start[static_cast<int>(c.type)]++];
-    e = MakeEvent(c.type, r);
+    FillEvent(e, c.type, r);
     if (c.fromPrevious) {
       e.removedA = !isAlive(r.a);
       e.removedB = !isAlive(r.b);

@@ -106,14 +106,6 @@ const PhysicsScene::BodySlot* PhysicsScene::Body(BodyId id, const char* op) cons
   return nullptr;
 }
 
-bool PhysicsScene::ColliderActive(const ColliderSlot& c) const {
-  return c.alive && c.enabled && (c.body == kNone || bodies_[c.body].enabled);
-}
-
-bool PhysicsScene::IsDynamic(const ColliderSlot& c) const {
-  return c.body != kNone && bodies_[c.body].type == BodyType::Dynamic;
-}
-
 void PhysicsScene::PlaceOnBody(ColliderSlot& c, const BodySlot& b) {
   glm::vec3 position = b.position + b.rotation * c.offsetPosition;
   glm::quat rotation = b.rotation * c.offsetRotation;

@@ -207,8 +207,12 @@ class PhysicsScene {
   const ColliderSlot* Collider(ColliderId id, const char* op) const;
   BodySlot* Body(BodyId id, const char* op);
   const BodySlot* Body(BodyId id, const char* op) const;
-  bool ColliderActive(const ColliderSlot& c) const;
-  bool IsDynamic(const ColliderSlot& c) const;
+  bool ColliderActive(const ColliderSlot& c) const {
+    return c.alive && c.enabled && (c.body == kNone || bodies_[c.body].enabled);
+  }
+  bool IsDynamic(const ColliderSlot& c) const {
+    return c.body != kNone && bodies_[c.body].type == BodyType::Dynamic;
+  }
   void PlaceOnBody(ColliderSlot& c, const BodySlot& b);
   void RefreshWorld(const ColliderSlot& c) const;
   void DetachFromBody(uint32_t slot);
@@ -242,7 +246,8 @@ class PhysicsScene {
   mutable SpatialGrid grid_;
   mutable bool queryGridValid_ = false;
 
-  std::vector<uint32_t> triggerPairs_;  // pairs of slots, flattened
+  std::vector<uint64_t> triggerPairs_;  // candidate pair keys
+  std::vector<uint64_t> touchingTriggers_, pairScratch_;
   std::vector<SolidPair> solidPairs_;
   std::vector<uint32_t> solverBodies_;
   std::vector<ContactRecord> current_;

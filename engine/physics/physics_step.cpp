@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/pair_sort.h"
 #include "engine/physics/physics_scene.h"
 #include "engine/physics/shape_contact.h"
 
@@ -67,7 +68,8 @@ void PhysicsScene::BuildProxies(bool swept) const {
     const ColliderSlot& c = colliders_[s];
     if (!ColliderActive(c)) continue;
     RefreshWorld(c);
-    BroadphaseProxy p;
+    // Filled in place: a proxy built aside and copied in stalls on the copy.
+    BroadphaseProxy& p = proxies_.emplace_back();
     p.slot = s;
     p.bounds = c.world.Bounds();
     bool dynamic = IsDynamic(c);
@@ -82,7 +84,6 @@ void PhysicsScene::BuildProxies(bool swept) const {
     p.flags = (c.trigger ? kTriggerFlag : 0) | (c.body != kNone ? kBodyFlag : 0) |
               (dynamic ? kDynamicFlag : 0) | (c.ignores.empty() ? 0 : kIgnoresFlag);
     p.group = c.body;
-    proxies_.push_back(p);
   }
 }
 
@@ -105,8 +106,7 @@ void PhysicsScene::FindCandidatePairs() {
         if (id.slot == sb) return;
     }
     if (trigger) {
-      triggerPairs_.push_back(sa);
-      triggerPairs_.push_back(sb);
+      triggerPairs_.push_back(PairKey(sa, sb));
     } else {
       SolidPair p;
       p.key = PairKey(sa, sb);
@@ -117,7 +117,7 @@ void PhysicsScene::FindCandidatePairs() {
   });
   std::sort(solidPairs_.begin(), solidPairs_.end(),
             [](const SolidPair& x, const SolidPair& y) { return x.key < y.key; });
-  stats_.candidatePairs = triggerPairs_.size() / 2 + solidPairs_.size();
+  stats_.candidatePairs = triggerPairs_.size() + solidPairs_.size();
 }
 
 void PhysicsScene::MoveBodyBy(BodySlot& b, const glm::vec3& d) {
@@ -223,7 +223,14 @@ glm::vec3 PhysicsScene::StepDisplacement(const ColliderSlot& c) const {
 }
 
 bool PhysicsScene::TriggerOverlap(const ColliderSlot& a, const ColliderSlot& b) const {
-  if (ShapesOverlap(a.world, b.world)) return true;
+  if (a.world.type == ShapeType::Sphere && b.world.type == ShapeType::Sphere) {
+    // The common crowd pair, without the call.
+    glm::vec3 d = a.world.center - b.world.center;
+    float r = a.world.radius + b.world.radius;
+    if (glm::dot(d, d) <= r * r) return true;
+  } else if (ShapesOverlap(a.world, b.world)) {
+    return true;
+  }
   // A dynamic body may have passed through during the step: sweep the pair's
   // relative move. A sphere sweeps into a capsule exactly; other shapes are
   // tested at points close enough that consecutive copies overlap.
@@ -267,15 +274,7 @@ void PhysicsScene::CollectContacts() {
     r.collision = collision;
     return r;
   };
-  for (size_t i = 0; i < triggerPairs_.size(); i += 2) {
-    uint32_t sa = triggerPairs_[i], sb = triggerPairs_[i + 1];
-    const ColliderSlot& a = colliders_[sa];
-    const ColliderSlot& b = colliders_[sb];
-    RefreshWorld(a);
-    RefreshWorld(b);
-    if (TriggerOverlap(a, b)) record(sa, sb, false);
-  }
-  for (const SolidPair& p : solidPairs_) {
+  auto solidContact = [&](const SolidPair& p) {
     bool touching = p.touched;
     ShapeContact k;
     if (!touching) {
@@ -285,11 +284,33 @@ void PhysicsScene::CollectContacts() {
       k = ComputeContact(colliders_[p.a].world, colliders_[p.b].world);
       touching = k.depth >= 0;
     }
-    if (!touching) continue;
+    if (!touching) return;
     ContactRecord& r = record(p.a, p.b, true);
     r.point = p.touched ? p.point : k.point;
     r.normal = p.touched ? p.normal : k.normal;
     r.relativeVelocity = p.relativeVelocity;
+  };
+  // The touching trigger pairs, sorted, and the solid pairs (sorted for the
+  // solver) share no key: merged, the contacts come out in key order and the
+  // tracker need not sort them.
+  touchingTriggers_.clear();
+  for (uint64_t key : triggerPairs_) {
+    const ColliderSlot& a = colliders_[key >> 32];
+    const ColliderSlot& b = colliders_[key & 0xffffffffu];
+    RefreshWorld(a);
+    RefreshWorld(b);
+    if (TriggerOverlap(a, b)) touchingTriggers_.push_back(key);
+  }
+  SortPairKeys(touchingTriggers_, pairScratch_);
+  size_t t = 0, s = 0;
+  while (t < touchingTriggers_.size() || s < solidPairs_.size()) {
+    if (s == solidPairs_.size() ||
+        (t < touchingTriggers_.size() && touchingTriggers_[t] < solidPairs_[s].key)) {
+      uint64_t key = touchingTriggers_[t++];
+      record(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key), false);
+    } else {
+      solidContact(solidPairs_[s++]);
+    }
   }
   stats_.contacts = current_.size();
 }

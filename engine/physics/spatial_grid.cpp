@@ -13,13 +13,25 @@ void SpatialGrid::SetCellSize(float size) {
 
 bool SpatialGrid::RangeOf(const Aabb& b, CellRange& out) const {
   constexpr float kLimit = 1e8f;  // keeps cell coordinates well inside int range
-  glm::vec3 lo = glm::floor(b.min * invCell_), hi = glm::floor(b.max * invCell_);
-  for (int k = 0; k < 3; ++k)
-    if (!(lo[k] > -kLimit && hi[k] < kLimit && lo[k] <= hi[k])) {
+  // floor by truncation: std::floor is a library call on the baseline x86-64
+  // instruction set, and this runs for every proxy of every step.
+  auto cell = [](float v) {
+    int i = static_cast<int>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
+  };
+  glm::vec3 lo = b.min * invCell_, hi = b.max * invCell_;
+  for (int k = 0; k < 3; ++k) {
+    if (!(lo[k] > -kLimit && hi[k] < kLimit)) {
       out = {glm::ivec3(1), glm::ivec3(0)};  // empty
       return false;
     }
-  out = {glm::ivec3(lo), glm::ivec3(hi)};
+    out.lo[k] = cell(lo[k]);
+    out.hi[k] = cell(hi[k]);
+    if (out.lo[k] > out.hi[k]) {
+      out = {glm::ivec3(1), glm::ivec3(0)};
+      return false;
+    }
+  }
   return true;
 }
 
@@ -31,14 +43,22 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
   small_.clear();
   size_t entryCount = 0;
   glm::ivec3 lo(0), hi(-1);
+  uint32_t nextPassive = 0, nextActive = 0;
+  for (const BroadphaseProxy& p : proxies) nextActive += p.active ? 0 : 1;
+  firstActive_ = nextActive;
   for (uint32_t i = 0; i < n; ++i) {
     const BroadphaseProxy& p = proxies[i];
-    Node& node = nodes_[i];
+    Node& node = nodes_[p.active ? nextActive++ : nextPassive++];
     node.bounds = p.bounds;
     node.layerBit = p.layerBit;
     node.layerMask = p.layerMask;
     node.active = p.active;
-    bool ok = RangeOf(p.bounds, node.range);
+    node.proxy = i;
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    Node& node = nodes_[i];
+    const Aabb& bounds = node.bounds;
+    bool ok = RangeOf(bounds, node.range);
     if (!ok || CellCount(node.range) > kMaxCellsPerProxy) {
       big_.push_back(i);
       continue;
@@ -46,14 +66,14 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
     if (small_.empty()) {
       lo = node.range.lo;
       hi = node.range.hi;
-      sceneBounds_ = p.bounds;
+      sceneBounds_ = bounds;
     } else {
       lo = glm::min(lo, node.range.lo);
       hi = glm::max(hi, node.range.hi);
-      sceneBounds_ = sceneBounds_.Merged(p.bounds);
+      sceneBounds_ = sceneBounds_.Merged(bounds);
     }
     small_.push_back(i);
-    if (p.active) activeSmall_.push_back(i);
+    if (node.active) activeSmall_.push_back(i);
     entryCount += static_cast<size_t>(CellCount(node.range));
   }
   if (small_.empty()) sceneBounds_ = {glm::vec3(0), glm::vec3(-1)};
@@ -80,8 +100,8 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
     int seenCount = 0;
     for (int z = r.lo.z; z <= r.hi.z; ++z)
       for (int y = r.lo.y; y <= r.hi.y; ++y)
-        for (int x = r.lo.x; x <= r.hi.x; ++x) {
-          uint32_t b = Bucket(x, y, z);
+        for (int x = r.lo.x, row = RowStart(r.lo.x, y, z); x <= r.hi.x; ++x) {
+          uint32_t b = BucketInRow(row, x, y, z);
           if (!dense_) {
             bool dup = false;
             for (int s = 0; s < seenCount; ++s) dup |= seen[s] == b;

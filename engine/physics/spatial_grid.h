@@ -30,6 +30,12 @@ struct BroadphaseProxy {
 // touch; proxies spanning many cells (ground, walls, long triggers) are kept
 // aside and tested against the others directly or through the cells they
 // cover, whichever is cheaper.
+//
+// Inside the grid the proxies are renumbered passive first, then active, each
+// part in proxy order. Every cell then lists its passive proxies ahead of its
+// active ones, so an active proxy reads only the entries it pairs with: all
+// the passive ones and the active ones numbered above it (the lower of two
+// active proxies reports their pair).
 class SpatialGrid {
  public:
   static constexpr int kMaxCellsPerProxy = 32;
@@ -42,7 +48,7 @@ class SpatialGrid {
   size_t bigCount() const { return big_.size(); }
   bool dense() const { return dense_; }
 
-  // fn(i, j) once for every pair of proxy indices with overlapping bounds and
+  // fn(i, j) once, in either order, for every pair of proxy indices with overlapping bounds and
   // layers that meet, of which at least one is active.
   template <class Fn>
   void FindPairs(Fn&& fn) const;
@@ -65,6 +71,7 @@ class SpatialGrid {
     CellRange range;
     uint32_t layerBit, layerMask;
     uint32_t active;
+    uint32_t proxy;  // index into the proxies given to Build
   };
 
   uint32_t Bucket(int x, int y, int z) const {
@@ -77,6 +84,14 @@ class SpatialGrid {
     h *= 0x2c1b3c6du;
     h ^= h >> 12;
     return h & mask_;
+  }
+  // Along x the cells of a dense table are consecutive: a loop over a row
+  // finds the row's first bucket once (x0 is the row's first x).
+  int RowStart(int x0, int y, int z) const {
+    return dense_ ? static_cast<int>(Bucket(x0, y, z)) - x0 : 0;
+  }
+  uint32_t BucketInRow(int row, int x, int y, int z) const {
+    return dense_ ? static_cast<uint32_t>(row + x) : Bucket(x, y, z);
   }
   // A dense table only has the block of occupied cells; ranges are cut to it
   // (cells outside hold nothing, and the cut keeps the first-shared-cell rule).
@@ -103,7 +118,8 @@ class SpatialGrid {
   void ThroughCells(const CellRange& r, Fn&& fn) const;
 
   float cellSize_ = 1.0f, invCell_ = 1.0f;
-  std::vector<Node> nodes_;
+  std::vector<Node> nodes_;  // passive proxies first, then active ones
+  uint32_t firstActive_ = 0;
   std::vector<uint32_t> big_, activeSmall_, small_;
   std::vector<uint32_t> bucketStart_, entries_;
   bool dense_ = false;
@@ -120,8 +136,8 @@ void SpatialGrid::ThroughCells(const CellRange& range, Fn&& fn) const {
   if (!Clip(r)) return;
   for (int z = r.lo.z; z <= r.hi.z; ++z)
     for (int y = r.lo.y; y <= r.hi.y; ++y)
-      for (int x = r.lo.x; x <= r.hi.x; ++x) {
-        uint32_t bucket = Bucket(x, y, z);
+      for (int x = r.lo.x, row = RowStart(r.lo.x, y, z); x <= r.hi.x; ++x) {
+        uint32_t bucket = BucketInRow(row, x, y, z);
         for (uint32_t k = bucketStart_[bucket], end = bucketStart_[bucket + 1]; k < end; ++k) {
           uint32_t e = entries_[k];
           // Report the pair only in the first cell both share.
@@ -137,15 +153,17 @@ void SpatialGrid::FindPairs(Fn&& fn) const {
     const CellRange& ra = na.range;
     for (int z = ra.lo.z; z <= ra.hi.z; ++z)
       for (int y = ra.lo.y; y <= ra.hi.y; ++y)
-        for (int x = ra.lo.x; x <= ra.hi.x; ++x) {
-          uint32_t bucket = Bucket(x, y, z);
-          for (uint32_t k = bucketStart_[bucket], end = bucketStart_[bucket + 1]; k < end; ++k) {
-            uint32_t e = entries_[k];
+        for (int x = ra.lo.x, row = RowStart(ra.lo.x, y, z); x <= ra.hi.x; ++x) {
+          auto visit = [&](uint32_t e) {
             const Node& ne = nodes_[e];
-            if (!(na.layerMask & ne.layerBit) || e == a || (ne.active && e < a)) continue;
-            if (!FirstShared(ra, ne.range, x, y, z)) continue;
-            if (na.bounds.Overlaps(ne.bounds)) fn(a, e);
-          }
+            if (!(na.layerMask & ne.layerBit)) return;
+            if (!FirstShared(ra, ne.range, x, y, z)) return;
+            if (na.bounds.Overlaps(ne.bounds)) fn(na.proxy, ne.proxy);
+          };
+          uint32_t bucket = BucketInRow(row, x, y, z);
+          uint32_t begin = bucketStart_[bucket], end = bucketStart_[bucket + 1];
+          for (uint32_t k = begin; k < end && entries_[k] < firstActive_; ++k) visit(entries_[k]);
+          for (uint32_t k = end; k > begin && entries_[k - 1] > a; --k) visit(entries_[k - 1]);
         }
   }
   for (size_t bi = 0; bi < big_.size(); ++bi) {
@@ -154,11 +172,11 @@ void SpatialGrid::FindPairs(Fn&& fn) const {
     for (size_t bj = bi + 1; bj < big_.size(); ++bj) {
       const Node& nc = nodes_[big_[bj]];
       if ((nb.active || nc.active) && (nb.layerMask & nc.layerBit) && nb.bounds.Overlaps(nc.bounds))
-        fn(b, big_[bj]);
+        fn(nb.proxy, nc.proxy);
     }
     auto test = [&](uint32_t e) {
       const Node& ne = nodes_[e];
-      if ((nb.layerMask & ne.layerBit) && nb.bounds.Overlaps(ne.bounds)) fn(b, e);
+      if ((nb.layerMask & ne.layerBit) && nb.bounds.Overlaps(ne.bounds)) fn(nb.proxy, ne.proxy);
     };
     if (!nb.active) {
       for (uint32_t e : activeSmall_) test(e);
@@ -174,7 +192,7 @@ template <class Fn>
 void SpatialGrid::Query(const Aabb& box, Fn&& fn) const {
   CellRange r;
   auto test = [&](uint32_t e) {
-    if (box.Overlaps(nodes_[e].bounds)) fn(e);
+    if (box.Overlaps(nodes_[e].bounds)) fn(nodes_[e].proxy);
   };
   if (RangeOf(box, r) && CellCount(r) < double(small_.size()) + 8)
     ThroughCells(r, test);
@@ -196,7 +214,7 @@ void SpatialGrid::Ray(const glm::vec3& origin, const glm::vec3& dir, float maxDi
   auto visit = [&](uint32_t e) {
     if (stamp_[e] == stampValue_) return;
     stamp_[e] = stampValue_;
-    best = std::min(best, fn(e));
+    best = std::min(best, fn(nodes_[e].proxy));
   };
   for (uint32_t b : big_) visit(b);
   if (small_.empty()) return;

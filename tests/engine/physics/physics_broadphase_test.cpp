@@ -72,6 +72,52 @@ TEST(PhysicsBroadphase, FindsExactlyTheOverlappingPairsForAnyCellSize) {
   }
 }
 
+// The grid lists passive proxies (solids that are not dynamic) ahead of the
+// active ones in every cell and lets only active ones search: a crowd of
+// solid and trigger members among static solids and static triggers must
+// still give exactly the trigger pairs that have a body on either side.
+TEST(PhysicsBroadphase, MixedPassiveAndActiveCollidersFindExactlyTheirTriggerPairs) {
+  for (float cell : {0.5f, 1.0f}) {
+    SCOPED_TRACE(cell);
+    std::mt19937 rng(5);
+    PhysicsSettings settings;
+    settings.cellSize = cell;
+    PhysicsScene scene(settings);
+    std::uniform_real_distribution<float> x(-4.5f, 4.5f), z(-20, 20), y(-1, 1);
+    std::vector<Thing> things;
+    std::vector<bool> trigger, hasBody;
+    for (int i = 0; i < 600; ++i) {
+      // Every combination, interleaved so that active and passive slots mix.
+      Kind kind = i % 4 < 2 ? Kind::Kinematic : Kind::Static;
+      bool isTrigger = i % 3 == 0;
+      CollisionShape shape = testing::RandomShape(rng, i % 50 == 0 ? 6.0f : 0.5f);
+      things.push_back(AddThing(scene, shape, {x(rng), y(rng), z(rng)}, kind, isTrigger));
+      trigger.push_back(isTrigger);
+      hasBody.push_back(kind != Kind::Static);
+    }
+    std::uniform_real_distribution<float> jiggle(-0.3f, 0.3f);
+    for (int step = 0; step < 3; ++step) {
+      for (size_t i = 0; i < things.size(); ++i)
+        if (hasBody[i])
+          scene.MovePosition(things[i].body, scene.GetBodyPosition(things[i].body) +
+                                                 glm::vec3(jiggle(rng), 0, jiggle(rng)));
+      scene.Step(0.02f);
+      std::set<std::pair<uint32_t, uint32_t>> found, expected;
+      for (auto& c : scene.contacts()) found.emplace(c.a.slot, c.b.slot);
+      for (size_t i = 0; i < things.size(); ++i)
+        for (size_t j = i + 1; j < things.size(); ++j) {
+          if (!(trigger[i] || trigger[j]) || !(hasBody[i] || hasBody[j])) continue;
+          ColliderId a = things[i].collider, b = things[j].collider;
+          if (ShapesOverlap(scene.GetWorldShape(a), scene.GetWorldShape(b)))
+            expected.emplace(std::min(a.slot, b.slot), std::max(a.slot, b.slot));
+        }
+      EXPECT_GT(expected.size(), 100u);
+      EXPECT_EQ(found, expected);
+      EXPECT_EQ(found.size(), scene.contacts().size()) << "a pair was reported twice";
+    }
+  }
+}
+
 TEST(PhysicsQueries, OverlapSphereMatchesBruteForce) {
   std::mt19937 rng(5);
   PhysicsScene scene;
