@@ -17,8 +17,8 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 }  // namespace
 
 void Transform::MarkDirty() {
+  if (dirty_) return;  // and so is everything below it
   dirty_ = true;
-  ++version_;
   for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -41,40 +41,32 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) {
   SetLocalRotation(EulerToQuat(d));
 }
 
+// World matrices are affine (translation, rotation, scale), so the local
+// matrix is written out directly and the parent's product skips its last row:
+// the same sums of the same products as the full 4 x 4 product, without the
+// terms that are multiplied by an exact zero.
 void Transform::RefreshWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const glm::vec3 axes[3] = {r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z};
   if (parent_) {
     parent_->EnsureWorld();
-    world_ = parent_->world_ * local;
+    const glm::mat4& p = parent_->world_;
+    const glm::vec3 p0(p[0]), p1(p[1]), p2(p[2]);
+    for (int i = 0; i < 3; ++i)
+      world_[i] = glm::vec4(p0 * axes[i].x + p1 * axes[i].y + p2 * axes[i].z, 0.0f);
+    world_[3] = glm::vec4(
+        p0 * localPosition_.x + p1 * localPosition_.y + p2 * localPosition_.z + glm::vec3(p[3]),
+        1.0f);
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
-    world_ = local;
+    for (int i = 0; i < 3; ++i) world_[i] = glm::vec4(axes[i], 0.0f);
+    world_[3] = glm::vec4(localPosition_, 1.0f);
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
   dirty_ = false;
-}
-
-const glm::mat4& Transform::localToWorldMatrix() const {
-  EnsureWorld();
-  return world_;
-}
-
-glm::vec3 Transform::position() const {
-  EnsureWorld();
-  return glm::vec3(world_[3]);
-}
-
-glm::quat Transform::rotation() const {
-  EnsureWorld();
-  return worldRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-  EnsureWorld();
-  return worldScale_;
+  ++version_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
@@ -201,10 +193,6 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
   for (const Transform* t = this; t; t = t->parent_)
     if (t == ancestor) return true;
   return false;
-}
-
-uint64_t Transform::version() const {
-  return version_;
 }
 
 }  // namespace tov
