@@ -1,6 +1,9 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
@@ -41,22 +44,41 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) {
   SetLocalRotation(EulerToQuat(d));
 }
 
+namespace {
+
+// out = p0 * a.x + p1 * a.y + p2 * a.z (+ p3), row by row in that order: the
+// sums of a full 4 x 4 product without its terms multiplied by an exact zero.
+#if defined(__SSE2__)
+void Combine(const glm::mat4& p, const glm::vec3& a, bool withTranslation, glm::vec4& out) {
+  __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&p[0][0]), _mm_set1_ps(a.x)),
+                          _mm_mul_ps(_mm_loadu_ps(&p[1][0]), _mm_set1_ps(a.y)));
+  sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(&p[2][0]), _mm_set1_ps(a.z)));
+  if (withTranslation) sum = _mm_add_ps(sum, _mm_loadu_ps(&p[3][0]));
+  _mm_storeu_ps(&out[0], sum);
+}
+#else
+void Combine(const glm::mat4& p, const glm::vec3& a, bool withTranslation, glm::vec4& out) {
+  out = p[0] * a.x + p[1] * a.y + p[2] * a.z;
+  if (withTranslation) out += p[3];
+}
+#endif
+
+}  // namespace
+
 // World matrices are affine (translation, rotation, scale), so the local
-// matrix is written out directly and the parent's product skips its last row:
-// the same sums of the same products as the full 4 x 4 product, without the
-// terms that are multiplied by an exact zero.
+// matrix is written out directly and the parent's product skips its last row.
 void Transform::RefreshWorld() const {
   const glm::mat3 r = glm::mat3_cast(localRotation_);
   const glm::vec3 axes[3] = {r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z};
   if (parent_) {
     parent_->EnsureWorld();
     const glm::mat4& p = parent_->world_;
-    const glm::vec3 p0(p[0]), p1(p[1]), p2(p[2]);
-    for (int i = 0; i < 3; ++i)
-      world_[i] = glm::vec4(p0 * axes[i].x + p1 * axes[i].y + p2 * axes[i].z, 0.0f);
-    world_[3] = glm::vec4(
-        p0 * localPosition_.x + p1 * localPosition_.y + p2 * localPosition_.z + glm::vec3(p[3]),
-        1.0f);
+    for (int i = 0; i < 3; ++i) {
+      Combine(p, axes[i], false, world_[i]);
+      world_[i][3] = 0.0f;
+    }
+    Combine(p, localPosition_, true, world_[3]);
+    world_[3][3] = 1.0f;
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
