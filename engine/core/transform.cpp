@@ -22,7 +22,8 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 void Transform::MarkDirty() {
   if (dirty_) return;  // and so is everything below it
   dirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  for (Transform* c : children_)
+    if (!c->dirty_) c->MarkDirty();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
