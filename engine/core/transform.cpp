@@ -17,6 +17,23 @@ glm::quat EulerToQuat(const glm::vec3& d) {
 glm::vec3 QuatToEuler(const glm::quat& q) {
   return EulerDegreesFromQuat(q);
 }
+
+// out = p0 * a.x + p1 * a.y + p2 * a.z (+ p3), row by row in that order: the
+// sums of a full 4 x 4 product without its terms multiplied by an exact zero.
+#if defined(__SSE2__)
+void Combine(const glm::mat4& p, const glm::vec3& a, bool withTranslation, glm::vec4& out) {
+  __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&p[0][0]), _mm_set1_ps(a.x)),
+                          _mm_mul_ps(_mm_loadu_ps(&p[1][0]), _mm_set1_ps(a.y)));
+  sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(&p[2][0]), _mm_set1_ps(a.z)));
+  if (withTranslation) sum = _mm_add_ps(sum, _mm_loadu_ps(&p[3][0]));
+  _mm_storeu_ps(&out[0], sum);
+}
+#else
+void Combine(const glm::mat4& p, const glm::vec3& a, bool withTranslation, glm::vec4& out) {
+  out = p[0] * a.x + p[1] * a.y + p[2] * a.z;
+  if (withTranslation) out += p[3];
+}
+#endif
 }  // namespace
 
 void Transform::MarkDirty() {
@@ -44,27 +61,6 @@ glm::vec3 Transform::localEulerAngles() const {
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
   SetLocalRotation(EulerToQuat(d));
 }
-
-namespace {
-
-// out = p0 * a.x + p1 * a.y + p2 * a.z (+ p3), row by row in that order: the
-// sums of a full 4 x 4 product without its terms multiplied by an exact zero.
-#if defined(__SSE2__)
-void Combine(const glm::mat4& p, const glm::vec3& a, bool withTranslation, glm::vec4& out) {
-  __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&p[0][0]), _mm_set1_ps(a.x)),
-                          _mm_mul_ps(_mm_loadu_ps(&p[1][0]), _mm_set1_ps(a.y)));
-  sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(&p[2][0]), _mm_set1_ps(a.z)));
-  if (withTranslation) sum = _mm_add_ps(sum, _mm_loadu_ps(&p[3][0]));
-  _mm_storeu_ps(&out[0], sum);
-}
-#else
-void Combine(const glm::mat4& p, const glm::vec3& a, bool withTranslation, glm::vec4& out) {
-  out = p[0] * a.x + p[1] * a.y + p[2] * a.z;
-  if (withTranslation) out += p[3];
-}
-#endif
-
-}  // namespace
 
 // World matrices are affine (translation, rotation, scale), so the local
 // matrix is written out directly and the parent's product skips its last row.
