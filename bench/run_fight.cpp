@@ -210,11 +210,16 @@ void BM_RunFightFrame(benchmark::State& state) {
   state.counters["enemies"] = static_cast<double>(level.crowd->listWaitingEnemies.size());
   state.counters["shooting"] = shooting;
   state.counters["bullets_in_flight"] = bullets / static_cast<double>(state.iterations());
+  // Time of one frame divided by the crowd size.
+  state.counters["per_member"] = benchmark::Counter(
+      static_cast<double>(members),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RunFightFrame)
     ->Args({500, 300})
     ->Args({1000, 300})
     ->Args({2000, 300})
+    ->Args({5000, 300})
     ->Unit(benchmark::kMicrosecond);
 
 // A whole fight with the shipped tuning (enemies of hp 3 charging, members

@@ -1,6 +1,9 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
@@ -14,12 +17,30 @@ glm::quat EulerToQuat(const glm::vec3& d) {
 glm::vec3 QuatToEuler(const glm::quat& q) {
   return EulerDegreesFromQuat(q);
 }
+
+// out = p0 * a.x + p1 * a.y + p2 * a.z (+ p3), row by row in that order: the
+// sums of a full 4 x 4 product without its terms multiplied by an exact zero.
+#if defined(__SSE2__)
+void Combine(const glm::mat4& p, const glm::vec3& a, bool withTranslation, glm::vec4& out) {
+  __m128 sum = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&p[0][0]), _mm_set1_ps(a.x)),
+                          _mm_mul_ps(_mm_loadu_ps(&p[1][0]), _mm_set1_ps(a.y)));
+  sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(&p[2][0]), _mm_set1_ps(a.z)));
+  if (withTranslation) sum = _mm_add_ps(sum, _mm_loadu_ps(&p[3][0]));
+  _mm_storeu_ps(&out[0], sum);
+}
+#else
+void Combine(const glm::mat4& p, const glm::vec3& a, bool withTranslation, glm::vec4& out) {
+  out = p[0] * a.x + p[1] * a.y + p[2] * a.z;
+  if (withTranslation) out += p[3];
+}
+#endif
 }  // namespace
 
 void Transform::MarkDirty() {
+  if (dirty_) return;  // and so is everything below it
   dirty_ = true;
-  ++version_;
-  for (Transform* c : children_) c->MarkDirty();
+  for (Transform* c : children_)
+    if (!c->dirty_) c->MarkDirty();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -41,40 +62,30 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) {
   SetLocalRotation(EulerToQuat(d));
 }
 
+// World matrices are affine (translation, rotation, scale), so the local
+// matrix is written out directly and the parent's product skips its last row.
 void Transform::RefreshWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const glm::vec3 axes[3] = {r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z};
   if (parent_) {
     parent_->EnsureWorld();
-    world_ = parent_->world_ * local;
+    const glm::mat4& p = parent_->world_;
+    for (int i = 0; i < 3; ++i) {
+      Combine(p, axes[i], false, world_[i]);
+      world_[i][3] = 0.0f;
+    }
+    Combine(p, localPosition_, true, world_[3]);
+    world_[3][3] = 1.0f;
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
   } else {
-    world_ = local;
+    for (int i = 0; i < 3; ++i) world_[i] = glm::vec4(axes[i], 0.0f);
+    world_[3] = glm::vec4(localPosition_, 1.0f);
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
   dirty_ = false;
-}
-
-const glm::mat4& Transform::localToWorldMatrix() const {
-  EnsureWorld();
-  return world_;
-}
-
-glm::vec3 Transform::position() const {
-  EnsureWorld();
-  return glm::vec3(world_[3]);
-}
-
-glm::quat Transform::rotation() const {
-  EnsureWorld();
-  return worldRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-  EnsureWorld();
-  return worldScale_;
+  ++version_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
@@ -201,10 +212,6 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
   for (const Transform* t = this; t; t = t->parent_)
     if (t == ancestor) return true;
   return false;
-}
-
-uint64_t Transform::version() const {
-  return version_;
 }
 
 }  // namespace tov

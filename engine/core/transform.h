@@ -28,9 +28,18 @@ class Transform {
   glm::vec3 localEulerAngles() const;  // degrees
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
-  glm::vec3 position() const;
-  glm::quat rotation() const;
-  glm::vec3 lossyScale() const;
+  glm::vec3 position() const {
+    EnsureWorld();
+    return glm::vec3(world_[3]);
+  }
+  glm::quat rotation() const {
+    EnsureWorld();
+    return worldRotation_;
+  }
+  glm::vec3 lossyScale() const {
+    EnsureWorld();
+    return worldScale_;
+  }
   void SetPosition(const glm::vec3& p);
   void SetRotation(const glm::quat& q);
   glm::vec3 eulerAngles() const;  // degrees
@@ -44,7 +53,10 @@ class Transform {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-  const glm::mat4& localToWorldMatrix() const;
+  const glm::mat4& localToWorldMatrix() const {
+    EnsureWorld();
+    return world_;
+  }
   glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -66,8 +78,13 @@ class Transform {
   Transform* root();
   bool IsChildOf(const Transform* ancestor) const;
 
-  // Bumped on every change of this transform or an ancestor; lets systems skip unchanged ones.
-  uint64_t version() const;
+  // Differs from the value last read after any change of this transform or
+  // an ancestor; lets systems skip unchanged ones. Reading it brings the
+  // world pose up to date (the number moves on when the pose is recomputed).
+  uint64_t version() const {
+    EnsureWorld();
+    return version_;
+  }
 
  private:
   friend class GameObject;
@@ -75,22 +92,28 @@ class Transform {
   void MarkDirty();
   void DetachFromParent();
 
-  GameObject* owner_;
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  glm::vec3 localPosition_{0.0f};
-  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale_{1.0f};
   void EnsureWorld() const {
     if (dirty_) RefreshWorld();
   }
   void RefreshWorld() const;
 
+  // Fields in the order the per-step passes read them (dirty flag, version,
+  // parent chain, then the world pose), so that those passes touch as few
+  // cache lines per transform as they can.
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  // A dirty transform has a dirty subtree: a refresh brings the ancestors up
+  // to date first, so a clean transform never sits below a dirty one. That
+  // lets MarkDirty stop at the first transform that is dirty already.
+  mutable bool dirty_ = true;
+  mutable uint64_t version_ = 0;
+  std::vector<Transform*> children_;
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
   mutable glm::vec3 worldScale_{1.0f};
-  mutable bool dirty_ = true;
-  uint64_t version_ = 1;
 };
 
 }  // namespace tov

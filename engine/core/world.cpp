@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <typeinfo>
 
@@ -95,6 +96,20 @@ void World::LogHookException(Component* c, const char* hook, const char* what) {
 
 void World::AddSystem(std::unique_ptr<EngineSystem> s) {
   systems_.push_back(std::move(s));
+}
+
+size_t World::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+void World::CacheSystem(size_t slot, EngineSystem* system) const {
+  if (systemCacheFor_ != systems_.size()) {
+    systemCache_.assign(systemCache_.size(), CachedSystem{});
+    systemCacheFor_ = systems_.size();
+  }
+  if (slot >= systemCache_.size()) systemCache_.resize(slot + 1);
+  systemCache_[slot] = {system, true};
 }
 
 GameObject* World::NewObject(std::string name, Transform* parent, Scene* scene) {

@@ -114,11 +114,19 @@ class World {
   bool inFixedStep() const { return inFixedStep_; }
 
   // ---- systems
+  // The first system that is a T, or null. Looked up once per type and kept:
+  // bodies ask for their physics system on every position read.
   template <class T>
   T* GetSystem() const {
+    const size_t slot = SystemSlot<T>();
+    if (slot < systemCache_.size() && systemCacheFor_ == systems_.size() &&
+        systemCache_[slot].known)
+      return static_cast<T*>(systemCache_[slot].system);
+    T* found = nullptr;
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    CacheSystem(slot, found);
+    return found;
   }
   void AddSystem(std::unique_ptr<EngineSystem> system);
 
@@ -191,6 +199,15 @@ class World {
   template <class Hook>
   void Tick(TickList& list, bool Component::*wants, Hook hook, const char* name);
 
+  // Each system type asking GetSystem gets a slot in systemCache_ the first time.
+  static size_t NextSystemSlot();
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+  void CacheSystem(size_t slot, EngineSystem* system) const;
+
   static World* current_;
   World* previous_ = nullptr;
 
@@ -199,6 +216,14 @@ class World {
   std::unique_ptr<Scene> dontDestroy_;
   Scene* activeScene_ = nullptr;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // GetSystem's answers by type slot, valid while systems_ has the size they
+  // were taken at (systems are only ever added, or all dropped at the end).
+  struct CachedSystem {
+    EngineSystem* system = nullptr;
+    bool known = false;
+  };
+  mutable std::vector<CachedSystem> systemCache_;
+  mutable size_t systemCacheFor_ = 0;
 
   TickList updates_{{}, &Component::updateSlot_};
   TickList fixedUpdates_{{}, &Component::fixedSlot_};
