@@ -56,10 +56,33 @@ void Button(Transform* parent, const std::string& colour, glm::vec2 anchor, glm:
   const float iconX = caption.empty() ? 0.0f : -size.x * 0.5f + 80.0f;
   Picture(t, icon, {0.5f, 0.5f}, {84, 84}, {iconX, 8});
   if (!caption.empty())
-    Label(t, caption, {0.5f, 0.5f}, {size.x - 150.0f, 80}, {40, 10}, 60, glm::vec4(1.0f));
+    Label(t, caption, {0.5f, 0.5f}, {size.x - 150.0f, 80}, {40, 10},
+          std::min(60.0f, size.y * 0.42f), glm::vec4(1.0f));
 }
 
-// Every picture with its name, and a reward panel with buttons of each colour.
+// Counters in small sliced panels and wide buttons of every colour: the
+// frames stretched to several sizes. Needs about 500 units of height.
+void BuildStrip(Transform* root, float y) {
+  const char* icons[] = {"coin", "gem", "heart"};
+  const char* counts[] = {"1250", "35", "5"};
+  for (int i = 0; i < 3; ++i) {
+    Image* pill = Picture(root, "panel", {0.5f, 0.5f}, {300, 110}, {-330.0f + 330.0f * i, y + 170},
+                          Image::Type::Sliced);
+    Picture(pill->transform(), icons[i], {0.0f, 0.5f}, {80, 80}, {58, 4});
+    Label(pill->transform(), counts[i], {0.5f, 0.5f}, {170, 70}, {30, 4}, 52, kInk);
+  }
+  Button(root, "green", {0.5f, 0.5f}, {480, 140}, {-255, y}, "play", "Play");
+  Button(root, "blue", {0.5f, 0.5f}, {480, 140}, {255, y}, "gift", "Gifts");
+  const char* colours[] = {"orange", "red", "grey"};
+  const char* glyphs[] = {"wheel", "retry", "home"};
+  const char* captions[] = {"Spin", "Retry", "Home"};
+  for (int i = 0; i < 3; ++i)
+    Button(root, colours[i], {0.5f, 0.5f}, {320, 120}, {-340.0f + 340.0f * i, y - 165}, glyphs[i],
+           captions[i]);
+}
+
+// Every picture with its name, and a reward panel with buttons of each
+// colour; on screens tall enough, a strip of counters and wide buttons too.
 void BuildSheet(World& world, int width, int height) {
   Canvas* canvas = MakeCanvas(world, width, height);
   Transform* root = canvas->transform();
@@ -94,6 +117,10 @@ void BuildSheet(World& world, int width, int height) {
   const char* icons[] = {"home", "retry", "skip", "lock"};
   for (int b = 0; b < 4; ++b)
     Button(p, colours[b], {0.5f, 0.0f}, {150, 130}, {-270.0f + 180.0f * b, 88}, icons[b], "");
+  const float unitsTall = static_cast<float>(height) * 1080.0f / static_cast<float>(width);
+  // Midway between the pictures (800 units from the top) and the panel
+  // (610 from the bottom), whatever the height.
+  if (unitsTall >= 1900.0f) BuildStrip(root, -95.0f);
 }
 
 // Puts back the GL context that was current (the GL tests share another).
