@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -188,18 +189,15 @@ SpriteArt PlaceholderSprite(std::string name, glm::vec2 size, float scale) {
 SpriteArt LoadSvgSprite(const std::filesystem::path& file, std::string name, float scale) {
   scale = SaneScale(scale);
   std::string text, why;
-  if (!ReadText(file, text, why)) {
-    Fault(file, why);
-    return PlaceholderSprite(std::move(name), kPlaceholderSize, scale);
-  }
   glm::vec4 border;
-  if (!SliceBorders(text, border, why)) {
+  if (!ReadText(file, text, why) || !SliceBorders(text, border, why)) {
     Fault(file, why);
     return PlaceholderSprite(std::move(name), kPlaceholderSize, scale);
   }
   GError* error = nullptr;
-  RsvgHandle* handle =
-      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
+  std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> handle(
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error),
+      &g_object_unref);
   if (handle == nullptr) {
     Fault(file, std::string("not readable SVG: ") + (error ? error->message : "unknown reason"));
     if (error) g_error_free(error);
@@ -207,28 +205,27 @@ SpriteArt LoadSvgSprite(const std::filesystem::path& file, std::string name, flo
   }
   SpriteArt art;
   art.name = std::move(name);
-  const int w =
-      IntrinsicSize(handle, art.size) ? static_cast<int>(std::lround(art.size.x * scale)) : 0;
-  const int h = static_cast<int>(std::lround(art.size.y * scale));
-  if (art.size.x <= 0.0f || art.size.y <= 0.0f) {
-    why = "has neither a width and height nor a viewBox";
-  } else if (w < 1 || h < 1 || w > kMaxPixels || h > kMaxPixels) {
-    why = "drawn at " + std::to_string(w) + " x " + std::to_string(h) + " pixels, outside 1 to " +
-          std::to_string(kMaxPixels);
-  } else if (border.x + border.z > art.size.x || border.y + border.w > art.size.y) {
-    why = "its data-slice borders are larger than the picture";
-  } else if (Rasterise(handle, w, h, art.pixels, why)) {
-    art.border = border;
-    g_object_unref(handle);
-    return art;
+  if (!IntrinsicSize(handle.get(), art.size)) {
+    Fault(file, "has neither a width and height nor a viewBox");
+    return PlaceholderSprite(std::move(art.name), kPlaceholderSize, scale);
   }
-  g_object_unref(handle);
-  Fault(file, why);
-  const glm::vec2 size =
-      art.size.x > 0.0f && art.size.y > 0.0f && w <= kMaxPixels && h <= kMaxPixels
-          ? art.size
-          : kPlaceholderSize;
-  return PlaceholderSprite(std::move(art.name), size, scale);
+  const int w = static_cast<int>(std::lround(art.size.x * scale));
+  const int h = static_cast<int>(std::lround(art.size.y * scale));
+  if (w < 1 || h < 1 || w > kMaxPixels || h > kMaxPixels) {
+    Fault(file, "drawn at " + std::to_string(w) + " x " + std::to_string(h) +
+                    " pixels, outside 1 to " + std::to_string(kMaxPixels));
+    return PlaceholderSprite(std::move(art.name), kPlaceholderSize, scale);
+  }
+  if (border.x + border.z > art.size.x || border.y + border.w > art.size.y)
+    why = "its data-slice borders are larger than the picture";
+  else if (Rasterise(handle.get(), w, h, art.pixels, why))
+    why.clear();
+  if (!why.empty()) {
+    Fault(file, why);
+    return PlaceholderSprite(std::move(art.name), art.size, scale);
+  }
+  art.border = border;
+  return art;
 }
 
 std::vector<SpriteArt> SvgSpriteSource::Load(float scale) {
