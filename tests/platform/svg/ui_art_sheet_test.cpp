@@ -132,8 +132,22 @@ struct KeepContext {
   }
 };
 
-bool Opaque(const render::Image& im, int x, int y) {
-  return im.At(x, y)[3] > 0;
+// Shares of the picture that are sky and that are the placeholder's magenta.
+struct Coverage {
+  float sky = 0.0f, magenta = 0.0f;
+};
+Coverage Measure(const render::Image& im) {
+  size_t sky = 0, magenta = 0;
+  const glm::ivec3 skyRgb(glm::vec3(kSky) * 255.0f + 0.5f);
+  for (int y = 0; y < im.height; ++y)
+    for (int x = 0; x < im.width; ++x) {
+      const uint8_t* p = im.At(x, y);
+      const glm::ivec3 rgb(p[0], p[1], p[2]);
+      sky += glm::all(glm::lessThanEqual(glm::abs(rgb - skyRgb), glm::ivec3(2)));
+      magenta += p[0] > 240 && p[1] < 20 && p[2] > 240;
+    }
+  const float n = static_cast<float>(im.width) * static_cast<float>(im.height);
+  return {static_cast<float>(sky) / n, static_cast<float>(magenta) / n};
 }
 
 TEST(UiArtSheet, EveryPictureAndASlicedPanelDrawAtPhoneAndTabletSizes) {
@@ -158,7 +172,12 @@ TEST(UiArtSheet, EveryPictureAndASlicedPanelDrawAtPhoneAndTabletSizes) {
     std::string error;
     ASSERT_TRUE(sdl::WritePng(path, image, error)) << error;
     std::cout << "UI art sheet: " << path << "\n";
-    ASSERT_TRUE(Opaque(image, 0, 0));
+    // Every picture is drawn (no placeholder shows) and the pictures and the
+    // panel cover a good part of the sky.
+    const Coverage c = Measure(image);
+    EXPECT_EQ(c.magenta, 0.0f);
+    EXPECT_GT(c.sky, 0.25f);
+    EXPECT_LT(c.sky, 0.8f);
   }
 }
 
