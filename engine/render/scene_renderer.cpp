@@ -141,6 +141,13 @@ void SceneRenderer::BuildUi(World& world, int width, int height, render::UiList&
       const SpriteId sprite = image->spriteId();
       render::UiItem& it = sprite != 0 ? ui.Image(rect, sprite, colour) : ui.Panel(rect, colour);
       if (image->preserveAspect && sprite != 0) it.rect = FitAspect(rect, image->spriteSize());
+      if (image->type == Image::Type::Sliced && sprite != 0) {
+        const Canvas* canvas = image->canvas();
+        const float units = canvas ? canvas->effectiveScaleFactor() : 1.0f;
+        const Image::SliceBorders slices = image->sliceBorders(units * glm::vec2(map.sx, map.sy));
+        it.sliceBorder = slices.screen;
+        it.sliceUv = slices.uv;
+      }
       if (image->type == Image::Type::Filled) {
         it.fill = ToRenderFill(image->fillMethod);
         it.fillAmount = image->fillAmount();

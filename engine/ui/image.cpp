@@ -18,6 +18,18 @@ glm::vec2 Image::spriteSize() const {
   return s ? s->size : glm::vec2(0.0f);
 }
 
+Image::SliceBorders Image::sliceBorders(glm::vec2 pixelsPerUnit) const {
+  SliceBorders out;
+  if (type != Type::Sliced || sprite.empty()) return out;
+  const SpriteInfo* s = SpriteTable::Get().Find(sprite);
+  if (s == nullptr || s->size.x <= 0.0f || s->size.y <= 0.0f || s->border == glm::vec4(0.0f))
+    return out;
+  out.screen =
+      s->border * glm::vec4(pixelsPerUnit.x, pixelsPerUnit.y, pixelsPerUnit.x, pixelsPerUnit.y);
+  out.uv = s->border / glm::vec4(s->size.x, s->size.y, s->size.x, s->size.y);
+  return out;
+}
+
 bool Image::SetNativeSize() {
   const SpriteInfo* s = sprite.empty() ? nullptr : SpriteTable::Get().Find(sprite);
   if (!s) {

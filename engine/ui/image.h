@@ -10,7 +10,9 @@ namespace tov {
 // given by fillAmount: Horizontal grows from the left (origin 0) or right
 // (1); Vertical from the bottom (0) or top (1); Radial360 sweeps round the
 // centre starting at the bottom (0), right (1), top (2) or left (3),
-// clockwise unless fillClockwise is false.
+// clockwise unless fillClockwise is false. A Sliced image keeps its
+// sprite's nine-slice borders (SpriteInfo::border) at their size in canvas
+// units and stretches only the edges and the middle.
 class Image : public Graphic {
  public:
   enum class Type { Simple, Sliced, Tiled, Filled };
@@ -38,6 +40,16 @@ class Image : public Graphic {
   // change, without a known sprite.
   bool SetNativeSize();
   void SetNativeSizeForData() { SetNativeSize(); }
+
+  // Where a Sliced image is cut: the sprite's borders on screen (left, top,
+  // right, bottom) for a canvas that draws one unit as `pixelsPerUnit`
+  // (x, y) screen pixels, and the same borders as fractions of the texture.
+  // All zero unless the image is Sliced and its sprite has borders.
+  struct SliceBorders {
+    glm::vec4 screen{0.0f};
+    glm::vec4 uv{0.0f};
+  };
+  SliceBorders sliceBorders(glm::vec2 pixelsPerUnit) const;
 
   glm::vec2 preferredSize() const override { return spriteSize(); }
 

@@ -15,6 +15,9 @@ struct SpriteInfo {
   SpriteId id = 0;
   std::string name;
   glm::vec2 size{0.0f};  // pixels of the picture
+  // Nine-slice borders in the picture's pixels (left, top, right, bottom):
+  // the parts a Sliced image keeps at their size. All zero: no slicing.
+  glm::vec4 border{0.0f};
 };
 
 // Names, ids and pixel sizes of the UI's sprites. The content loader fills
@@ -27,6 +30,10 @@ class SpriteTable {
   // Adds or updates a sprite and returns its id (stable per name).
   // A negative or non-finite size is refused with a log line (id 0).
   SpriteId Register(std::string_view name, glm::vec2 size);
+  // The same with nine-slice borders; borders that are negative or wider
+  // (taller) together than the picture are refused with a log line and the
+  // sprite is kept without slicing.
+  SpriteId Register(std::string_view name, glm::vec2 size, glm::vec4 border);
   const SpriteInfo* Find(std::string_view name) const;
   const SpriteInfo* Find(SpriteId id) const;
   SpriteId IdOf(std::string_view name) const;  // 0 when unknown

@@ -40,6 +40,8 @@ class GlRenderer {
   bool SetSprite(render::SpriteId id, const render::Image& image) {
     return sprites_.Set(id, image);
   }
+  // The UI's pictures from a source, under the sprite table's ids.
+  int LoadSprites(SpriteSource& source, float scale) { return sprites_.Load(source, scale); }
   // Sprites that texts show for <sprite=n>: entry n.
   void SetInlineSprites(std::vector<render::SpriteId> sprites) {
     inlineSprites_ = std::move(sprites);

@@ -50,6 +50,11 @@ bool SpriteStore::Set(render::SpriteId id, const render::Image& image) {
   return true;
 }
 
+int SpriteStore::Load(SpriteSource& source, float scale) {
+  return RegisterSprites(source.Load(scale),
+                         [this](SpriteId id, const render::Image& image) { Set(id, image); });
+}
+
 GLuint SpriteStore::Texture(render::SpriteId id) const {
   if (id == render::kNoSprite || id > textures_.size() || textures_[id - 1] == 0) return white_;
   return textures_[id - 1];

@@ -3,6 +3,7 @@
 
 #include "engine/render/image.h"
 #include "engine/render/ui_list.h"
+#include "engine/ui/sprite_source.h"
 #include "platform/gl/gl_api.h"
 
 namespace tov::gl {
@@ -22,6 +23,10 @@ class SpriteStore {
   // Puts the image under a chosen id (the engine's sprite table numbering),
   // replacing what was there. False for id 0 or a bad image.
   bool Set(render::SpriteId id, const render::Image& image);
+  // Draws every picture of the source at `scale`, registers it in the
+  // engine's sprite table and uploads it under the table's id. Returns how
+  // many were loaded (placeholders included).
+  int Load(SpriteSource& source, float scale);
   // The white texture for unknown ids.
   GLuint Texture(render::SpriteId id) const;
 

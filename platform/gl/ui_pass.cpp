@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/ui/nine_slice.h"
 #include "platform/gl/glyph_shading.h"
 
 namespace tov::gl {
@@ -214,19 +215,12 @@ void UiPass::AddShape(const render::UiItem& item, const glm::vec4& clip,
             -1);
     return;
   }
-  // Nine slices; borders shrink evenly when the rectangle is smaller than them.
-  const float sx = std::min(1.0f, r.width / std::max(b.x + b.z, 1e-3f));
-  const float sy = std::min(1.0f, r.height / std::max(b.y + b.w, 1e-3f));
-  const float xs[4] = {r.x, r.x + b.x * sx, r.x + r.width - b.z * sx, r.x + r.width};
-  const float ys[4] = {r.y, r.y + b.y * sy, r.y + r.height - b.w * sy, r.y + r.height};
-  const glm::vec4 su = item.sliceUv;
-  const float us[4] = {uv.x, uv.x + su.x, uv.z - su.z, uv.z};
-  const float vs[4] = {uv.y, uv.y + su.y, uv.w - su.w, uv.w};
+  const NineSliceGrid g = MakeNineSlice({r.x, r.y, r.width, r.height}, b, uv, item.sliceUv);
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i)
-      if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-        AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, v,
-                texture, -1);
+      if (g.xs[i + 1] > g.xs[i] && g.ys[j + 1] > g.ys[j])
+        AddQuad({g.xs[i], g.ys[j]}, {g.xs[i + 1], g.ys[j + 1]}, {g.us[i], g.vs[j]},
+                {g.us[i + 1], g.vs[j + 1]}, v, texture, -1);
 }
 
 void UiPass::AddText(const render::UiItem& item, const glm::vec4& clip, TextSource& text,

@@ -1,14 +1,18 @@
 #include "platform/sdl/render_context.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/scene/resources.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/offscreen_target.h"
+#include "platform/svg/svg_sprite_source.h"
 
 namespace tov::sdl {
 namespace {
 constexpr float kLowDetailBelowPixels = 110.0f;
+constexpr glm::vec2 kUiReference{1080.0f, 1920.0f};  // the UI canvases' reference resolution
 }  // namespace
 
 std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options,
@@ -38,7 +42,20 @@ std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options,
     const TextLayout layout = text->LayoutText(t.text, style);
     return glm::vec2(layout.width, layout.height);
   });
+  c->LoadUiArt(options.width, options.height);
   return c;
+}
+
+int RenderContext::LoadUiArt(int width, int height) {
+  // The art is drawn for the canvas's reference resolution; a screen larger
+  // in either direction gets it drawn larger, whichever way the canvas
+  // matches (mipmaps keep it clean when drawn smaller).
+  const glm::vec2 reference = kUiReference;
+  const float scale = std::max(
+      {1.0f, static_cast<float>(width) / reference.x, static_cast<float>(height) / reference.y});
+  window_->MakeCurrent();
+  svg::SvgSpriteSource source(Resources::ContentRoot() / "ui");
+  return renderer_->LoadSprites(source, scale);
 }
 
 RenderContext::~RenderContext() {

@@ -35,6 +35,12 @@ class RenderContext {
   SceneRenderer& Scene() { return scene_; }
   TextSystem& Text() { return *text_; }
 
+  // Draws the UI's vector art (every .svg under content/ui) sharp enough for
+  // a screen of width × height pixels and loads it into the sprite table
+  // and the renderer. Open does this for the window's size; call it again
+  // when the screen grows. Returns how many pictures were loaded.
+  int LoadUiArt(int width, int height);
+
   // Draws the world's cameras and UI into the bound framebuffer.
   void Draw(World& world, int width, int height);
   // Draws into an offscreen target of that size and reads the picture back
