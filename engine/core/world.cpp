@@ -29,6 +29,12 @@ std::vector<World*>& RunningWorlds() {
   return v;
 }
 
+[[maybe_unused]] bool AnyWorldInStep(const std::vector<World*>& running, const World* except) {
+  for (const World* w : running)
+    if (w != except && w->inFrame()) return true;
+  return false;
+}
+
 // Routine handles are unique across worlds, so a handle kept from one world
 // can never stop another world's routine.
 uint64_t gNextRoutineId = 1;
@@ -99,14 +105,6 @@ World::FrameScope::~FrameScope() {
   if (it != running.rend()) running.erase(std::next(it).base());
   RefreshCurrent();
 }
-
-namespace {
-[[maybe_unused]] bool AnyWorldInStep(const std::vector<World*>& running, World* except) {
-  for (World* w : running)
-    if (w != except && w->inFrame()) return true;
-  return false;
-}
-}  // namespace
 
 World::World() {
   TOV_INVARIANT(!AnyWorldInStep(RunningWorlds(), nullptr),
@@ -479,6 +477,10 @@ void World::Step(float realDt) {
                 "would be current; step worlds one after the other from the main loop");
   FrameScope scope(this);
   inStep_ = true;
+  struct EndOfStep {
+    bool& inStep;
+    ~EndOfStep() { inStep = false; }
+  } endOfStep{inStep_};
   if (!(realDt >= 0)) realDt = 0;  // also rejects NaN
   unscaledDeltaTime_ = realDt;
   unscaledTime_ += realDt;
@@ -513,7 +515,6 @@ void World::Step(float realDt) {
   for (auto& s : systems_) s->EndOfFrame(*this);
   ProcessDestroys();
   ++frameCount_;
-  inStep_ = false;
 }
 
 void World::StepFrames(int frames, float dt) {

@@ -125,12 +125,13 @@ TEST_F(LifecycleTest, DestroyedBeforeItsFirstFrameNeverStarts) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     GameObject* parent = world.CreateGameObject("parent");
+    Ref<GameObject> parentRef(parent);
     auto* t = world.CreateGameObject("child", parent->transform())->AddComponent<Tracer>();
     trace.clear();
     k.destroy(world, parent, t);
     world.Step(0.02f);
     EXPECT_EQ(trace, (std::vector<std::string>{"t:OnDisable", "t:OnDestroy"}));
-    world.Destroy(parent);
+    world.Destroy(parentRef.get());  // what is left of the case
     world.Step(0.02f);
   }
 }
