@@ -11,28 +11,14 @@
 namespace tov {
 
 World* World::current_ = nullptr;
+World* World::newestLive_ = nullptr;
+World* World::innermostRunning_ = nullptr;
+int World::worldsInStep_ = 0;
 
 namespace {
 std::vector<EngineSystemFactory>& Factories() {
   static std::vector<EngineSystemFactory> f;
   return f;
-}
-
-// Live worlds in construction order.
-std::vector<World*>& LiveWorlds() {
-  static std::vector<World*> v;
-  return v;
-}
-// Worlds whose frame or teardown is running, innermost last.
-std::vector<World*>& RunningWorlds() {
-  static std::vector<World*> v;
-  return v;
-}
-
-[[maybe_unused]] bool AnyWorldInStep(const std::vector<World*>& running, const World* except) {
-  for (const World* w : running)
-    if (w != except && w->inFrame()) return true;
-  return false;
 }
 
 // Routine handles are unique across worlds, so a handle kept from one world
@@ -89,28 +75,35 @@ void World::TickList::Compact() {
 // ---------------------------------------------------------------- lifetime
 
 void World::RefreshCurrent() {
-  const auto& running = RunningWorlds();
-  const auto& live = LiveWorlds();
-  current_ = !running.empty() ? running.back() : live.empty() ? nullptr : live.back();
+  current_ = innermostRunning_ ? innermostRunning_ : newestLive_;
 }
 
-World::FrameScope::FrameScope(World* w) : world_(w) {
-  RunningWorlds().push_back(w);
-  RefreshCurrent();
+World::FrameScope::FrameScope(World* w, bool stepping)
+    : world_(w), outer_(innermostRunning_), stepping_(stepping) {
+  innermostRunning_ = w;
+  current_ = w;
+  if (stepping_) {
+    w->inStep_ = true;
+    ++worldsInStep_;
+  }
 }
 
 World::FrameScope::~FrameScope() {
-  auto& running = RunningWorlds();
-  auto it = std::find(running.rbegin(), running.rend(), world_);
-  if (it != running.rend()) running.erase(std::next(it).base());
+  if (stepping_) {
+    world_->inStep_ = false;
+    --worldsInStep_;
+  }
+  innermostRunning_ = outer_;
   RefreshCurrent();
 }
 
 World::World() {
-  TOV_INVARIANT(!AnyWorldInStep(RunningWorlds(), nullptr),
+  TOV_INVARIANT(worldsInStep_ == 0,
                 "a World was created inside another World's frame (from a hook or routine); "
                 "create worlds outside World::Step, from the main loop");
-  LiveWorlds().push_back(this);
+  olderLive_ = newestLive_;
+  if (newestLive_) newestLive_->newerLive_ = this;
+  newestLive_ = this;
   RefreshCurrent();
   dontDestroy_ = std::make_unique<Scene>("DontDestroyOnLoad");
   activeScene_ = CreateScene("Main");
@@ -123,7 +116,7 @@ World::~World() {
                 "delete it after World::Step returns");
   {
     // Hooks run during teardown reach this world, even when a newer one is current.
-    FrameScope scope(this);
+    FrameScope scope(this, false);
     tearingDown_ = true;
     // Objects die first (their OnDisable/OnDestroy may still reach systems), then systems.
     for (auto& st : routines_)
@@ -139,8 +132,12 @@ World::~World() {
     objects_.clear();
     systems_.clear();
   }
-  std::erase(LiveWorlds(), this);
-  std::erase(RunningWorlds(), this);  // only after a broken invariant above
+  if (olderLive_) olderLive_->newerLive_ = newerLive_;
+  if (newerLive_)
+    newerLive_->olderLive_ = olderLive_;
+  else
+    newestLive_ = olderLive_;
+  if (innermostRunning_ == this) innermostRunning_ = nullptr;  // only after a broken invariant
   RefreshCurrent();
 }
 
@@ -472,15 +469,10 @@ void World::Step(float realDt) {
                 "World::Step was called from inside the same world's frame (a hook or routine), "
                 "which would walk the tick lists while they are being walked; let the frame "
                 "finish and step again from the main loop");
-  TOV_INVARIANT(!AnyWorldInStep(RunningWorlds(), this),
+  TOV_INVARIANT(worldsInStep_ == 0,
                 "World::Step of one world ran inside another world's frame, so two worlds "
                 "would be current; step worlds one after the other from the main loop");
-  FrameScope scope(this);
-  inStep_ = true;
-  struct EndOfStep {
-    bool& inStep;
-    ~EndOfStep() { inStep = false; }
-  } endOfStep{inStep_};
+  FrameScope scope(this, true);
   if (!(realDt >= 0)) realDt = 0;  // also rejects NaN
   unscaledDeltaTime_ = realDt;
   unscaledTime_ += realDt;
@@ -531,7 +523,7 @@ bool World::StepUntil(const std::function<bool()>& pred, float maxSeconds, float
 }
 
 void World::SetApplicationPaused(bool paused) {
-  FrameScope scope(this);
+  FrameScope scope(this, false);
   std::vector<Ref<Component>> all;
   for (auto& go : objects_)
     if (go && !go->destroyed_ && go->activeInHierarchy_)

@@ -115,8 +115,6 @@ class World {
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   bool inFixedStep() const { return inFixedStep_; }
-  // True while Step runs (hooks, routines and systems of this world's frame).
-  bool inFrame() const { return inStep_; }
 
   // ---- systems
   template <class T>
@@ -174,15 +172,18 @@ class World {
 
   // Marks this world as the one whose frame or teardown runs, for as long as
   // the scope lives, so hooks reach their own world through Current().
+  // Scopes nest (a hook may delete another world); each restores the outer one.
   class FrameScope {
    public:
-    explicit FrameScope(World* w);
+    FrameScope(World* w, bool stepping);
     ~FrameScope();
     FrameScope(const FrameScope&) = delete;
     FrameScope& operator=(const FrameScope&) = delete;
 
    private:
     World* world_;
+    World* outer_;
+    bool stepping_;
   };
 
   static void RefreshCurrent();
@@ -211,7 +212,14 @@ class World {
   template <class Hook>
   void Tick(TickList& list, bool Component::*wants, Hook hook, const char* name);
 
+  // current_ is innermostRunning_ if set, else newestLive_. Live worlds form
+  // a list in construction order, so any of them can go first.
   static World* current_;
+  static World* newestLive_;
+  static World* innermostRunning_;
+  static int worldsInStep_;
+  World* olderLive_ = nullptr;
+  World* newerLive_ = nullptr;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Scene>> scenes_;
