@@ -32,39 +32,44 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
                (gameObject_ ? gameObject_->name : std::string("?")) + "'");
     return {};
   }
+  if (!IsAlive() || gameObject_->beingDestroyed()) {
+    Log::Error("a routine cannot start on '" + gameObject_->name +
+               "': it is being destroyed; start it on an object that stays");
+    return {};
+  }
   return gameObject_->world().StartRoutine(this, std::move(routine), std::move(name));
 }
 
 void Component::StopCoroutine(RoutineHandle h) {
-  World::Current().StopRoutine(h);
+  OwnWorld().StopRoutine(h);
 }
 void Component::StopCoroutine(std::string_view name) {
-  World::Current().StopRoutines(this, name);
+  OwnWorld().StopRoutines(this, name);
 }
 void Component::StopAllCoroutines() {
-  World::Current().StopAllRoutines(this);
+  OwnWorld().StopAllRoutines(this);
 }
 bool Component::IsRoutineRunning(RoutineHandle h) const {
-  return World::Current().IsRoutineRunning(h);
+  return OwnWorld().IsRoutineRunning(h);
 }
 
 void Component::Invoke(std::string_view method, float delay) {
-  World::Current().AddInvoke(this, std::string(method), delay, -1.0f);
+  OwnWorld().AddInvoke(this, std::string(method), delay, -1.0f);
 }
 void Component::InvokeRepeating(std::string_view method, float delay, float repeat) {
-  World::Current().AddInvoke(this, std::string(method), delay, repeat);
+  OwnWorld().AddInvoke(this, std::string(method), delay, repeat);
 }
 void Component::CancelInvoke() {
-  World::Current().CancelInvokes(this, {});
+  OwnWorld().CancelInvokes(this, {});
 }
 void Component::CancelInvoke(std::string_view m) {
-  if (!m.empty()) World::Current().CancelInvokes(this, m);
+  if (!m.empty()) OwnWorld().CancelInvokes(this, m);
 }
 bool Component::IsInvoking() const {
-  return World::Current().HasInvoke(this, {});
+  return OwnWorld().HasInvoke(this, {});
 }
 bool Component::IsInvoking(std::string_view m) const {
-  return World::Current().HasInvoke(this, m);
+  return OwnWorld().HasInvoke(this, m);
 }
 
 bool Component::CallMethod(std::string_view method) {
@@ -75,8 +80,14 @@ bool Component::CallMethod(std::string_view method) {
                gameObject_ ? gameObject_->name : std::string());
     return false;
   }
-  World::Current().SafeCall(this, "method", [&] { (*fn)(*this); });
+  OwnWorld().SafeCall(this, "method", [&] { (*fn)(*this); });
   return true;
+}
+
+World& Component::OwnWorld() const {
+  // A component is used only once it is on an object; before that there is
+  // no world of its own to fall back on but the current one.
+  return gameObject_ ? gameObject_->world() : World::Current();
 }
 
 std::string Component::TypeName() const {

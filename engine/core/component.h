@@ -86,6 +86,9 @@ class Component : public Object {
   friend class World;
   friend class GameObject;
 
+  // The world of this component's own object, which every operation above uses.
+  World& OwnWorld() const;
+
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -22,6 +22,14 @@ class EngineSystem {
   virtual void AfterUpdate(World&) {}
   // After LateUpdate, before destroyed objects are removed.
   virtual void EndOfFrame(World&) {}
+
+  // The world this system belongs to (set when the world takes it), for
+  // queries that come from outside the frame callbacks.
+  World* world() const { return world_; }
+
+ private:
+  friend class World;
+  World* world_ = nullptr;
 };
 
 struct EngineSystemFactory {

@@ -19,8 +19,15 @@ void GameObject::SetActive(bool active) {
   HierarchyActiveMaybeChanged(was);
 }
 
+bool GameObject::destroyPending() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (t->gameObject()->destroyRequested_) return true;
+  return false;
+}
+
 void GameObject::HierarchyActiveMaybeChanged(bool /*wasActive*/) {
-  if (building_ || destroyed_) return;
+  // During its destruction the tree stays inactive whatever its hooks set.
+  if (building_ || destroyed_ || beingDestroyed_) return;
   Transform* p = transform_.parent();
   PropagateActive(p ? p->gameObject()->activeInHierarchy_ : true);
 }
@@ -45,11 +52,44 @@ void GameObject::PropagateActive(bool parentActive) {
     if (k->parent() == &transform_) k->gameObject()->PropagateActive(activeInHierarchy_);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+bool GameObject::Attach(std::unique_ptr<Component> c) {
+  if (beingDestroyed_ || destroyed_) {
+    Log::Error("cannot add " + c->TypeName() + " to '" + name +
+                   "': the object is being destroyed; add it before calling Destroy, or to an "
+                   "object that stays",
+               name);
+    return false;
+  }
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   if (!building_ && activeInHierarchy_) world_->ComponentActivated(raw);
+  return true;
+}
+
+bool GameObject::AcceptsParent(const Transform* newParent) const {
+  if (beingDestroyed_ || destroyed_) {
+    Log::Error("cannot re-parent '" + name +
+                   "': it is being destroyed; re-parent it before calling Destroy, or let it "
+                   "go with its tree",
+               name);
+    return false;
+  }
+  if (!newParent) return true;
+  const GameObject* p = newParent->gameObject();
+  if (p->beingDestroyed_ || p->destroyed_) {
+    Log::Error("cannot put '" + name + "' under '" + p->name + "': '" + p->name +
+                   "' is being destroyed; choose a parent that stays",
+               name);
+    return false;
+  }
+  if (p->world_ != world_) {
+    Log::Error("cannot put '" + name + "' under '" + p->name +
+                   "': they belong to different worlds; Instantiate a copy in the parent's world",
+               name);
+    return false;
+  }
+  return true;
 }
 
 Component* GameObject::AddComponentByType(std::string_view typeName) {
@@ -60,8 +100,7 @@ Component* GameObject::AddComponentByType(std::string_view typeName) {
   }
   auto c = info->create();
   Component* raw = c.get();
-  Attach(std::move(c));
-  return raw;
+  return Attach(std::move(c)) ? raw : nullptr;
 }
 
 void GameObject::OnParentChanged() {

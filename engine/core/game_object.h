@@ -39,13 +39,17 @@ class GameObject : public Object {
   Scene* scene() const { return scene_; }
   World& world() const { return *world_; }
   bool destroyRequested() const { return destroyRequested_; }
+  // Destroy was called on it or an ancestor and the frame has not ended yet.
+  bool destroyPending() const;
+  // Its destruction is running (the hooks of its tree are being called): it
+  // takes no new components and cannot be re-parented.
+  bool beingDestroyed() const { return beingDestroyed_; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    Attach(std::move(c));
-    return raw;
+    return Attach(std::move(c)) ? raw : nullptr;
   }
   Component* AddComponentByType(std::string_view registeredTypeName);
 
@@ -105,7 +109,11 @@ class GameObject : public Object {
       c->gameObject()->CollectInChildren(out, includeInactive);
   }
 
-  void Attach(std::unique_ptr<Component> c);
+  // False (with an error line) when the object is being destroyed.
+  bool Attach(std::unique_ptr<Component> c);
+  // Transform::SetParent asks first; false (with an error line) for a move
+  // into, out of or inside a tree that is being destroyed, or across worlds.
+  bool AcceptsParent(const Transform* newParent) const;
   void OnParentChanged();
   void HierarchyActiveMaybeChanged(bool wasActive);
   void PropagateActive(bool parentActive);
@@ -120,6 +128,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool destroyRequested_ = false;
   bool destroyed_ = false;
+  bool beingDestroyed_ = false;
   bool building_ = false;
   size_t worldIndex_ = 0;
 };

@@ -41,9 +41,10 @@ Routine::~Routine() {
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {
   RoutineState* st = h.promise().state;
-  wait.issuedFrame = World::Current().frameCount();
-  if (wait.kind == WaitKind::GameTime) wait.until += World::Current().time();
-  if (wait.kind == WaitKind::RealTime) wait.until += World::Current().realtimeSinceStartup();
+  const World& world = st && st->world ? *st->world : World::Current();
+  wait.issuedFrame = world.frameCount();
+  if (wait.kind == WaitKind::GameTime) wait.until += world.time();
+  if (wait.kind == WaitKind::RealTime) wait.until += world.realtimeSinceStartup();
   if (st) {
     st->current = h;
     st->wait = std::move(wait);

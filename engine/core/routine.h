@@ -10,6 +10,7 @@
 namespace tov {
 
 class Component;
+class World;
 struct RoutineState;
 
 // A timed routine: a C++20 coroutine that a component runs on the frame loop.
@@ -108,6 +109,7 @@ struct RoutineState {
   uint64_t id = 0;
   std::string name;
   Component* owner = nullptr;
+  World* world = nullptr;  // the owner's world, whose clock the waits read
   Routine::Handle root;
   std::coroutine_handle<> current;
   RoutineWait wait;

@@ -133,6 +133,7 @@ void Transform::DetachFromParent() {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
+  if (!owner_->AcceptsParent(newParent)) return;
   for (Transform* t = newParent; t; t = t->parent_)
     if (t == this) return;  // would make a cycle
   glm::vec3 wp = position();

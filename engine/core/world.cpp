@@ -5,17 +5,36 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/core/invariant.h"
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 
 namespace tov {
 
 World* World::current_ = nullptr;
+World* World::newestLive_ = nullptr;
+World* World::innermostRunning_ = nullptr;
+int World::worldsInStep_ = 0;
 
 namespace {
 std::vector<EngineSystemFactory>& Factories() {
   static std::vector<EngineSystemFactory> f;
   return f;
+}
+
+// Routine handles are unique across worlds, so a handle kept from one world
+// can never stop another world's routine.
+uint64_t gNextRoutineId = 1;
+
+void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {
+  out.clear();
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    out.push_back(g);
+    for (Transform* c : g->transform()->children()) stack.push_back(c->gameObject());
+  }
 }
 }  // namespace
 
@@ -56,29 +75,71 @@ void World::TickList::Compact() {
 
 // ---------------------------------------------------------------- lifetime
 
-World::World() : previous_(current_) {
-  current_ = this;
+void World::RefreshCurrent() {
+  current_ = innermostRunning_ ? innermostRunning_ : newestLive_;
+}
+
+World::FrameScope::FrameScope(World* w, bool stepping)
+    : world_(w), outer_(innermostRunning_), stepping_(stepping) {
+  innermostRunning_ = w;
+  current_ = w;
+  if (stepping_) {
+    w->inStep_ = true;
+    ++worldsInStep_;
+  }
+}
+
+World::FrameScope::~FrameScope() {
+  if (stepping_) {
+    world_->inStep_ = false;
+    --worldsInStep_;
+  }
+  innermostRunning_ = outer_;
+  RefreshCurrent();
+}
+
+World::World() {
+  TOV_INVARIANT(worldsInStep_ == 0,
+                "a World was created inside another World's frame (from a hook or routine); "
+                "create worlds outside World::Step, from the main loop");
+  olderLive_ = newestLive_;
+  if (newestLive_) newestLive_->newerLive_ = this;
+  newestLive_ = this;
+  RefreshCurrent();
   dontDestroy_ = std::make_unique<Scene>("DontDestroyOnLoad");
   activeScene_ = CreateScene("Main");
-  for (auto& f : EngineSystemFactories()) systems_.push_back(f.create());
+  for (auto& f : EngineSystemFactories()) AddSystem(f.create());
 }
 
 World::~World() {
-  tearingDown_ = true;
-  // Objects die first (their OnDisable/OnDestroy may still reach systems), then systems.
-  for (auto& st : routines_)
-    if (st->root) st->root.destroy();
-  routines_.clear();
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* go = objects_[i].get();
-    if (go && !go->destroyed_ && !go->transform()->parent()) DestroyNow(go);
+  TOV_INVARIANT(!inStep_,
+                "a World was deleted inside its own frame (from a hook or routine); "
+                "delete it after World::Step returns");
+  {
+    // Hooks run during teardown reach this world, even when a newer one is current.
+    FrameScope scope(this, false);
+    tearingDown_ = true;
+    // Objects die first (their OnDisable/OnDestroy may still reach systems), then systems.
+    for (auto& st : routines_)
+      if (st->root) st->root.destroy();
+    routines_.clear();
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject* go = objects_[i].get();
+      if (go && !go->destroyed_ && !go->transform()->parent()) DestroyNow(go);
+    }
+    for (auto& st : routines_)
+      if (st->root) st->root.destroy();
+    routines_.clear();
+    objects_.clear();
+    systems_.clear();
   }
-  for (auto& st : routines_)
-    if (st->root) st->root.destroy();
-  routines_.clear();
-  objects_.clear();
-  systems_.clear();
-  current_ = previous_;
+  if (olderLive_) olderLive_->newerLive_ = newerLive_;
+  if (newerLive_)
+    newerLive_->olderLive_ = olderLive_;
+  else
+    newestLive_ = olderLive_;
+  if (innermostRunning_ == this) innermostRunning_ = nullptr;  // only after a broken invariant
+  RefreshCurrent();
 }
 
 World& World::Current() {
@@ -95,6 +156,7 @@ void World::LogHookException(Component* c, const char* hook, const char* what) {
 }
 
 void World::AddSystem(std::unique_ptr<EngineSystem> s) {
+  s->world_ = this;
   systems_.push_back(std::move(s));
 }
 
@@ -113,6 +175,12 @@ void World::CacheSystem(size_t slot, EngineSystem* system) const {
 }
 
 GameObject* World::NewObject(std::string name, Transform* parent, Scene* scene) {
+  if (parent && &parent->gameObject()->world() != this) {
+    Log::Error("'" + name + "' cannot be created under '" + parent->gameObject()->name +
+                   "', which belongs to another world; it is created at the scene root instead",
+               name);
+    parent = nullptr;
+  }
   auto go = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
   GameObject* raw = go.get();
   raw->worldIndex_ = objects_.size();
@@ -122,6 +190,14 @@ GameObject* World::NewObject(std::string name, Transform* parent, Scene* scene) 
     raw->transform_.parent_ = parent;
     parent->children_.push_back(&raw->transform_);
     raw->scene_ = parent->gameObject()->scene_;
+    if (parent->gameObject()->beingDestroyed_) {
+      // Created by a hook of a tree that is being destroyed: it dies with the tree.
+      raw->beingDestroyed_ = true;
+      Log::Error("'" + raw->name + "' was created under '" + parent->gameObject()->name +
+                     "' while that object is being destroyed, so it is destroyed with it; "
+                     "create it under an object that stays",
+                 raw->name);
+    }
   }
   return raw;
 }
@@ -216,6 +292,12 @@ GameObject* World::CloneForInstantiate(GameObject* original, Transform* parent,
     Log::Error("Instantiate of a null or destroyed object");
     return nullptr;
   }
+  if (parent && parent->gameObject()->beingDestroyed_) {
+    Log::Error("cannot Instantiate '" + original->name + "' under '" + parent->gameObject()->name +
+                   "': that object is being destroyed; give the copy a parent that stays",
+               parent->gameObject()->name);
+    return nullptr;
+  }
   std::vector<std::pair<GameObject*, GameObject*>> objMap;
   std::vector<std::pair<Component*, Component*>> compMap;
   GameObject* root = CloneTree(original, parent, objMap, compMap);
@@ -246,6 +328,7 @@ GameObject* World::Instantiate(GameObject* original, const glm::vec3& position,
 
 void World::Destroy(GameObject* go, float delay) {
   if (!go || !go->IsAlive() || go->destroyRequested_) return;
+  if (go->world_ != this) return go->world_->Destroy(go, delay);
   if (delay > 0) {
     delayedDestroys_.push_back({Ref<GameObject>(go), time_ + delay});
     return;
@@ -256,12 +339,14 @@ void World::Destroy(GameObject* go, float delay) {
 
 void World::Destroy(Component* c) {
   if (!c || !c->IsAlive() || c->destroyRequested_) return;
+  if (c->gameObject_->world_ != this) return c->gameObject_->world_->Destroy(c);
   c->destroyRequested_ = true;
   componentDestroyQueue_.emplace_back(c);
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
   if (!go) return;
+  if (go->world_ != this) return go->world_->DontDestroyOnLoad(go);
   GameObject* root = go->transform_.root()->gameObject();
   root->SetSceneRecursive(dontDestroy_.get());
 }
@@ -356,7 +441,10 @@ void World::RunPendingStarts() {
       Component* c = r.get();
       if (!c) continue;
       c->startQueued_ = false;
-      if (c->started_ || !c->isActiveAndEnabled() || c->destroyRequested_) continue;
+      // Destroyed before its first frame: it never starts.
+      if (c->started_ || !c->isActiveAndEnabled() || c->destroyRequested_ ||
+          c->gameObject_->destroyPending())
+        continue;
       c->started_ = true;
       SafeCall(c, "Start", [&] { c->Start(); });
     }
@@ -369,6 +457,9 @@ void World::Tick(TickList& list, bool Component::*wants, Hook hook, const char* 
   for (size_t i = 0; i < n; ++i) {
     Component* c = list.items[i];
     if (!c || !c->started_) continue;
+    TOV_INVARIANT(c->IsAlive() && c->gameObject_->world_ == this,
+                  "a released component is still on a tick list; ReleaseComponent must take "
+                  "every component off the lists before it is freed");
     SafeCall(c, name, [&] { hook(c); });
     if (!(c->*wants)) list.Remove(c);
   }
@@ -389,6 +480,14 @@ void World::RunFixedStep() {
 }
 
 void World::Step(float realDt) {
+  TOV_INVARIANT(!inStep_,
+                "World::Step was called from inside the same world's frame (a hook or routine), "
+                "which would walk the tick lists while they are being walked; let the frame "
+                "finish and step again from the main loop");
+  TOV_INVARIANT(worldsInStep_ == 0,
+                "World::Step of one world ran inside another world's frame, so two worlds "
+                "would be current; step worlds one after the other from the main loop");
+  FrameScope scope(this, true);
   if (!(realDt >= 0)) realDt = 0;  // also rejects NaN
   unscaledDeltaTime_ = realDt;
   unscaledTime_ += realDt;
@@ -439,6 +538,7 @@ bool World::StepUntil(const std::function<bool()>& pred, float maxSeconds, float
 }
 
 void World::SetApplicationPaused(bool paused) {
+  FrameScope scope(this, false);
   std::vector<Ref<Component>> all;
   for (auto& go : objects_)
     if (go && !go->destroyed_ && go->activeInHierarchy_)
@@ -452,10 +552,14 @@ void World::SetApplicationPaused(bool paused) {
 
 RoutineHandle World::StartRoutine(Component* owner, Routine routine, std::string name) {
   if (!routine.valid()) return {};
+  TOV_INVARIANT(owner && owner->IsAlive() && owner->gameObject_->world_ == this,
+                "a routine was started for a destroyed component or on another world; start it "
+                "through the component's own StartCoroutine");
   auto st = std::make_unique<RoutineState>();
-  st->id = nextRoutineId_++;
+  st->id = gNextRoutineId++;
   st->name = std::move(name);
   st->owner = owner;
+  st->world = this;
   st->root = routine.Release();
   st->root.promise().state = st.get();
   st->current = st->root;
@@ -626,6 +730,16 @@ void World::ProcessDestroys() {
   for (Scene* s : scenesToDrop_) std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });
   scenesToDrop_.clear();
   std::erase_if(pendingStarts_, [](auto& r) { return !r; });
+  DropDestroyedSlots();
+}
+
+void World::DropDestroyedSlots() {
+  // Closing up costs one pass over the table, so it waits until a quarter of
+  // the slots are empty: amortised O(1) per destroyed object.
+  if (emptySlots_ == 0 || emptySlots_ * 4 < objects_.size()) return;
+  std::erase_if(objects_, [](const auto& p) { return !p; });
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+  emptySlots_ = 0;
 }
 
 void World::ReleaseComponent(Component* c) {
@@ -654,44 +768,53 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyNow(GameObject* go) {
+  std::vector<GameObject*> order;
+  CollectSubtree(go, order);
+  // The hooks below run while these lists are walked: from here on the
+  // subtree refuses new components and re-parenting (GameObject::Attach,
+  // Transform::SetParent), and children its hooks create die with it.
+  for (GameObject* g : order) g->beingDestroyed_ = true;
   // Disable the subtree first (OnDisable), then OnDestroy children before parents.
   if (go->activeInHierarchy_ && !tearingDown_) {
     go->activeSelf_ = false;
     go->PropagateActive(false);
   }
-  std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{go};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    order.push_back(g);
-    for (Transform* c : g->transform_.children()) stack.push_back(c->gameObject());
-  }
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* g = *it;
     g->destroyed_ = true;
-    for (auto& c : g->components_) {
+    [[maybe_unused]] const size_t count = g->components_.size();
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
       if (!c->IsAlive()) continue;
       if (c->onEnableCalled_ && tearingDown_) {
         c->onEnableCalled_ = false;
-        SafeCall(c.get(), "OnDisable", [&] { c->OnDisable(); });
+        SafeCall(c, "OnDisable", [&] { c->OnDisable(); });
       }
-      if (c->awoken_) SafeCall(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
-      ReleaseComponent(c.get());
+      if (c->awoken_) SafeCall(c, "OnDestroy", [&] { c->OnDestroy(); });
+      ReleaseComponent(c);
     }
+    TOV_INVARIANT(g->components_.size() == count,
+                  "a component was added to '" + g->name +
+                      "' while it was being destroyed; GameObject::Attach must refuse it");
     g->MarkDead();
   }
+  // Children created by the hooks above are part of the tree now.
+  CollectSubtree(go, order);
+  for (GameObject* g : order)
+    if (!g->destroyed_) {
+      g->destroyed_ = true;
+      g->MarkDead();
+    }
   go->transform_.DetachFromParent();
+  if (tearingDown_) return;  // the destructor clears the table in one go
+  // Freed children before parents; the slots stay empty until DropDestroyedSlots.
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* g = *it;
-    size_t idx = g->worldIndex_;
-    if (tearingDown_) continue;  // the destructor clears the table in one go
-    std::unique_ptr<GameObject> owned = std::move(objects_[idx]);
-    if (idx + 1 != objects_.size()) {
-      objects_[idx] = std::move(objects_.back());
-      objects_[idx]->worldIndex_ = idx;
-    }
-    objects_.pop_back();
+    TOV_INVARIANT(objects_[g->worldIndex_].get() == g,
+                  "the object table lost track of '" + g->name +
+                      "'; only DropDestroyedSlots may move objects in it");
+    std::unique_ptr<GameObject> owned = std::move(objects_[g->worldIndex_]);
+    ++emptySlots_;
     g->transform_.children_.clear();
     g->transform_.parent_ = nullptr;
   }

@@ -26,8 +26,11 @@ struct TimeSettings {
 };
 
 // The engine instance: objects, scenes, the frame loop, time and routines.
-// One World is current at a time (the most recently constructed one still
-// alive); components and the static helpers below reach it through Current().
+// One World is current at a time: the one whose frame (Step) or teardown is
+// running, otherwise the most recently constructed one still alive, whatever
+// order worlds are deleted in. The static helpers below (Time, Find...) reach
+// it through Current(); component operations and the helpers that take an
+// object always use that object's own world.
 class World {
  public:
   World();
@@ -175,6 +178,23 @@ class World {
     double due;
   };
 
+  // Marks this world as the one whose frame or teardown runs, for as long as
+  // the scope lives, so hooks reach their own world through Current().
+  // Scopes nest (a hook may delete another world); each restores the outer one.
+  class FrameScope {
+   public:
+    FrameScope(World* w, bool stepping);
+    ~FrameScope();
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+   private:
+    World* world_;
+    World* outer_;
+    bool stepping_;
+  };
+
+  static void RefreshCurrent();
   static void LogHookException(Component* c, const char* hook, const char* what);
   GameObject* NewObject(std::string name, Transform* parent, Scene* scene);
   GameObject* CloneTree(GameObject* src, Transform* parent,
@@ -194,6 +214,7 @@ class World {
   void RunInvokes();
   void ProcessDestroys();
   void DestroyNow(GameObject* go);
+  void DropDestroyedSlots();
   void DestroyComponentNow(Component* c);
   void ReleaseComponent(Component* c);
   template <class Hook>
@@ -208,8 +229,14 @@ class World {
   }
   void CacheSystem(size_t slot, EngineSystem* system) const;
 
+  // current_ is innermostRunning_ if set, else newestLive_. Live worlds form
+  // a list in construction order, so any of them can go first.
   static World* current_;
-  World* previous_ = nullptr;
+  static World* newestLive_;
+  static World* innermostRunning_;
+  static int worldsInStep_;
+  World* olderLive_ = nullptr;
+  World* newerLive_ = nullptr;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Scene>> scenes_;
@@ -231,12 +258,15 @@ class World {
   std::vector<Ref<Component>> pendingStarts_;
 
   std::vector<std::unique_ptr<RoutineState>> routines_;
-  uint64_t nextRoutineId_ = 1;
   std::vector<PendingInvoke> invokes_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Scene*> scenesToDrop_;
+  // Slots of objects_ emptied by destruction. They are closed up in one pass
+  // once enough have gathered, which keeps creation order (FindObjectsOfType
+  // promises it) without moving the whole table on every destroy.
+  size_t emptySlots_ = 0;
 
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, smoothDeltaTime_ = 1.0f / 60.0f;
   float timeScale_ = 1.0f;
@@ -245,6 +275,7 @@ class World {
   int lastFrameFixedSteps_ = 0;
   int targetFrameRate_ = 60;
   bool inFixedStep_ = false;
+  bool inStep_ = false;
   bool tearingDown_ = false;
 };
 
@@ -265,20 +296,22 @@ struct Time {
 };
 
 inline void Destroy(GameObject* go, float delay = 0.0f) {
-  if (go) World::Current().Destroy(go, delay);
+  if (go) go->world().Destroy(go, delay);
 }
 inline void Destroy(Component* c) {
-  if (c) World::Current().Destroy(c);
+  if (c && c->gameObject()) c->gameObject()->world().Destroy(c);
 }
 inline GameObject* Instantiate(GameObject* original, Transform* parent = nullptr) {
-  return World::Current().Instantiate(original, parent);
+  return original ? original->world().Instantiate(original, parent)
+                  : World::Current().Instantiate(original, parent);
 }
 // Instantiate a component's object and return the same component on the copy.
 template <class T>
 T* Instantiate(T* original, Transform* parent = nullptr) {
   if (!original) return nullptr;
   GameObject* src = original->gameObject();
-  GameObject* copy = World::Current().Instantiate(src, parent);
+  GameObject* copy = src->world().Instantiate(src, parent);
+  if (!copy) return nullptr;
   auto& sc = src->components();
   for (size_t i = 0; i < sc.size(); ++i)
     if (sc[i].get() == original && i < copy->components().size())
@@ -286,7 +319,7 @@ T* Instantiate(T* original, Transform* parent = nullptr) {
   return copy->GetComponent<T>();
 }
 inline void DontDestroyOnLoad(GameObject* go) {
-  World::Current().DontDestroyOnLoad(go);
+  if (go) go->world().DontDestroyOnLoad(go);
 }
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {

@@ -83,8 +83,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 p) const {
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) const {
-  if (!World::HasCurrent()) return false;
-  const InputState* in = World::Current().GetSystem<InputState>();
+  // The pointer of this system's own world, whichever world is current.
+  const InputState* in = world() ? world()->GetSystem<InputState>() : nullptr;
   if (!in) return false;
   glm::vec2 p = in->mousePosition();
   if (pointerId >= 0) {
@@ -135,8 +135,8 @@ void EventSystem::RefreshButtons() {
   for (Button* b : buttons) b->RefreshState();
 }
 
-void EventSystem::Dispatch() {
-  const InputState* in = World::Current().GetSystem<InputState>();
+void EventSystem::Dispatch(World& world) {
+  const InputState* in = world.GetSystem<InputState>();
   if (!in) return;
   std::vector<Ref<Button>> clicks;
   for (const Touch& t : in->touches()) {
@@ -184,10 +184,10 @@ void EventSystem::Dispatch() {
     if (Button* b = r.get(); b && b->IsInteractable()) b->onClick.Invoke();
 }
 
-void EventSystem::BeforeUpdate(World&) {
+void EventSystem::BeforeUpdate(World& world) {
   UpdateLayout();
   if (dispatch_)
-    Dispatch();
+    Dispatch(world);
   else
     RefreshButtons();
 }

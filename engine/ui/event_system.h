@@ -38,7 +38,8 @@ class EventSystem : public EngineSystem {
  public:
   static constexpr int kOrder = 30;
 
-  // The current World's event system; nullptr without a World.
+  // The current World's event system; nullptr without a World. Code that has
+  // a component or object at hand asks its own world's GetSystem instead.
   static EventSystem* current();
 
   // Raycast-target graphics under the point, front to back: active and
@@ -47,6 +48,7 @@ class EventSystem : public EngineSystem {
   std::vector<RaycastResult> RaycastAll(glm::vec2 screenPoint) const;
   // pointerId ≥ 0: the touch of that finger in this frame is over a UI
   // element (false when there is no such touch); -1: the mouse position is.
+  // Reads the input of the world this system belongs to.
   bool IsPointerOverUI(int pointerId = -1) const;
   bool IsPointerOverGameObject(int pointerId = -1) const { return IsPointerOverUI(pointerId); }
 
@@ -75,7 +77,7 @@ class EventSystem : public EngineSystem {
     Ref<Button> button;
   };
   Button* HandlerAt(glm::vec2 p) const;
-  void Dispatch();
+  void Dispatch(World& world);
   void LayoutTree(Transform* t, const RectTransform* parent);
   struct Drawn {
     Graphic* graphic;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/field_codec.h"
 #include "engine/core/world.h"
 
@@ -108,6 +110,30 @@ TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndTimeScale) {
   c->fixed = 0;
   world.Step(5.0f);
   EXPECT_LE(c->fixed, 17);
+}
+
+TEST_F(LifecycleTest, DestroyedBeforeItsFirstFrameNeverStarts) {
+  struct Case {
+    const char* what;
+    std::function<void(World&, GameObject* parent, Tracer* t)> destroy;
+  };
+  const std::vector<Case> cases = {
+      {"Destroy(component)", [](World& w, GameObject*, Tracer* t) { w.Destroy(t); }},
+      {"Destroy(its object)", [](World& w, GameObject*, Tracer* t) { w.Destroy(t->gameObject()); }},
+      {"Destroy(its parent)", [](World& w, GameObject* parent, Tracer*) { w.Destroy(parent); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    GameObject* parent = world.CreateGameObject("parent");
+    Ref<GameObject> parentRef(parent);
+    auto* t = world.CreateGameObject("child", parent->transform())->AddComponent<Tracer>();
+    trace.clear();
+    k.destroy(world, parent, t);
+    world.Step(0.02f);
+    EXPECT_EQ(trace, (std::vector<std::string>{"t:OnDisable", "t:OnDestroy"}));
+    world.Destroy(parentRef.get());  // what is left of the case
+    world.Step(0.02f);
+  }
 }
 
 struct Holder : Component {

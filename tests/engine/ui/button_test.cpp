@@ -217,5 +217,19 @@ TEST(ButtonTest, OnClickReadsFromSceneData) {
   EXPECT_NE(FieldCodec<UiEvent>::Read(ev, nlohmann::json(5), ctx), "");
 }
 
+TEST(ButtonTest, ClicksAndPointerQueriesUseTheButtonsOwnWorld) {
+  // A second world is current (the front end built the next level's world first).
+  ButtonScene s;
+  World other;
+  EventSystem& es = *s.world.GetSystem<EventSystem>();
+  s.in.BeginTouch(0, kOn);
+  s.Frame();
+  EXPECT_TRUE(es.IsPointerOverUI(0));
+  EXPECT_TRUE(es.IsPointerOverUI());
+  s.in.EndTouch(0, kOn);
+  s.Frame();
+  EXPECT_EQ(s.clicks, 1);
+}
+
 }  // namespace
 }  // namespace tov
