@@ -11,7 +11,6 @@ namespace tov::frontend {
 
 bool PlaySession::Open(int level, std::string& error) {
   stage_.reset();
-  world_.reset();  // the old world goes before the new one becomes current
   world_ = std::make_unique<World>();
   stage_ = std::make_unique<LevelStage>();
   resultAt_ = -1.0;
