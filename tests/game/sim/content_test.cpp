@@ -100,22 +100,43 @@ TEST(Content, LaterLevelsCombineMoreMechanics) {
   EXPECT_GT(late, early + 1.0) << "early " << early << ", late " << late;
 }
 
-// The whole balance table is in docs/balance.md (tovarin autoplay); this is
-// a sample of it.
-TEST(Content, SampleOfTheBalanceHolds) {
+// The whole balance table is in docs/balance.md (tovarin autoplay); these are
+// a sample of it: every 23rd level of each family. The greedy bot's wins are
+// one test per family so that the slow sanitizer build plays them side by side.
+constexpr int kSampleStep = 23;
+
+class SampleOfTheBalance : public ::testing::TestWithParam<GameMode> {};
+
+TEST_P(SampleOfTheBalance, GreedyBotWinsEverySampledLevel) {
+  const GameMode mode = GetParam();
+  for (int n = 1; n <= FamilyLevelCount(mode); n += kSampleStep) {
+    SimOptions o;
+    o.mode = mode;
+    o.level = n;
+    o.bot = "greedy";
+    EXPECT_EQ(RunLevel(o).result, "won") << GameModeName(mode) << " level " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, SampleOfTheBalance,
+                         ::testing::Values(GameMode::Mode0, GameMode::Mode1, GameMode::Mode2,
+                                           GameMode::Mode3),
+                         [](const ::testing::TestParamInfo<GameMode>& info) {
+                           return std::string(GameModeName(info.param));
+                         });
+
+// Nobody at the controls loses at least half of the sampled levels past the tenth.
+TEST(Content, IdleBotLosesMostSampledLevelsPastTheTenth) {
   int idleBeyondTen = 0, idleLostBeyondTen = 0;
   for (GameMode mode : {GameMode::Mode0, GameMode::Mode1, GameMode::Mode2, GameMode::Mode3}) {
-    for (int n = 1; n <= FamilyLevelCount(mode); n += 23) {
+    for (int n = 1; n <= FamilyLevelCount(mode); n += kSampleStep) {
+      if (n <= 10) continue;
       SimOptions o;
       o.mode = mode;
       o.level = n;
-      o.bot = "greedy";
-      EXPECT_EQ(RunLevel(o).result, "won") << GameModeName(mode) << " level " << n;
-      if (n > 10) {
-        o.bot = "idle";
-        ++idleBeyondTen;
-        idleLostBeyondTen += RunLevel(o).result == "lost" ? 1 : 0;
-      }
+      o.bot = "idle";
+      ++idleBeyondTen;
+      idleLostBeyondTen += RunLevel(o).result == "lost" ? 1 : 0;
     }
   }
   EXPECT_GE(idleLostBeyondTen * 2, idleBeyondTen) << idleLostBeyondTen << " of " << idleBeyondTen;
