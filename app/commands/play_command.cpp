@@ -10,6 +10,7 @@
 #include "app/command.h"
 
 #ifdef TOVARIN_HAS_PLATFORM
+#include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/open_store.h"
@@ -17,6 +18,7 @@
 #include "frontend/play_session.h"
 #include "frontend/run_render_context.h"
 #include "game/economy/pref_info.h"
+#include "game/feedback/localization.h"
 #include "game/foundation/my_debug.h"
 #include "game/sim/level_range.h"
 #include "platform/sdl/game_loop.h"
@@ -91,6 +93,7 @@ int RunPlay(const std::vector<std::string>& args) {
     ~SinkGuard() { Log::RemoveSink(id); }
   } guard{sink};
   PlayerPrefs::SetStore(OpenStore(p.Has("store") ? p.Get("store") : DefaultStorePath()));
+  Localization::Start(SystemDeviceInfo().Language());
   if (level == 0) {
     const int count = sim::FamilyLevelCount(GameMode::Mode0);
     level = std::clamp(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 1, count);
