@@ -43,7 +43,9 @@ void ResultPanel::SetUp(int level, int64_t coins, int score) {
   if (EffectManager* effects = EffectManager::Instance.get()) effects->PlayFireWork();
   if (GameObject* replay = replayBtn.get()) replay->SetActive(false);
   if (GameObject* next = nextSmallBtn.get()) next->SetActive(true);
-  if (game && game->currentMode != GameMode::Mode0)
+  const bool otherFamily = game && game->currentMode != GameMode::Mode0;
+  if (GameObject* family = normalModeBtn.get()) family->SetActive(otherFamily);
+  if (otherFamily)
     if (Text* t = normalModeText.get()) {
       t->font = Localization::DefaultFont();
       t->SetText(Localization::Get("/Common/LevelText", "LEVEL ") +
@@ -97,10 +99,11 @@ void ResultPanel::MultiplyCoin() {
     ResultPanel* panel = self.get();
     if (!rewarded || !panel || panel->doubledOpening_ == opening) return;
     panel->doubledOpening_ = opening;
-    // The screen may have gone (home or back during the advertisement) or
-    // shown another win since: the reward earned for this win is paid all
+    // The screen may be leaving or gone (home or back during the
+    // advertisement) or show another win since: the reward earned for this win is paid all
     // the same, the screen only changes while this win is on it.
-    const bool shown = panel->opening_ == opening && panel->gameObject()->activeInHierarchy();
+    const bool shown =
+        panel->opening_ == opening && panel->canClick && panel->gameObject()->activeInHierarchy();
     if (shown) {
       if (Text* t = panel->coinText.get()) {
         std::string doubled = std::to_string(2 * coins);

@@ -6,6 +6,7 @@
 #include "game/economy/heart_manager.h"
 #include "game/economy/heart_panel_logic.h"
 #include "game/economy/pref_info.h"
+#include "game/feedback/localization.h"
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_controller.h"
 #include "game/screens/result_panel.h"
@@ -24,6 +25,12 @@ void ResultPanelFail::SetUp(int level) {
   ++opening_;
   canClick = true;
   Active();
+  GameController* game = GameController::Instance.get();
+  if (Text* title = levelText.get(); title && game) {
+    title->font = Localization::DefaultFont();
+    title->SetText(Localization::Get("/Common/LevelText", "LEVEL ") +
+                   std::to_string(game->currentLevel));
+  }
   if (LeaderBoard* board = leaderBoard.get()) {
     ResultPanel* win = ResultPanel::Instance.get();
     LeaderBoard* winBoard = win ? win->leaderBoard.get() : nullptr;
@@ -134,6 +141,7 @@ void ResultPanelFail::Reflect(TypeBuilder<ResultPanelFail>& t) {
   t.Base<Panel>()
       .Field("retryBtnObj", &ResultPanelFail::retryBtnObj)
       .Field("leaderBoard", &ResultPanelFail::leaderBoard)
+      .Field("levelText", &ResultPanelFail::levelText)
       .Method("ShowRetryBtn", &ResultPanelFail::ShowRetryBtn)
       .Method("Retry", &ResultPanelFail::Retry)
       .Method("UpdateButton", &ResultPanelFail::UpdateButton)

@@ -3,6 +3,7 @@
 
 #include "engine/core/field_codec.h"
 #include "engine/core/ref.h"
+#include "engine/ui/text.h"
 #include "game/economy/leader_board.h"
 #include "game/screens/panel.h"
 
@@ -17,6 +18,7 @@ class ResultPanelFail : public Panel {
 
   Ref<GameObject> retryBtnObj;  // hidden for the first 2 s
   Ref<LeaderBoard> leaderBoard;
+  Ref<Text> levelText;  // the title: the lost level's caption
   bool canClick = false;
   // Opens the out-of-lives panel; the scene that has one sets it. Without it
   // a retry without lives leaves the screen as it is.
