@@ -67,12 +67,24 @@ Text* AddCoinAmount(Transform* parent, const char* name, glm::vec2 pos, float si
                     const glm::vec4& colour, const ResultLook& look) {
   RectTransform* row = MakeUiNode(parent, name, {size * 4.0f, size}, pos);
   Image* icon = MakeUiImage(row->transform(), "CoinIcon", look.coinSprite, {size, size},
-                            {-size * 1.2f, 0.0f});
+                            {-size * 1.1f, 0.0f});
   icon->SetSprite(look.coinSprite);
-  Text* amount = MakeUiText(row->transform(), "Amount", {size * 2.6f, size}, {size * 0.6f, 0.0f},
+  Text* amount = MakeUiText(row->transform(), "Amount", {size * 2.6f, size}, {size * 1.0f, 0.0f},
                             size * 0.9f, TextAnchor::MiddleLeft);
   amount->color = colour;
   return amount;
+}
+
+// The rank board under a slot of the frame, its texts in the frame's ink so
+// they read on the pale rows.
+LeaderBoard* AddBoard(Transform* frame, float y, const ResultLook& look) {
+  RectTransform* slot = MakeUiNode(frame, "Board", {760.0f, 440.0f}, {0.0f, y});
+  LeaderBoard* board = LeaderBoard::Build(slot->transform());
+  for (const Ref<LeaderBoardElement>& row : board->listElements)
+    if (LeaderBoardElement* e = row.get())
+      for (Text* t : {e->playerNameTmp.get(), e->armyScoreTmp.get(), e->sttTmp.get()})
+        if (t) t->color = look.textColour;
+  return board;
 }
 
 std::string Key(const char* key, const char* fallback) {
@@ -89,8 +101,7 @@ ResultPanel* BuildResultPanel(World& world, Transform* parent, const ResultLook&
   panel->coinText.Reset(AddCoinAmount(frame, "Coins", {0.0f, top - 250.0f}, ResultLayout::kCoinSize,
                                       look.coinTextColour, look));
 
-  RectTransform* boardSlot = MakeUiNode(frame, "Board", {760.0f, 440.0f}, {0.0f, top - 560.0f});
-  panel->leaderBoard.Reset(LeaderBoard::Build(boardSlot->transform()));
+  panel->leaderBoard.Reset(AddBoard(frame, top - 560.0f, look));
 
   Button* twice =
       AddButton(frame, "DoubleButton", ResultLayout::kWideButton, {0.0f, bottom + 470.0f},
@@ -131,8 +142,7 @@ ResultPanelFail* BuildResultPanelFail(World& world, Transform* parent, const Res
   const float top = ResultLayout::kFrameSize.y / 2, bottom = -top;
   panel->levelText.Reset(AddTitle(frame, "", look));
 
-  RectTransform* boardSlot = MakeUiNode(frame, "Board", {760.0f, 440.0f}, {0.0f, top - 400.0f});
-  panel->leaderBoard.Reset(LeaderBoard::Build(boardSlot->transform()));
+  panel->leaderBoard.Reset(AddBoard(frame, top - 400.0f, look));
 
   Button* life =
       AddButton(frame, "ExtraLifeButton", ResultLayout::kWideButton, {0.0f, bottom + 560.0f},
