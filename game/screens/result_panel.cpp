@@ -18,6 +18,7 @@
 #include "game/services/master_control.h"
 
 namespace tov {
+
 void ResultPanel::OnDestroy() {
   if (Instance.get() == this) Instance.Reset();
 }

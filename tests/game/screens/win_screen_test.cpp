@@ -21,6 +21,35 @@ void OpenWin(ResultScreens& s, int coins = kCoins, int score = 30) {
   s.Step();
 }
 
+TEST(ResultHandOver, TheHudOpensTheWinAndTheFailScreenHalfASecondAfterTheLevelEnds) {
+  ResultScreens s;
+  s.game->currentLevel = 3;
+  const int before = PrefInfo::GetCoin();
+  s.hud->Show();
+  s.hud->ShowResult(3, kCoins, 30);
+  s.Step(7);  // 0.4375 s
+  EXPECT_FALSE(Screens::Open(s.win));
+  EXPECT_EQ(PrefInfo::GetCoin(), before);
+  s.Step();  // 0.5 s
+  EXPECT_TRUE(Screens::Open(s.win));
+  EXPECT_FALSE(Screens::Open(s.hud));
+  EXPECT_EQ(PrefInfo::GetCoin(), before + kCoins);
+  s.StepSeconds(3.0f);
+  EXPECT_EQ(PrefInfo::GetCoin(), before + kCoins) << "paid once";
+  s.win->ToHome();
+  s.FinishClosing();
+
+  PrefInfo::SetHeart(2);
+  s.hud->Show();
+  s.hud->ShowResultFail(3, 0);
+  s.Step(7);
+  EXPECT_FALSE(Screens::Open(s.fail));
+  s.Step();
+  EXPECT_TRUE(Screens::Open(s.fail));
+  EXPECT_FALSE(Screens::Open(s.hud));
+  EXPECT_EQ(PrefInfo::GetCoin(), before + kCoins) << "a loss pays nothing";
+}
+
 TEST(WinScreen, PaysTheCoinsAtOnceAndShowsThemWithTheDoubledOffer) {
   ResultScreens s;
   const int before = PrefInfo::GetCoin();
