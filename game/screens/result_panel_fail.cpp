@@ -1,9 +1,16 @@
 #include "game/screens/result_panel_fail.h"
 
+#include <algorithm>
 #include <string>
 
+#include "game/economy/heart_manager.h"
+#include "game/economy/heart_panel_logic.h"
 #include "game/economy/pref_info.h"
+#include "game/feedback/localization.h"
+#include "game/foundation/my_debug.h"
 #include "game/levelflow/game_controller.h"
+#include "game/screens/result_panel.h"
+#include "game/screens/result_panel_common.h"
 #include "game/services/fire_base_manager.h"
 #include "game/services/master_control.h"
 
@@ -15,8 +22,23 @@ void ResultPanelFail::OnDestroy() {
 
 void ResultPanelFail::SetUp(int level) {
   (void)level;
+  ++opening_;
   canClick = true;
   Active();
+  GameController* game = GameController::Instance.get();
+  if (Text* title = levelText.get(); title && game) {
+    title->font = Localization::DefaultFont();
+    title->SetText(Localization::Get("/Common/LevelText", "LEVEL ") +
+                   std::to_string(game->currentLevel));
+  }
+  if (LeaderBoard* board = leaderBoard.get()) {
+    ResultPanel* win = ResultPanel::Instance.get();
+    LeaderBoard* winBoard = win ? win->leaderBoard.get() : nullptr;
+    if (winBoard && winBoard->isInit)
+      board->Copy(*winBoard);
+    else
+      board->SetUp(0);
+  }
   if (GameObject* retry = retryBtnObj.get()) retry->SetActive(false);
   Invoke("ShowRetryBtn", 2.0f);
 }
@@ -28,23 +50,71 @@ void ResultPanelFail::ShowRetryBtn() {
 void ResultPanelFail::Retry() {
   if (!canClick) return;
   canClick = false;
-  // The lives panel comes with the lives feature: without lives the screen stays.
-  if (PrefInfo::GetHeart() <= 0) {
-    canClick = true;
-    return;
-  }
+  RetryOrOfferLives();
+}
+
+void ResultPanelFail::UpdateButton() {
+  RetryOrOfferLives();
+}
+
+void ResultPanelFail::RetryOrOfferLives() {
+  StartWithLives(
+      [this] {
+        Close();
+        if (GameController* game = GameController::Instance.get()) game->Retry();
+      },
+      [this] {
+        canClick = true;
+        if (openHeartPanel)
+          openHeartPanel();
+        else
+          MyDebug::Log("FAIL PANEL: NO LIVES AND NO LIVES PANEL");
+      });
+}
+
+void ResultPanelFail::RetryNoHeart() {
   Close();
   if (GameController* game = GameController::Instance.get()) game->Retry();
+}
+
+void ResultPanelFail::OnBuyHeart() {
+  Invoke("RetryNoHeart", 0.6f);
+}
+
+void ResultPanelFail::WatchAd() {
+  MasterControl* hub = MasterControl::Instance.get();
+  if (!hub || lifeOpening_ == opening_) return;
+  Ref<ResultPanelFail> self(this);
+  const int opening = opening_;
+  hub->ShowRewardedAd([self, opening](bool rewarded) {
+    ResultPanelFail* panel = self.get();
+    if (!rewarded || !panel || panel->lifeOpening_ == opening) return;
+    panel->lifeOpening_ = opening;
+    if (HeartManager* lives = HeartManager::Instance.get())
+      lives->AddHeart(1);
+    else
+      PrefInfo::SetHeart(std::min(PrefInfo::GetHeart() + 1, HeartManager::MAX_HEART));
+    // The restart belongs to the lost level still on screen; when the
+    // player has left it meanwhile, the life stays and nothing restarts.
+    if (panel->opening_ == opening && panel->gameObject()->activeInHierarchy())
+      panel->Invoke("RetryNoHeart", 0.6f);
+    LogAnalyticsEvent("REWARDAD_ENDGAMEMORELIVE");
+  });
 }
 
 void ResultPanelFail::FreeGift() {
   MasterControl* hub = MasterControl::Instance.get();
   if (!hub) return;
   Ref<ResultPanelFail> self(this);
-  hub->ShowRewardedAd([self](bool ok) {
+  const int opening = opening_;
+  hub->ShowRewardedAd([self, opening](bool ok) {
     ResultPanelFail* panel = self.get();
     GameController* game = GameController::Instance.get();
-    if (!ok || !panel || !game) return;
+    // A skip answered after the screen has gone would skip whatever level
+    // is being played by then.
+    if (!ok || !panel || !game || panel->opening_ != opening ||
+        !panel->gameObject()->activeInHierarchy())
+      return;
     panel->Close();
     game->QuickSkip();
     const std::string l = FireBaseManager::GetLevel(game->currentLevel);
@@ -58,6 +128,11 @@ void ResultPanelFail::Home() {
   if (GameController* game = GameController::Instance.get()) game->Close();
 }
 
+void ResultPanelFail::PlayNormalMode() {
+  Close();
+  PlayNormalModeLevel();
+}
+
 void ResultPanelFail::OnBack() {
   if (PrefInfo::GetHeart() >= 1) Retry();
 }
@@ -65,10 +140,17 @@ void ResultPanelFail::OnBack() {
 void ResultPanelFail::Reflect(TypeBuilder<ResultPanelFail>& t) {
   t.Base<Panel>()
       .Field("retryBtnObj", &ResultPanelFail::retryBtnObj)
+      .Field("leaderBoard", &ResultPanelFail::leaderBoard)
+      .Field("levelText", &ResultPanelFail::levelText)
       .Method("ShowRetryBtn", &ResultPanelFail::ShowRetryBtn)
       .Method("Retry", &ResultPanelFail::Retry)
+      .Method("UpdateButton", &ResultPanelFail::UpdateButton)
+      .Method("RetryNoHeart", &ResultPanelFail::RetryNoHeart)
+      .Method("OnBuyHeart", &ResultPanelFail::OnBuyHeart)
+      .Method("WatchAd", &ResultPanelFail::WatchAd)
       .Method("FreeGift", &ResultPanelFail::FreeGift)
-      .Method("Home", &ResultPanelFail::Home);
+      .Method("Home", &ResultPanelFail::Home)
+      .Method("PlayNormalMode", &ResultPanelFail::PlayNormalMode);
 }
 
 TOV_REGISTER_COMPONENT(ResultPanelFail)

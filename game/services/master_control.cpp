@@ -1,5 +1,9 @@
 #include "game/services/master_control.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/url_opener.h"
 #include "engine/core/world.h"
@@ -40,6 +44,7 @@ void MasterControl::Init() {
 void MasterControl::ShowRewardedAd(std::function<void(bool)> callback) {
   rewardCallBack = std::move(callback);
   if (MasterAdsController* ads = adsController.get()) ads->ShowRewardedVideo();
+  StartLocalAd();
 }
 
 bool MasterControl::ShowInterstitialAd(Panel* panel) {
@@ -49,6 +54,7 @@ bool MasterControl::ShowInterstitialAd(Panel* panel) {
 }
 
 void MasterControl::OnRewardedAd() {
+  StopLocalAd();
   if (!rewardCallBack) return;
   MyDebug::Log("ON REWARD CALLBACK");
   auto callback = std::move(rewardCallBack);
@@ -57,6 +63,7 @@ void MasterControl::OnRewardedAd() {
 }
 
 void MasterControl::OnFail() {
+  StopLocalAd();
   if (!rewardCallBack) return;
   auto callback = rewardCallBack;  // stays stored until the next request replaces it
   callback(false);
@@ -68,6 +75,54 @@ void MasterControl::OpenURL(const std::string& link) {
     return;
   }
   urlOpener_->Open(link);
+}
+
+// ------------------------------------------------- local advertisement stand-in
+// Stands in for the advertisement network until one is linked in: every
+// rewarded request gets one answer through OnRewardedAd / OnFail, exactly
+// as the network's callbacks would deliver it.
+
+void MasterControl::AnswerLocalAd(bool rewarded) {
+  if (rewarded)
+    OnRewardedAd();
+  else
+    OnFail();
+}
+
+void MasterControl::StartLocalAd() {
+  StopLocalAd();  // a new request replaces the one in progress
+  switch (localAdAnswer) {
+    case LocalAdAnswer::Grant:
+      OnRewardedAd();
+      break;
+    case LocalAdAnswer::Refuse:
+      OnFail();
+      break;
+    case LocalAdAnswer::Hold:
+      localAdRunning_ = true;
+      break;
+    case LocalAdAnswer::Countdown:
+      localAdRunning_ = true;
+      StartCoroutine(LocalAdCountdown(), "LocalAdCountdown");
+      break;
+  }
+}
+
+void MasterControl::StopLocalAd() {
+  if (localAdRunning_) StopCoroutine("LocalAdCountdown");
+  localAdRunning_ = false;
+  if (Text* text = localAdText.get()) text->gameObject()->SetActive(false);
+}
+
+Routine MasterControl::LocalAdCountdown() {
+  Ref<Text> text = localAdText;
+  if (text) text->gameObject()->SetActive(true);
+  for (float left = localAdSeconds; left > 0.0f; left -= 1.0f) {
+    if (text) text->SetText(std::to_string(static_cast<int>(std::ceil(left))));
+    co_await WaitRealtime(std::min(left, 1.0f));
+  }
+  localAdRunning_ = false;  // the routine ends here; nothing left to stop
+  OnRewardedAd();
 }
 
 TOV_REGISTER_COMPONENT(MasterControl)
