@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, HudCaptionTest,
                          ::testing::Values(CaptionCase{1, 1, GameMode::Mode0, "LEVEL 1"},
                                            CaptionCase{12, 6, GameMode::Mode0, "LEVEL 12"},
                                            CaptionCase{12, 5, GameMode::Mode1, "LEVEL 12"},
-                                           CaptionCase{12, 1, GameMode::Mode2, "LEVEL 12"},
+                                           CaptionCase{275, 275, GameMode::Mode0, "LEVEL 275"},
                                            CaptionCase{276, 13, GameMode::Mode0, "LEVEL 276"}));
 
 TEST_F(GameUITest, CaptionAndButtonsSpeakTheCurrentLanguage) {
