@@ -156,7 +156,7 @@ GameUI* BuildGameUI(World& world, Transform* parent, const GameUILook& look) {
   Transform* b = buttons->transform();
 
   const glm::vec2 corner = L::kCornerButtonSize;
-  const float cornerInset = L::kEdge + corner.x / 2.0f;
+  const float cornerInset = L::kSideEdge + corner.x / 2.0f;
   Button* pause =
       AddHudButton(world, "PauseButton", b, {0.0f, 1.0f}, corner, {cornerInset, L::kTopRowY},
                    look.plainButtonColour, hud, "OpenPause", "", "", look);
@@ -165,7 +165,7 @@ GameUI* BuildGameUI(World& world, Transform* parent, const GameUILook& look) {
                look.plainButtonColour, hud, "Retry", "/Result/ReplayText", "Replay", look);
 
   const glm::vec2 side = L::kSideButtonSize;
-  const float sideInset = L::kEdge + side.x / 2.0f;
+  const float sideInset = L::kSideEdge + side.x / 2.0f;
   const float secondY = L::kSideFirstY + L::kSideSpacing;
   AddHudButton(world, "HomeButton", b, {0.0f, 1.0f}, side, {sideInset, L::kSideFirstY},
                look.plainButtonColour, hud, "ToHome", "/Pause/Home", "Home", look);

@@ -41,18 +41,24 @@ struct GameUILook {
 // Canvas units of the reference resolution (1080 × 1920), measured from the
 // safe area's top and side edges so a shorter screen keeps the same top.
 struct GameUILayout {
-  static constexpr float kEdge = 40.0f;  // gap to the safe area's edges
-  static constexpr glm::vec2 kCornerButtonSize{150.0f, 150.0f};
-  static constexpr glm::vec2 kCaptionSize{560.0f, 110.0f};
-  static constexpr float kCaptionFontSize = 76.0f;
-  static constexpr float kTopRowY = 40.0f + 75.0f;  // centre of the top row below the edge
-  static constexpr glm::vec2 kBarSize{620.0f, 44.0f};
+  // Gaps to the safe area's edges. The safe-area fitting takes off only half
+  // of a notch's band, so the top gap keeps the top row clear of notches up
+  // to 120 pixels on a 1080-wide screen.
+  static constexpr float kTopEdge = 60.0f;
+  static constexpr float kSideEdge = 28.0f;
+  static constexpr glm::vec2 kCornerButtonSize{140.0f, 140.0f};
+  static constexpr glm::vec2 kCaptionSize{520.0f, 100.0f};
+  static constexpr float kCaptionFontSize = 72.0f;
+  static constexpr float kTopRowY = kTopEdge + 70.0f;  // centre of the top row
+  static constexpr glm::vec2 kBarSize{600.0f, 40.0f};
   static constexpr float kBarY = 240.0f;
-  static constexpr float kFlagSize = 96.0f;
-  static constexpr glm::vec2 kSideButtonSize{190.0f, 150.0f};
-  static constexpr float kSideFirstY = 420.0f;  // centre of each column's first button
-  static constexpr float kSideSpacing = 190.0f;
-  static constexpr float kLabelSize = 36.0f;
+  static constexpr float kFlagSize = 84.0f;
+  // The side columns stay narrow so the gates coming up the track stay in
+  // sight beside them.
+  static constexpr glm::vec2 kSideButtonSize{150.0f, 120.0f};
+  static constexpr float kSideFirstY = 400.0f;  // centre of each column's first button
+  static constexpr float kSideSpacing = 150.0f;
+  static constexpr float kLabelSize = 32.0f;
 };
 
 // The HUD's animator controller: one looping "Attention" state for the

@@ -14,6 +14,7 @@
 #include "game/screens/panel_manager.h"
 #include "game/screens/panel_views.h"
 #include "platform/sdl/png_writer.h"
+#include "tests/frontend/ui_sprites.h"
 #include "tests/platform/gl/gl_test_context.h"
 #include "tests/platform/sdl/render_context_fixture.h"
 
@@ -25,32 +26,11 @@ using testing::ShareOfChroma;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-// White rounded box with soft edges, standing in for the UI art's sprite.
-render::Image RoundedBox(glm::vec2 size, float radius) {
-  render::Image image;
-  image.width = static_cast<int>(size.x);
-  image.height = static_cast<int>(size.y);
-  image.pixels.assign(static_cast<size_t>(image.width) * image.height * 4, 255);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const glm::vec2 p(x + 0.5f, y + 0.5f);
-      const glm::vec2 inner = glm::clamp(p, glm::vec2(radius), size - radius);
-      const float outside = glm::length(p - inner) - radius;
-      image.At(x, y)[3] = static_cast<uint8_t>(255.0f * glm::clamp(0.5f - outside, 0.0f, 1.0f));
-    }
-  return image;
-}
-
-void UseSprite(const std::string& name, glm::vec2 size, float radius) {
-  const SpriteId id = SpriteTable::Get().Register(name, size);
-  SceneRenderFixture::Get().Context().Renderer().SetSprite(id, RoundedBox(size, radius));
-}
-
 TEST(MessagePanelScreenshot, TheMessageBoxReadsOverADimmedScreen) {
   TOV_REQUIRE_SCENE_GL();
   const PanelLook look;
-  UseSprite(look.frameSprite, PanelLayout::kFrameSize, 48.0f);
-  UseSprite(look.buttonSprite, PanelLayout::kButtonSize, 40.0f);
+  testing::UseRoundedSprite(look.frameSprite, PanelLayout::kFrameSize, 48.0f);
+  testing::UseRoundedSprite(look.buttonSprite, PanelLayout::kButtonSize, 40.0f);
 
   World world;
   world.GetSystem<ScreenState>()->SetResolution(kWidth, kHeight);
