@@ -2,14 +2,20 @@
 
 #include <string>
 
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/store/player_prefs.h"
+#include "game/economy/coin_manager.h"
 #include "game/economy/effect_manager.h"
 #include "game/economy/pref_info.h"
+#include "game/feedback/localization.h"
 #include "game/feedback/sound_manager.h"
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_controller.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
 #include "game/services/fire_base_manager.h"
+#include "game/services/master_control.h"
 
 namespace tov {
 namespace {
@@ -20,7 +26,34 @@ LevelMap* LoadedMap() {
   return manager ? manager->selectedLevelMap.get() : nullptr;
 }
 
+void PlayClick() {
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(SFX::clickSFX, 1.0f, 0.0f);
+}
+
+bool UnlockAll() {
+  MasterControl* hub = MasterControl::Instance.get();
+  return hub && hub->adsState == AdsState::UnlockAll;
+}
+
+// Logs `prefix` + L and `modePrefix` + mode name + "_LV_" + L for the level
+// being played, L in the three-digit level format.
+void LogLevelEvents(const std::string& prefix, const std::string& modePrefix) {
+  GameController* game = GameController::Instance.get();
+  if (!game) return;
+  const std::string l = FireBaseManager::GetLevel(game->currentLevel);
+  LogAnalyticsEvent(prefix + l);
+  LogAnalyticsEvent(modePrefix + GameModeName(game->currentMode) + "_LV_" + l);
+}
+
 }  // namespace
+
+std::string GameUI::Caption(int unlockedLevel) {
+  return Localization::Get("/Common/LevelText", "LEVEL") + " " + std::to_string(unlockedLevel);
+}
+
+std::string GameUI::HintKey(GameMode mode, int level) {
+  return std::string("Hint") + GameModeName(mode) + std::to_string(level);
+}
 
 void GameUI::OnDestroy() {
   if (Instance.get() == this) Instance.Reset();
@@ -54,8 +87,12 @@ void GameUI::SetUp() {
   canShowHintAnim = false;
   CheckAd();
   canBack = true;
+  // The caption counts the main family's progress whatever is being played,
+  // so it keeps growing past the last level while random levels are drawn.
   if (Text* caption = challengeLevelText.get())
-    caption->SetText("LEVEL " + std::to_string(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0)));
+    caption->SetText(Caption(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0)));
+  else
+    Log::Error("NULL", gameObject()->name);
   if (GameObject* hint = hintButton.get()) {
     auto* map = dynamic_cast<TangloLevelMap*>(LoadedMap());
     hint->SetActive(!map || map->hintType != HintType::NoHint);
@@ -69,14 +106,81 @@ void GameUI::SetUp() {
 void GameUI::Retry() {
   LevelMap* map = LoadedMap();
   if (map && map->isFinished) return;
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(SFX::clickSFX, 1.0f, 0.0f);
+  PlayClick();
   GameController* game = GameController::Instance.get();
   if (!game) return;
   game->Retry();
-  const std::string l = FireBaseManager::GetLevel(game->currentLevel);
-  LogAnalyticsEvent("LEVEL_REPLAY_INGAME_" + l);
-  LogAnalyticsEvent(std::string("LEVEL_REPLAY_INGAME_MODE_") + GameModeName(game->currentMode) +
-                    "_LV_" + l);
+  LogLevelEvents("LEVEL_REPLAY_INGAME_", "LEVEL_REPLAY_INGAME_MODE_");
+}
+
+void GameUI::Skip() {
+  PlayClick();
+  if (UnlockAll()) {
+    if (LevelMap* map = LoadedMap()) map->Finish();
+    return;
+  }
+  MasterControl* hub = MasterControl::Instance.get();
+  if (!hub) return;
+  hub->ShowRewardedAd([](bool rewarded) {
+    if (!rewarded) return;
+    // The answer may come after the player has left the level: only the
+    // level still running is skipped.
+    LevelMap* map = LoadedMap();
+    if (!map || map->isFinished) return;
+    map->Finish();
+    LogLevelEvents("REWARDAD_SKIP_", "REWARDAD_SKIP_MODE_");
+  });
+}
+
+void GameUI::Hint() {
+  totalClickHint += 1;
+  LevelMap* map = LoadedMap();
+  if (UnlockAll()) {
+    if (map) map->ShowHint();
+    return;
+  }
+  GameController* game = GameController::Instance.get();
+  if (!game) return;
+  const std::string key = HintKey(game->currentMode, game->currentLevel);
+  if (PlayerPrefs::GetInt(key, 0) == 1) {
+    MyDebug::Log("Show Hint", gameObject());
+    if (map) map->ShowHint();
+    return;
+  }
+  if (PrefInfo::TotalHint() < 1) {
+    // The out-of-hints offer comes with the mode screens; until then a press
+    // without hints does nothing more.
+    MyDebug::Log("no hints left", gameObject());
+    return;
+  }
+  if (Animator* a = gameUIAnim.get()) a->SetEnabled(true);
+  currentTime = 0.0f;
+  canShowHintAnim = false;
+  if (CoinManager* wallet = CoinManager::Instance.get())
+    wallet->AddHint(-1);
+  else
+    PrefInfo::SetHint(PrefInfo::TotalHint() - 1);
+  PlayerPrefs::SetInt(key, 1);
+  if (map) map->ShowHint();
+  LogLevelEvents("REWARDAD_HINT_", "REWARD_HINT_MODE_");
+}
+
+void GameUI::OpenPause() {
+  // The pause panel comes with the settings feature; the interstitial is
+  // asked for either way and, with no panel, shows nothing after itself.
+  if (MasterControl* hub = MasterControl::Instance.get()) hub->ShowInterstitialAd(nullptr);
+}
+
+void GameUI::Update() {
+  if (currentTime < timeToPlayHintAnim) {
+    currentTime += Time::deltaTime();
+    return;
+  }
+  GameObject* hint = hintButton.get();
+  if (hint && hint->activeInHierarchy() && !canShowHintAnim && totalClickHint != 0) {
+    canShowHintAnim = true;
+    if (Animator* a = gameUIAnim.get()) a->SetEnabled(false);
+  }
 }
 
 void GameUI::ToHome() {
@@ -120,6 +224,9 @@ void GameUI::Reflect(TypeBuilder<GameUI>& t) {
       .Field("timeActiveResultPanel", &GameUI::timeActiveResultPanel)
       .Field("timeToPlayHintAnim", &GameUI::timeToPlayHintAnim)
       .Method("Retry", &GameUI::Retry)
+      .Method("Skip", &GameUI::Skip)
+      .Method("Hint", &GameUI::Hint)
+      .Method("OpenPause", &GameUI::OpenPause)
       .Method("ToHome", &GameUI::ToHome);
 }
 

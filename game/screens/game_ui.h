@@ -1,8 +1,11 @@
 #pragma once
+#include <string>
+
 #include "engine/anim/animator.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
+#include "game/foundation/game_mode.h"
 #include "game/run/progress_component.h"
 #include "game/screens/panel.h"
 
@@ -10,8 +13,9 @@ namespace tov {
 
 // The in-run HUD: level caption, progress bar and hint button, and the
 // hand-over point at the end of a level, which opens the win or the fail
-// screen after a short pause. It never goes on the back-key stack. The
-// skip, hint, pause and remove-ads buttons come with the HUD feature.
+// screen after a short pause. It never goes on the back-key stack. Its
+// buttons: pause, retry, skip (for a rewarded advertisement), hint, home and
+// remove-ads (shown while advertisements are on).
 class GameUI : public Panel {
  public:
   static inline Ref<GameUI> Instance;
@@ -28,6 +32,12 @@ class GameUI : public Panel {
   float currentTime = 0.0f;
   bool canShowHintAnim = false;
 
+  // The caption's text for a stored unlocked level: the localized
+  // "/Common/LevelText", a space and the number.
+  static std::string Caption(int unlockedLevel);
+  // Where a bought hint of a level is remembered ("HintMode012").
+  static std::string HintKey(GameMode mode, int level);
+
   void PostInit() override { Instance.Reset(this); }
   void OnDestroy() override;
   void Show() override { Active(); }
@@ -35,11 +45,16 @@ class GameUI : public Panel {
   void Hide() override;
   void Close() override { Deactive(); }
   void Deactive() override;
+  void Update() override;
 
   void SetUp();
   void CheckAd();
   void Retry();
+  void Skip();
+  void Hint();
+  void OpenPause();
   void ToHome();
+  void Back() {}
   void ShowResult(int level, int earnedCoin, int score);
   void ShowResultFail(int level, int earnedCoin);
 

@@ -25,15 +25,11 @@ using testing::ShareOfChroma;
 
 constexpr int kWidth = 540, kHeight = 960;
 
-void UseSprite(const std::string& name, glm::vec2 size, float radius) {
-  testing::UseSprite(name, testing::RoundedBox(size, radius));
-}
-
 TEST(MessagePanelScreenshot, TheMessageBoxReadsOverADimmedScreen) {
   TOV_REQUIRE_SCENE_GL();
   const PanelLook look;
-  UseSprite(look.frameSprite, PanelLayout::kFrameSize, 48.0f);
-  UseSprite(look.buttonSprite, PanelLayout::kButtonSize, 40.0f);
+  testing::UseRoundedSprite(look.frameSprite, PanelLayout::kFrameSize, 48.0f);
+  testing::UseRoundedSprite(look.buttonSprite, PanelLayout::kButtonSize, 40.0f);
 
   World world;
   world.GetSystem<ScreenState>()->SetResolution(kWidth, kHeight);

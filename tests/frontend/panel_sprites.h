@@ -39,4 +39,9 @@ inline void UseSprite(const std::string& name, const render::Image& image) {
   SceneRenderFixture::Get().Context().Renderer().SetSprite(id, image);
 }
 
+// Registers `name` with a rounded box of `size` and `radius` as its pixels.
+inline void UseRoundedSprite(const std::string& name, glm::vec2 size, float radius) {
+  UseSprite(name, RoundedBox(size, radius));
+}
+
 }  // namespace tov::testing
