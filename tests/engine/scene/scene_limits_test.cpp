@@ -169,6 +169,45 @@ TEST(SceneLimits, TransformsThatAreNotFiniteAreRefused) {
   }
 }
 
+// Engine components that read their own nested values hold them to the
+// same rules.
+TEST(SceneLimits, NestedValuesOfEngineComponentsAreChecked) {
+  struct Case {
+    const char* component;  // {"type": ..., "fields": ...} on object /R
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {R"({"type":"HorizontalLayoutGroup","fields":{"padding":[4294967301,0,0,0]}})",
+       "HorizontalLayoutGroup.padding: the number 4294967301 is out of range"},
+      {R"({"type":"HorizontalLayoutGroup","fields":{"padding":{"left":-2147483649}}})",
+       "HorizontalLayoutGroup.padding: left: the number -2147483649"},
+      {R"({"type":"BakedAnimation","fields":{"clips":[{"name":"Run","length":1e300}]}})",
+       "\"length\" must be a non-negative number, got 1e+300"},
+      {R"({"type":"BakedAnimation","fields":{"clips":[{"name":"Run","length":1,
+          "events":[{"function":"Hit","time":1e39}]}]}})",
+       "event 'Hit' has an invalid time 1e+39"},
+      {R"({"type":"Animator","fields":{"controller":{"parameters":[
+          {"name":"speed","type":"float","default":1e39}],"states":[{"name":"Idle"}]}}})",
+       "default 1e+39 does not fit the type float"},
+      {R"({"type":"Animator","fields":{"controller":{"parameters":[
+          {"name":"n","type":"int","default":4294967296}],"states":[{"name":"Idle"}]}}})",
+       "default 4294967296 does not fit the type int"},
+      {R"({"type":"Animator","fields":{"controller":{"states":[{"name":"Idle","length":1e300}]}}})",
+       "\"length\" must be a number, got 1e+300"},
+      {R"({"type":"Animator","fields":{"controller":{"states":[{"name":"Idle","curves":[
+          {"path":".","position":[{"time":0,"value":[0,1e39,0]}]}]}]}}})",
+       "\"value\" is out of range"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.component);
+    auto r = Load(std::string(R"({"name":"R","components":[)") + c.component + "]}");
+    EXPECT_EQ(r.root, nullptr);
+    ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(r.errors);
+    EXPECT_NE(r.errors[0].find("deep.json: /R: "), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[0].find(c.fragment), std::string::npos) << r.errors[0];
+  }
+}
+
 // Fields with a declared range (Range / Min in their registration).
 struct RangedProbe : Component {
   int hp = 2;

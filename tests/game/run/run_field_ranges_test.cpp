@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
+#include "game/run/game_info.h"
 
 namespace tov {
 namespace {
@@ -48,6 +49,18 @@ TEST(RunFieldRanges, ValuesOutsideTheFormatAreRefusedByTheLoader) {
     EXPECT_EQ(r.root, nullptr);
     ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(r.errors);
     EXPECT_EQ(r.errors[0].rfind(std::string("level.json: /R: ") + c.error, 0), 0u) << r.errors[0];
+  }
+}
+
+// Found by the tuning fuzzer: 1e300 became an infinite speed, written back
+// out as null.
+TEST(RunFieldRanges, TuningNumbersBeyondFloatAreRefused) {
+  for (const char* text : {R"({"runSpeed": 1e300})", R"({"maxRangeX": -1e39})"}) {
+    GameInfo info;
+    const float before = info.runSpeed;
+    std::string err = info.ReadJson(nlohmann::json::parse(text));
+    EXPECT_NE(err.find("is out of range"), std::string::npos) << text << ": " << err;
+    EXPECT_EQ(info.runSpeed, before) << "a refused record leaves the values as they were";
   }
 }
 
