@@ -34,10 +34,16 @@ fi
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Several targets may be started at once: they share build/fuzz, so
+# configuring and building take turns.
+mkdir -p build/fuzz
+exec 9>build/fuzz/.build-lock
+flock 9
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++-16 \
   -DTOVARIN_BUILD_FUZZ=ON -DTOVARIN_BUILD_TESTS=OFF -DTOVARIN_BUILD_BENCH=OFF \
   -DTOVARIN_BUILD_PLATFORM=OFF "${launcher[@]}" >/dev/null
 cmake --build build/fuzz --target "fuzz_$target" -j "${FUZZ_JOBS:-8}"
+flock -u 9
 
 mkdir -p "build/fuzz/corpus/$target" "build/fuzz/artifacts/$target"
 # -timeout=1: an input that takes over a second counts as a hang.
