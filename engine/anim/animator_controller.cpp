@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/field_codec.h"
+
 namespace tov {
 namespace {
 
@@ -74,11 +76,10 @@ bool ReadNumber(const json& o, const char* key, float& out, std::string& err,
                 const std::string& where) {
   auto it = o.find(key);
   if (it == o.end()) return true;
-  if (!it->is_number() || !std::isfinite(it->get<double>())) {
+  if (!it->is_number() || !codec_detail::ReadNumber(out, *it).empty()) {
     err = where + ": \"" + key + "\" must be a number, got " + it->dump();
     return false;
   }
-  out = it->get<float>();
   return true;
 }
 bool ReadBool(const json& o, const char* key, bool& out, std::string& err,
@@ -226,11 +227,10 @@ std::optional<AnimatorController> AnimatorController::FromJson(const json& j, st
       if (auto d = p.find("default"); d != p.end()) {
         if (out.type == AnimatorParameterType::Bool && d->is_boolean())
           out.defaultBool = d->get<bool>();
-        else if (out.type == AnimatorParameterType::Float && d->is_number())
-          out.defaultFloat = d->get<float>();
-        else if (out.type == AnimatorParameterType::Int && d->is_number_integer())
-          out.defaultInt = d->get<int>();
-        else
+        else if (!(out.type == AnimatorParameterType::Float &&
+                   codec_detail::ReadNumber(out.defaultFloat, *d).empty()) &&
+                 !(out.type == AnimatorParameterType::Int &&
+                   codec_detail::ReadNumber(out.defaultInt, *d).empty()))
           return fail(where + ": default " + d->dump() + " does not fit the type " + type);
       }
       c.parameters.push_back(std::move(out));

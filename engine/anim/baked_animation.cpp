@@ -198,9 +198,9 @@ std::string FieldCodec<BakedClipList>::Read(BakedClipList& v, const nlohmann::js
       c.name = it->get<std::string>();
     }
     if (auto it = o.find("length"); it != o.end()) {
-      if (!it->is_number() || !(it->get<double>() >= 0) || !std::isfinite(it->get<double>()))
+      if (!it->is_number() || !(it->get<double>() >= 0) ||
+          !codec_detail::ReadNumber(c.length, *it).empty())
         return where + ": \"length\" must be a non-negative number, got " + it->dump();
-      c.length = it->get<float>();
     }
     if (auto it = o.find("loop"); it != o.end()) {
       if (!it->is_boolean()) return where + ": \"loop\" must be true or false";
@@ -214,9 +214,9 @@ std::string FieldCodec<BakedClipList>::Read(BakedClipList& v, const nlohmann::js
         AnimationEvent ev;
         ev.function = e["function"].get<std::string>();
         if (auto t = e.find("time"); t != e.end()) {
-          if (!t->is_number() || !(t->get<double>() >= 0))
+          if (!t->is_number() || !(t->get<double>() >= 0) ||
+              !codec_detail::ReadNumber(ev.time, *t).empty())
             return where + ": event '" + ev.function + "' has an invalid time " + t->dump();
-          ev.time = t->get<float>();
         }
         c.events.push_back(std::move(ev));
       }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/field_codec.h"
 #include "engine/core/math_util.h"
 
 namespace tov {
@@ -53,8 +54,13 @@ bool KeysFromJson(const json& curve, const char* name, const std::string& where,
       err = at + ": \"value\" must be three numbers";
       return false;
     }
-    out.push_back(
-        {t->get<float>(), {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()}});
+    float key[4];
+    for (size_t n = 0; n < 4; ++n)
+      if (!codec_detail::ReadNumber(key[n], n == 0 ? *t : (*v)[n - 1]).empty()) {
+        err = at + ": " + (n == 0 ? "\"time\"" : "\"value\"") + " is out of range";
+        return false;
+      }
+    out.push_back({key[0], {key[1], key[2], key[3]}});
   }
   return true;
 }

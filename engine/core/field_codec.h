@@ -2,12 +2,16 @@
 // How component fields are read from scene data, written back, and remapped
 // by Instantiate. Specialise FieldCodec<T> for new field types; give enums a
 // names table with TOV_ENUM_NAMES so data can use the enumerator names.
+#include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -60,12 +64,54 @@ namespace codec_detail {
 inline std::string TypeError(const char* want, const nlohmann::json& j) {
   return std::string("expected ") + want + ", got " + j.dump();
 }
+
+// Shortest text that reads back as the same double ("1000", "3.4e+38").
+std::string NumberText(double v);
+// "the number 4294967301 is out of range (-2147483648 to 2147483647)"
+std::string OutOfRange(const nlohmann::json& j, const std::string& lo, const std::string& hi);
+
+// Reads a JSON number into T without wrapping or overflowing: an integer
+// outside T's range, a fraction for an integer type, or a number beyond
+// float's range (1e39 would become infinity) is refused with a message.
+template <class T>
+std::string ReadNumber(T& out, const nlohmann::json& j) {
+  static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+  using Limits = std::numeric_limits<T>;
+  if (!j.is_number()) return TypeError("a number", j);
+  if constexpr (std::is_integral_v<T>) {
+    if (!j.is_number_integer()) return TypeError("an integer", j);
+    bool fits = j.is_number_unsigned() ? std::cmp_less_equal(j.get<uint64_t>(), Limits::max())
+                                       : std::in_range<T>(j.get<int64_t>());
+    if (!fits) return OutOfRange(j, std::to_string(Limits::min()), std::to_string(Limits::max()));
+    out = j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>())
+                                 : static_cast<T>(j.get<int64_t>());
+  } else {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(Limits::max()))
+      return OutOfRange(j, NumberText(-static_cast<double>(Limits::max())),
+                        NumberText(static_cast<double>(Limits::max())));
+    out = static_cast<T>(d);
+  }
+  return {};
+}
+
+// "[i]: what" / "key: what" for an element of a value.
+std::string At(int index, const std::string& what);
+std::string At(const char* key, const std::string& what);
+
+// "add (0), minus (1)" and "unknown value 99; known: add (0), ..."
+std::string EnumList(const std::vector<std::pair<const char*, int64_t>>& names);
+std::string UnknownEnum(const nlohmann::json& j, const std::string& known);
+
+// "" when lo <= v <= hi, else what the data must hold instead.
+std::string RangeError(double v, double lo, double hi);
+
 template <int N>
 std::string ReadFloats(float* out, const nlohmann::json& j, const char* what) {
   if (j.is_array() && j.size() == N) {
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number()) return TypeError(what, j);
-      out[i] = j[i].get<float>();
+      if (std::string err = ReadNumber(out[i], j[i]); !err.empty()) return At(i, err);
     }
     return {};
   }
@@ -74,7 +120,7 @@ std::string ReadFloats(float* out, const nlohmann::json& j, const char* what) {
     for (int i = 0; i < N; ++i) {
       auto it = j.find(keys[i]);
       if (it == j.end() || !it->is_number()) return TypeError(what, j);
-      out[i] = it->template get<float>();
+      if (std::string err = ReadNumber(out[i], *it); !err.empty()) return At(keys[i], err);
     }
     return {};
   }
@@ -87,8 +133,8 @@ struct FieldCodec<bool> {
   static std::string Read(bool& v, const nlohmann::json& j, FieldReadContext&) {
     if (j.is_boolean())
       v = j.get<bool>();
-    else if (j.is_number_integer())
-      v = j.get<int>() != 0;
+    else if (j == 0 || j == 1)  // older data wrote switches as 0 / 1
+      v = j == 1;
     else
       return codec_detail::TypeError("a boolean", j);
     return {};
@@ -99,21 +145,26 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static std::string Read(T& v, const nlohmann::json& j, FieldReadContext&) {
-    if (!j.is_number()) return codec_detail::TypeError("a number", j);
-    if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) return codec_detail::TypeError("an integer", j);
-    }
-    v = j.get<T>();
-    return {};
+    return codec_detail::ReadNumber(v, j);
   }
   static nlohmann::json Write(const T& v) { return v; }
 };
 
+// Enums with a names table take a name or the number of a listed value;
+// anything else (op 99, -7) is refused rather than stored as a value no
+// code handles.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string Read(E& v, const nlohmann::json& j, FieldReadContext&) {
     if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
+      std::underlying_type_t<E> n{};
+      if (std::string err = codec_detail::ReadNumber(n, j); !err.empty()) return err;
+      if constexpr (EnumNames<E>::defined) {
+        bool known = false;
+        for (auto& entry : EnumNames<E>::List()) known = known || entry.first == static_cast<E>(n);
+        if (!known) return codec_detail::UnknownEnum(j, Known());
+      }
+      v = static_cast<E>(n);
       return {};
     }
     if constexpr (EnumNames<E>::defined) {
@@ -123,7 +174,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             v = e;
             return {};
           }
-        return "unknown enumerator " + j.dump();
+        return codec_detail::UnknownEnum(j, Known());
       }
     }
     return codec_detail::TypeError("an enumerator", j);
@@ -133,7 +184,15 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
       for (auto& [e, n] : EnumNames<E>::List())
         if (e == v) return n;
     }
-    return static_cast<int>(v);
+    return static_cast<std::underlying_type_t<E>>(v);
+  }
+
+ private:
+  // "add (0), minus (1), ..."
+  static std::string Known() {
+    std::vector<std::pair<const char*, int64_t>> names;
+    for (auto& [e, n] : EnumNames<E>::List()) names.emplace_back(n, static_cast<int64_t>(e));
+    return codec_detail::EnumList(names);
   }
 };
 
@@ -172,8 +231,12 @@ struct FieldCodec<glm::quat> {
   static std::string Read(glm::quat& v, const nlohmann::json& j, FieldReadContext&) {
     glm::vec3 e;
     std::string err = codec_detail::ReadFloats<3>(&e[0], j, "euler angles [x, y, z]");
-    if (err.empty()) v = QuatFromEulerDegrees(e);
-    return err;
+    if (!err.empty()) return err;
+    glm::quat q = QuatFromEulerDegrees(e);
+    if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z))
+      return "euler angles " + j.dump() + " give no rotation";
+    v = q;
+    return {};
   }
   static nlohmann::json Write(const glm::quat& q) {
     return FieldCodec<glm::vec3>::Write(EulerDegreesFromQuat(q));
@@ -317,8 +380,29 @@ class TypeBuilder {
         FieldCodec<M>::Remap(static_cast<T&>(c).*member, r);
       };
     info_.fields.push_back(std::move(f));
+    lastRangeCheck_ = nullptr;
+    if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>)
+      lastRangeCheck_ = [member](const Component& c, double lo, double hi) {
+        return codec_detail::RangeError(static_cast<double>(static_cast<const T&>(c).*member), lo,
+                                        hi);
+      };
     return *this;
   }
+
+  // Limits the number field declared just before: data outside lo..hi is
+  // refused by the loader (the level format lists these ranges).
+  TypeBuilder& Range(double lo, double hi) {
+    if (!lastRangeCheck_)
+      throw std::logic_error(info_.name + ": Range() follows a field that is not a number");
+    FieldInfo& f = info_.fields.back();
+    f.read = [read = std::move(f.read), check = lastRangeCheck_, lo, hi](
+                 Component& c, const nlohmann::json& j, FieldReadContext& ctx) {
+      std::string err = read(c, j, ctx);
+      return err.empty() ? check(c, lo, hi) : err;
+    };
+    return *this;
+  }
+  TypeBuilder& Min(double lo) { return Range(lo, std::numeric_limits<double>::infinity()); }
 
   template <class C>
   TypeBuilder& Method(std::string name, void (C::*fn)()) {
@@ -329,6 +413,7 @@ class TypeBuilder {
 
  private:
   ComponentTypeInfo info_;
+  std::function<std::string(const Component&, double, double)> lastRangeCheck_;
 };
 
 #define TOV_REGISTER_COMPONENT(T)                    \

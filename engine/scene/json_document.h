@@ -24,6 +24,10 @@ struct JsonDocument {
   }
 };
 
+// Arrays and objects may nest this deep in a content file (a level's object
+// tree takes two levels per generation of children; see kMaxObjectDepth).
+inline constexpr size_t kMaxJsonDepth = 1000;
+
 // Parses text as strict JSON. Syntax errors read "file:line:column: what".
 JsonDocument ParseJsonText(std::string_view text, std::string file);
 // Reads and parses a file outside the content folder (a level file named on

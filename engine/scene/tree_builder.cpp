@@ -1,6 +1,7 @@
 #include "engine/scene/tree_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -132,8 +133,24 @@ struct TreeBuilder::Impl {
 
   // ------------------------------------------------------------ objects
 
+  // Generations from the builder's parent down to `t` (the file's top object
+  // is 1), counting no further than the limit.
+  size_t DepthOf(const Transform* t) const {
+    size_t depth = 0;
+    for (; t && t != parent && depth <= kMaxObjectDepth; t = t->parent()) ++depth;
+    return depth;
+  }
+
   GameObject* Build(const json& j, Transform* under, Scope& s, const std::string& parentPath,
                     const std::string* defaultName) {
+    // Building recurses once per generation; a limit keeps a hostile file
+    // from overflowing the stack (here and in every later walk of the tree).
+    if (DepthOf(under) >= kMaxObjectDepth) {
+      Error(s, parentPath,
+            "children: objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                " levels (the most a file may nest, prefabs included)");
+      return nullptr;
+    }
     if (j.contains("prefab")) return BuildInstance(j, under, s, parentPath, defaultName);
     std::string name = defaultName ? *defaultName : "GameObject";
     std::string path;
@@ -309,14 +326,40 @@ struct TreeBuilder::Impl {
     if (auto it = t.find("scale"); it != t.end()) {
       glm::vec3 v;
       std::string err;
-      if (it->is_number())
-        v = glm::vec3(it->get<float>());
-      else
+      if (it->is_number()) {
+        float uniform = 1.0f;
+        err = codec_detail::ReadNumber(uniform, *it);
+        v = glm::vec3(uniform);
+      } else
         err = FieldCodec<glm::vec3>::Read(v, *it, ctx);
       if (err.empty())
         tr->SetLocalScale(v);
       else
         Error(s, path, "transform.scale: " + err);
+    }
+  }
+
+  // Every value read is finite, but their product down the tree may not be
+  // (a scale of 1e30 under another). Reports the topmost object whose world
+  // pose overflows; its descendants follow from it.
+  void CheckWorldPoses() {
+    std::vector<Transform*> pending;
+    for (auto& r : roots)
+      if (GameObject* g = r.get()) pending.push_back(g->transform());
+    while (!pending.empty()) {
+      Transform* t = pending.back();
+      pending.pop_back();
+      const glm::mat4& m = t->localToWorldMatrix();
+      bool finite = true;
+      for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) finite = finite && std::isfinite(m[c][r]);
+      if (!finite) {
+        Error(top, ObjectPath::Of(top.roots, t->gameObject()),
+              "transform: the position, rotation and scale down to this object overflow "
+              "(not a finite world pose)");
+        continue;
+      }
+      for (Transform* c : t->children()) pending.push_back(c);
     }
   }
 
@@ -536,6 +579,7 @@ bool TreeBuilder::Finish() {
   Impl& m = *impl_;
   if (m.finished) return m.errors.empty();
   m.ResolveScope(m.top);
+  m.CheckWorldPoses();
   if (m.suppressed)
     m.errors.push_back(m.top.file + ": and " + std::to_string(m.suppressed) + " more errors");
   m.finished = true;

@@ -2,6 +2,7 @@
 // Builds object trees from scene data. One builder serves one file: add its
 // root objects (one or several), then Finish resolves the references and
 // wakes the trees, or discards everything when any error was found.
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -10,6 +11,11 @@
 #include "engine/scene/scene_load_options.h"
 
 namespace tov {
+
+// Objects of one file may nest this many generations deep, the file's top
+// object being the first and the objects of its prefab instances counted
+// where they land. Deeper objects are refused with an error.
+inline constexpr size_t kMaxObjectDepth = 256;
 
 class GameObject;
 class Transform;

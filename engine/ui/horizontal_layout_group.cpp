@@ -89,7 +89,9 @@ std::string FieldCodec<RectOffset>::Read(RectOffset& v, const nlohmann::json& j,
     for (int i = 0; i < 4; ++i) {
       if (!j[static_cast<size_t>(i)].is_number_integer())
         return "expected whole numbers, got " + j.dump();
-      *slots[i] = j[static_cast<size_t>(i)].get<int>();
+      if (std::string err = codec_detail::ReadNumber(*slots[i], j[static_cast<size_t>(i)]);
+          !err.empty())
+        return err;
     }
     return {};
   }
@@ -99,7 +101,8 @@ std::string FieldCodec<RectOffset>::Read(RectOffset& v, const nlohmann::json& j,
       while (i < 4 && key != keys[i]) ++i;
       if (i == 4) return "unknown padding side \"" + key + "\"";
       if (!value.is_number_integer()) return key + ": expected a whole number, got " + value.dump();
-      *slots[i] = value.get<int>();
+      if (std::string err = codec_detail::ReadNumber(*slots[i], value); !err.empty())
+        return key + ": " + err;
     }
     return {};
   }

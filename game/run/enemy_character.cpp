@@ -167,6 +167,7 @@ Routine EnemyCharacter::DisappearRoutine() {
 void EnemyCharacter::Reflect(TypeBuilder<EnemyCharacter>& t) {
   t.Base<Character>()
       .Field("hp", &EnemyCharacter::hp)
+      .Min(1)
       .Field("animEvent", &EnemyCharacter::animEvent)
       .Field("anim", &EnemyCharacter::anim)
       .Field("hitPar", &EnemyCharacter::hitPar)

@@ -50,7 +50,8 @@ std::string GameInfo::ReadJson(const nlohmann::json& j) {
       known = true;
       if (!it->is_number())
         return "tuning value '" + it.key() + "' must be a number, got " + it->dump();
-      next.*f.member = it->get<float>();
+      if (std::string err = codec_detail::ReadNumber(next.*f.member, *it); !err.empty())
+        return "tuning value '" + it.key() + "': " + err;
     }
     for (const TextField& f : kTextFields) {
       if (it.key() != f.name) continue;

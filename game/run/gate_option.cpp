@@ -86,6 +86,7 @@ void GateOption::Reflect(TypeBuilder<GateOption>& t) {
   t.Field("gate", &GateOption::gate)
       .Field("op", &GateOption::op)
       .Field("value", &GateOption::value)
+      .Range(0, 1000)
       .Field("text", &GateOption::text)
       .Field("par", &GateOption::par)
       .Field("effectPar", &GateOption::effectPar)

@@ -24,6 +24,7 @@ class MovingObject : public Component {
     t.Field("objTrans", &MovingObject::objTrans)
         .Field("wayPointList", &MovingObject::wayPointList)
         .Field("currentWayPoint", &MovingObject::currentWayPoint)
+        .Range(0, 1)
         .Field("targetWayPoint", &MovingObject::targetWayPoint)
         .Field("speed", &MovingObject::speed)
         .Field("timeDelay", &MovingObject::timeDelay);
