@@ -147,7 +147,7 @@ void BossCharacter::Dead() {
 void BossCharacter::Reflect(TypeBuilder<BossCharacter>& t) {
   t.Base<Character>()
       .Field("hp", &BossCharacter::hp)
-      .Min(2)
+      .Min(1)
       .Field("animEvent", &BossCharacter::animEvent)
       .Field("skin", &BossCharacter::skin)
       .Field("bossBar", &BossCharacter::bossBar)
