@@ -38,12 +38,16 @@ glm::vec3 ScaleOf(const Transform* t) {
   return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
 
-Pose PoseOf(const Transform* t) {
+Pose PoseOf(const Transform* t, const glm::vec3& scale) {
   Pose p;
   p.position = glm::vec3(t->localToWorldMatrix()[3]);
   p.rotation = t->rotation();
-  p.scale = ScaleOf(t);
+  p.scale = scale;
   return p;
+}
+
+Pose PoseOf(const Transform* t) {
+  return PoseOf(t, ScaleOf(t));
 }
 
 bool SameScale(const glm::vec3& a, const glm::vec3& b) {
@@ -401,7 +405,7 @@ void PhysicsSystem::SyncColliders() {
       // move; only a new scale needs telling.
       glm::vec3 scale = ScaleOf(t);
       if (!e.onBodyObject || e.version == 0 || !SameScale(scale, e.scale))
-        scene_.SetPose(e.id, PoseOf(t));
+        scene_.SetPose(e.id, PoseOf(t, scale));
       e.scale = scale;
       e.version = version;
     }
