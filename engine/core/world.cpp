@@ -123,6 +123,7 @@ World::~World() {
     for (auto& st : routines_)
       if (st->root) st->root.destroy();
     routines_.clear();
+    routinesOf_.clear();
     for (size_t i = 0; i < objects_.size(); ++i) {
       GameObject* go = objects_[i].get();
       if (go && !go->destroyed_ && !go->transform()->parent()) DestroyNow(go);
@@ -130,6 +131,7 @@ World::~World() {
     for (auto& st : routines_)
       if (st->root) st->root.destroy();
     routines_.clear();
+    routinesOf_.clear();
     objects_.clear();
     systems_.clear();
   }
@@ -565,6 +567,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine, std::string
   st->current = st->root;
   RoutineState* raw = st.get();
   routines_.push_back(std::move(st));
+  routinesOf_[owner].push_back(raw);
   ++owner->liveRoutines_;
   RoutineHandle h(raw->id);
   Resume(raw);  // runs synchronously up to the first wait
@@ -574,8 +577,21 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine, std::string
 void World::EndRoutine(RoutineState* st) {
   if (st->root) st->root.destroy();
   st->root = {};
-  if (!st->finished && st->owner) --st->owner->liveRoutines_;
+  if (!st->finished && st->owner) {
+    --st->owner->liveRoutines_;
+    auto it = routinesOf_.find(st->owner);
+    if (it != routinesOf_.end()) {
+      std::erase(it->second, st);
+      if (it->second.empty()) routinesOf_.erase(it);
+    }
+  }
   st->finished = true;
+}
+
+RoutineState* World::FindRoutine(uint64_t id) const {
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                             [](const auto& st, uint64_t v) { return st->id < v; });
+  return it != routines_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 void World::Resume(RoutineState* st) {
@@ -601,28 +617,36 @@ void World::Resume(RoutineState* st) {
 }
 
 void World::StopRoutine(RoutineHandle h) {
-  for (auto& st : routines_)
-    if (st->id == h.id() && !st->finished) {
-      st->stopped = true;
-      if (!st->running) EndRoutine(st.get());
-    }
+  RoutineState* st = FindRoutine(h.id());
+  if (!st || st->finished) return;
+  st->stopped = true;
+  if (!st->running) EndRoutine(st);
+}
+
+void World::StopRoutinesWhere(Component* owner,
+                              bool (*which)(const RoutineState&, std::string_view),
+                              std::string_view name) {
+  auto it = routinesOf_.find(owner);
+  if (it == routinesOf_.end()) return;
+  // Ending a routine edits the owner's list (and its frame's destructors may start others).
+  const std::vector<RoutineState*> own = it->second;
+  for (RoutineState* st : own)
+    if (st->owner == owner && !st->finished && which(*st, name)) StopRoutine(RoutineHandle(st->id));
 }
 
 void World::StopRoutines(Component* owner, std::string_view name) {
-  for (auto& st : routines_)
-    if (st->owner == owner && !st->finished && st->name == name) StopRoutine(RoutineHandle(st->id));
+  StopRoutinesWhere(
+      owner, [](const RoutineState& st, std::string_view n) { return st.name == n; }, name);
 }
 
 void World::StopAllRoutines(Component* owner) {
   if (owner->liveRoutines_ == 0) return;
-  for (auto& st : routines_)
-    if (st->owner == owner && !st->finished) StopRoutine(RoutineHandle(st->id));
+  StopRoutinesWhere(owner, [](const RoutineState&, std::string_view) { return true; }, {});
 }
 
 bool World::IsRoutineRunning(RoutineHandle h) const {
-  for (auto& st : routines_)
-    if (st->id == h.id()) return !st->finished;
-  return false;
+  const RoutineState* st = FindRoutine(h.id());
+  return st && !st->finished;
 }
 
 size_t World::runningRoutineCount() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -211,6 +212,9 @@ class World {
   void ResumeRoutines(bool fixedPhase);
   void Resume(RoutineState* st);
   void EndRoutine(RoutineState* st);
+  RoutineState* FindRoutine(uint64_t id) const;
+  void StopRoutinesWhere(Component* owner, bool (*which)(const RoutineState&, std::string_view),
+                         std::string_view name);
   void RunInvokes();
   void ProcessDestroys();
   void DestroyNow(GameObject* go);
@@ -257,7 +261,12 @@ class World {
   TickList lateUpdates_{{}, &Component::lateSlot_};
   std::vector<Ref<Component>> pendingStarts_;
 
+  // In start order, so in the order of their ids: a handle is found by binary search.
   std::vector<std::unique_ptr<RoutineState>> routines_;
+  // The unfinished routines of each component, in start order: a component
+  // that stops (every bullet that ends deactivates its object) looks at its
+  // own routines only, never at the other components' ones.
+  std::unordered_map<const Component*, std::vector<RoutineState*>> routinesOf_;
   std::vector<PendingInvoke> invokes_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -38,16 +38,49 @@ glm::vec3 ScaleOf(const Transform* t) {
   return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
 
-Pose PoseOf(const Transform* t) {
+Pose PoseOf(const Transform* t, const glm::vec3& scale) {
   Pose p;
   p.position = glm::vec3(t->localToWorldMatrix()[3]);
   p.rotation = t->rotation();
-  p.scale = ScaleOf(t);
+  p.scale = scale;
   return p;
+}
+
+Pose PoseOf(const Transform* t) {
+  return PoseOf(t, ScaleOf(t));
 }
 
 bool SameScale(const glm::vec3& a, const glm::vec3& b) {
   return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-6f)));
+}
+
+// The sync passes read a few fields of each entry's component and object,
+// which lie all over the heap: for a crowd of thousands that is a cache miss
+// per read. Each pass asks for the component of the entry kComponentAhead
+// places on, and for the object of the one kObjectAhead places on (whose
+// component has arrived by then), so that the loads overlap.
+constexpr size_t kComponentAhead = 16, kObjectAhead = 8;
+
+void Prefetch(const void* p) {
+  __builtin_prefetch(p);
+  __builtin_prefetch(static_cast<const char*>(p) + 64);
+}
+
+// The object's transform (dirty flag, version, the world pose a refresh
+// writes) and its layer, which sits next to the component list.
+void PrefetchObject(const Component* c) {
+  const GameObject* go = c->gameObject();
+  Prefetch(go->transform());
+  __builtin_prefetch(reinterpret_cast<const char*>(go->transform()) + 128);
+  __builtin_prefetch(&go->components());
+}
+
+template <class Entry>
+void PrefetchAhead(const std::vector<Entry>& entries, size_t i) {
+  if (i + kComponentAhead < entries.size() && entries[i + kComponentAhead].raw)
+    Prefetch(entries[i + kComponentAhead].raw);
+  if (i + kObjectAhead < entries.size() && entries[i + kObjectAhead].raw)
+    PrefetchObject(entries[i + kObjectAhead].raw);
 }
 
 bool ValidLayer(int layer) {
@@ -66,7 +99,7 @@ PhysicsSystem* PhysicsSystem::Of(World& world) {
 
 // ---------------------------------------------------------------- registration
 
-int PhysicsSystem::Register(Collider* c) {
+int PhysicsSystem::Register(Collider* c, bool watch) {
   if (c->entry_.value > 0) return c->entry_.value - 1;
   int index;
   if (!freeColliders_.empty()) {
@@ -100,6 +133,7 @@ int PhysicsSystem::Register(Collider* c) {
   e.chain = ParentChain(c->transform());
   e.resolveBody = true;
   c->entry_.value = index + 1;
+  if (watch) watched_.emplace_back(index, e.id);
   return index;
 }
 
@@ -243,7 +277,7 @@ void PhysicsSystem::Destroyed(Rigidbody* b) {
 }
 
 ColliderId PhysicsSystem::IdOf(Collider* c) {
-  return c ? colliders_[Register(c)].id : ColliderId{};
+  return c ? colliders_[Register(c, true)].id : ColliderId{};
 }
 
 BodyId PhysicsSystem::IdOf(const Rigidbody* b) const {
@@ -276,31 +310,23 @@ void PhysicsSystem::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
 void PhysicsSystem::DropDeadEntries() {
   // Components registered before they ever woke up (IgnoreCollision on an
   // object not yet active) are destroyed without OnDestroy: let them go here.
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    ColliderEntry& e = colliders_[i];
-    if (!e.raw || e.ref.get()) continue;
+  std::erase_if(watched_, [this](const std::pair<int, ColliderId>& w) {
+    ColliderEntry& e = colliders_[w.first];
+    if (e.id != w.second) return true;  // destroyed through OnDestroy, the slot maybe reused
+    if (e.ref.get()) return false;
     scene_.RemoveCollider(e.id);
-    SetAttachment(static_cast<int>(i), -1);
+    SetAttachment(w.first, -1);
     e = ColliderEntry{};
-    freeColliders_.push_back(static_cast<int>(i));
-  }
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    BodyEntry& e = bodies_[i];
-    if (!e.raw || e.ref.get()) continue;
-    for (int c : e.colliders) {
-      colliders_[c].body = -1;
-      colliders_[c].onBodyObject = false;
-      colliders_[c].resolveBody = true;
-    }
-    scene_.RemoveBody(e.id);
-    e = BodyEntry{};
-    freeBodies_.push_back(static_cast<int>(i));
-  }
+    freeColliders_.push_back(w.first);
+    return true;
+  });
 }
 
 void PhysicsSystem::SyncBodies() {
-  for (BodyEntry& e : bodies_) {
-    Rigidbody* b = e.ref.get();
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    PrefetchAhead(bodies_, i);
+    BodyEntry& e = bodies_[i];
+    Rigidbody* b = e.raw;  // every registered body is alive (see watched_)
     if (!b) continue;
     if (b->isKinematic != e.kinematic) {
       e.kinematic = b->isKinematic;
@@ -329,8 +355,10 @@ void PhysicsSystem::SyncBodies() {
 }
 
 void PhysicsSystem::SyncColliders() {
-  for (ColliderEntry& e : colliders_) {
-    Collider* c = e.ref.get();
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    PrefetchAhead(colliders_, i);
+    ColliderEntry& e = colliders_[i];
+    Collider* c = e.raw;  // the dead ones were dropped just before
     if (!c) continue;
     Transform* t = c->transform();
     uint64_t version = t->version();
@@ -347,7 +375,7 @@ void PhysicsSystem::SyncColliders() {
       Rigidbody* rb = c->GetComponentInParent<Rigidbody>();
       int body = rb && rb->entry_.value > 0 ? rb->entry_.value - 1 : -1;
       if (body != e.body) {
-        SetAttachment(static_cast<int>(&e - colliders_.data()), body);
+        SetAttachment(static_cast<int>(i), body);
         scene_.Attach(e.id, body >= 0 ? bodies_[body].id : BodyId{});
         moved = true;
         e.version = 0;  // place it anew on the body
@@ -377,7 +405,7 @@ void PhysicsSystem::SyncColliders() {
       // move; only a new scale needs telling.
       glm::vec3 scale = ScaleOf(t);
       if (!e.onBodyObject || e.version == 0 || !SameScale(scale, e.scale))
-        scene_.SetPose(e.id, PoseOf(t));
+        scene_.SetPose(e.id, PoseOf(t, scale));
       e.scale = scale;
       e.version = version;
     }
@@ -392,7 +420,7 @@ void PhysicsSystem::SyncTransforms() {
 
 void PhysicsSystem::WriteBack() {
   for (BodyEntry& e : bodies_) {
-    Rigidbody* b = e.ref.get();
+    Rigidbody* b = e.raw;
     if (!b) continue;
     bool moved = e.moved;
     e.moved = false;

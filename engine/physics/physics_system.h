@@ -87,7 +87,7 @@ class PhysicsSystem : public EngineSystem {
     std::vector<int> colliders;  // attached collider entries
   };
 
-  int Register(Collider* c);
+  int Register(Collider* c, bool watch = false);
   int Register(Rigidbody* b);
   void DropDeadEntries();
   void SyncBodies();
@@ -103,6 +103,13 @@ class PhysicsSystem : public EngineSystem {
   std::vector<ColliderEntry> colliders_;
   std::vector<BodyEntry> bodies_;
   std::vector<int> freeColliders_, freeBodies_;
+  // Colliders registered by IdOf, maybe before their component ever woke up:
+  // such a component is destroyed without OnDestroy, so these entries are the
+  // only ones that can outlive their component unannounced (awoken colliders
+  // and every body, registered from Awake or OnEnable, always hear
+  // OnDestroy). Only these are checked for a dead reference every step; all
+  // other entries use their raw pointer.
+  std::vector<std::pair<int, ColliderId>> watched_;
   // Contacts of the last step by collider slot, built when a collider is destroyed.
   std::vector<uint32_t> contactStart_, contactList_;
   bool contactIndexValid_ = false;
