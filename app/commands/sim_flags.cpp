@@ -22,18 +22,25 @@ void AddRunFlags(ArgParser& p, const std::string& defaultStore) {
               "game seconds after the first tap before the run counts as a timeout", "300");
 }
 
+bool ReadSeedFlag(ArgParser& p, uint64_t& seed, std::string& error) {
+  auto value = p.GetInt("seed");
+  if (!value || *value < 0) {
+    error = value ? "--seed must be 0 or more" : p.error();
+    return false;
+  }
+  seed = static_cast<uint64_t>(*value);
+  return true;
+}
+
 bool ReadRunFlags(ArgParser& p, sim::SimOptions& o, std::string& error) {
   o.bot = p.Get("bot");
   if (!sim::MakeBot(o.bot)) {
     error = "unknown bot '" + o.bot + "' (greedy or idle)";
     return false;
   }
-  auto seed = p.GetInt("seed");
-  if (!seed || *seed < 0) {
-    error = seed ? "--seed must be 0 or more" : p.error();
-    return false;
-  }
-  o.seed = static_cast<uint64_t>(*seed);
+  uint64_t seed = 0;
+  if (!ReadSeedFlag(p, seed, error)) return false;
+  o.seed = seed;
   o.store = p.Get("store");
   if (o.store.empty()) {
     error = "--store needs a path or :memory:";

@@ -1,5 +1,6 @@
 #pragma once
 // Flags that `tovarin sim` and `tovarin autoplay` share.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +14,8 @@ namespace tov::app {
 void AddRunFlags(ArgParser& p, const std::string& defaultStore);
 // Fills the options from the flags; false with a one-line message.
 bool ReadRunFlags(ArgParser& p, sim::SimOptions& o, std::string& error);
+// --seed: a whole number of 0 or more; false with a one-line message.
+bool ReadSeedFlag(ArgParser& p, uint64_t& seed, std::string& error);
 
 // The --events file, closed when it goes out of scope.
 class EventFile {

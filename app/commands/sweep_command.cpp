@@ -7,6 +7,7 @@
 
 #include "app/arg_parser.h"
 #include "app/command.h"
+#include "app/commands/sim_flags.h"
 #include "engine/core/log.h"
 #include "game/sim/level_range.h"
 #include "game/sim/soft_lock_sweep.h"
@@ -71,12 +72,7 @@ bool ReadSweepOptions(ArgParser& p, sim::SweepOptions& o, std::string& error) {
                                       },
                                       error))
     return false;
-  auto seed = p.GetInt("seed");
-  if (!seed || *seed < 0) {
-    error = seed ? "--seed must be 0 or more" : p.error();
-    return false;
-  }
-  o.seed = static_cast<uint64_t>(*seed);
+  if (!ReadSeedFlag(p, o.seed, error)) return false;
   auto timeout = p.GetDouble("timeout");
   if (!timeout || !std::isfinite(*timeout) || *timeout <= 0 || *timeout > 86400) {
     error = timeout ? "--timeout must be between 0 and 86400 seconds" : p.error();

@@ -89,12 +89,8 @@ TEST_P(GameUIScreenshot, TheHudSitsAroundTheRunningLevel) {
   world.GetSystem<ScreenState>()->SetResolution(d.width, d.height);
   const Rect safe(0.0f, 0.0f, static_cast<float>(d.width), d.height - d.notch);
   world.GetSystem<ScreenState>()->SetSafeArea(safe);
-  GameObject* canvas = world.CreateForBuilding("Canvas", nullptr);
-  canvas->AddComponent<RectTransform>();
-  canvas->AddComponent<CanvasScaler>();
-  canvas->AddComponent<Canvas>();
-  GameObject* panels = world.CreateForBuilding("Panels", canvas->transform());
-  panels->AddComponent<RectTransform>()->StretchToParent();
+  GameObject* panels = testing::BuildPanelsCanvas(world);
+  GameObject* canvas = panels->transform()->parent()->gameObject();
   GameUI* hud = BuildGameUI(world, panels->transform());
   panels->AddComponent<PanelManager>();
   world.FinishBuilding(canvas);

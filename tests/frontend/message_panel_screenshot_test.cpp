@@ -33,12 +33,8 @@ TEST(MessagePanelScreenshot, TheMessageBoxReadsOverADimmedScreen) {
 
   World world;
   world.GetSystem<ScreenState>()->SetResolution(kWidth, kHeight);
-  GameObject* canvas = world.CreateForBuilding("Canvas", nullptr);
-  canvas->AddComponent<RectTransform>();
-  canvas->AddComponent<CanvasScaler>();
-  canvas->AddComponent<Canvas>();
-  GameObject* panels = world.CreateForBuilding("Panels", canvas->transform());
-  panels->AddComponent<RectTransform>()->StretchToParent();
+  GameObject* panels = testing::BuildPanelsCanvas(world);
+  GameObject* canvas = panels->transform()->parent()->gameObject();
   MessagePanel* message = BuildMessagePanel(world, panels->transform(), look);
   panels->AddComponent<PanelManager>();
   world.FinishBuilding(canvas);

@@ -4,6 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_table.h"
 #include "tests/platform/sdl/render_context_fixture.h"
 
@@ -42,6 +46,19 @@ inline void UseSprite(const std::string& name, const render::Image& image) {
 // Registers `name` with a rounded box of `size` and `radius` as its pixels.
 inline void UseRoundedSprite(const std::string& name, glm::vec2 size, float radius) {
   UseSprite(name, RoundedBox(size, radius));
+}
+
+// A canvas with a full-screen "Panels" object under it, as the game scene
+// holds its panels; build the panels under the answer, then add the
+// PanelManager and call FinishBuilding on the canvas (the answer's parent).
+inline GameObject* BuildPanelsCanvas(World& world) {
+  GameObject* canvas = world.CreateForBuilding("Canvas", nullptr);
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<CanvasScaler>();
+  canvas->AddComponent<Canvas>();
+  GameObject* panels = world.CreateForBuilding("Panels", canvas->transform());
+  panels->AddComponent<RectTransform>()->StretchToParent();
+  return panels;
 }
 
 }  // namespace tov::testing

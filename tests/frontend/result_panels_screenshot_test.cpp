@@ -57,12 +57,8 @@ struct ResultScene {
     GameObject* flow = world.CreateForBuilding("GameController", nullptr);
     game = flow->AddComponent<GameController>();
     game->gameInfo.source = "built-in defaults";
-    GameObject* canvas = world.CreateForBuilding("Canvas", nullptr);
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<CanvasScaler>();
-    canvas->AddComponent<Canvas>();
-    GameObject* panels = world.CreateForBuilding("Panels", canvas->transform());
-    panels->AddComponent<RectTransform>()->StretchToParent();
+    GameObject* panels = testing::BuildPanelsCanvas(world);
+    GameObject* canvas = panels->transform()->parent()->gameObject();
     win = BuildResultPanel(world, panels->transform(), look);
     fail = BuildResultPanelFail(world, panels->transform(), look);
     panels->AddComponent<PanelManager>();
