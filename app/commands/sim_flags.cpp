@@ -32,6 +32,16 @@ bool ReadSeedFlag(ArgParser& p, uint64_t& seed, std::string& error) {
   return true;
 }
 
+bool ReadTimeoutFlag(ArgParser& p, double& seconds, std::string& error) {
+  auto value = p.GetDouble("timeout");
+  if (!value || !std::isfinite(*value) || *value <= 0 || *value > 86400) {
+    error = value ? "--timeout must be between 0 and 86400 seconds" : p.error();
+    return false;
+  }
+  seconds = *value;
+  return true;
+}
+
 bool ReadRunFlags(ArgParser& p, sim::SimOptions& o, std::string& error) {
   o.bot = p.Get("bot");
   if (!sim::MakeBot(o.bot)) {
@@ -46,13 +56,7 @@ bool ReadRunFlags(ArgParser& p, sim::SimOptions& o, std::string& error) {
     error = "--store needs a path or :memory:";
     return false;
   }
-  auto timeout = p.GetDouble("timeout");
-  if (!timeout || !std::isfinite(*timeout) || *timeout <= 0 || *timeout > 86400) {
-    error = timeout ? "--timeout must be between 0 and 86400 seconds" : p.error();
-    return false;
-  }
-  o.timeout = *timeout;
-  return true;
+  return ReadTimeoutFlag(p, o.timeout, error);
 }
 
 EventFile::~EventFile() {

@@ -16,6 +16,8 @@ void AddRunFlags(ArgParser& p, const std::string& defaultStore);
 bool ReadRunFlags(ArgParser& p, sim::SimOptions& o, std::string& error);
 // --seed: a whole number of 0 or more; false with a one-line message.
 bool ReadSeedFlag(ArgParser& p, uint64_t& seed, std::string& error);
+// --timeout: game seconds, more than 0 and at most a day.
+bool ReadTimeoutFlag(ArgParser& p, double& seconds, std::string& error);
 
 // The --events file, closed when it goes out of scope.
 class EventFile {

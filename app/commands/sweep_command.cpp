@@ -1,7 +1,6 @@
 // tovarin sweep [--families Mode0,Mode1,...] [--levels-per-family N] [--scripts N]
 //               [--crowds N,N,...] [--crowd-scripts N] [--seed N] [--timeout SECONDS] [--all]
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -73,13 +72,7 @@ bool ReadSweepOptions(ArgParser& p, sim::SweepOptions& o, std::string& error) {
                                       error))
     return false;
   if (!ReadSeedFlag(p, o.seed, error)) return false;
-  auto timeout = p.GetDouble("timeout");
-  if (!timeout || !std::isfinite(*timeout) || *timeout <= 0 || *timeout > 86400) {
-    error = timeout ? "--timeout must be between 0 and 86400 seconds" : p.error();
-    return false;
-  }
-  o.timeout = *timeout;
-  return true;
+  return ReadTimeoutFlag(p, o.timeout, error);
 }
 
 nlohmann::ordered_json RunLine(const sim::SweepRun& run) {
