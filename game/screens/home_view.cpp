@@ -182,7 +182,7 @@ class Builder {
     AddRoundButton("SettingsButton", t, {0.0f, 1.0f}, {side, firstY}, HomeArt::kRoundBlue, "gear",
                    "OnClickSetting");
     home_->noAdsBtn.Reset(AddRoundButton("NoAdsButton", t, {1.0f, 1.0f}, {side, firstY},
-                                         HomeArt::kRoundRed, "no_ads", nullptr)
+                                         HomeArt::kRoundBlue, "no_ads", nullptr)
                               ->gameObject());
 
     // The caption on its ribbon between the two corner buttons.
@@ -226,11 +226,18 @@ class Builder {
     Localized(AddButtonCaption("SpinLabel", t, {1.0f, 1.0f}, {side, giftY + 118.0f}, 200.0f),
               "/Home/Spin", "Spin");
     Image* dot = AddPicture(world_, "Notice", wheel->transform(), {1.0f, 1.0f}, {64.0f, 64.0f},
-                            {-8.0f, -8.0f}, HomeArt::kNotice, Image::Type::Sliced);
+                            {16.0f, 16.0f}, HomeArt::kNotice, Image::Type::Sliced);
     AddText(world_, "Mark", dot->transform(), {0.5f, 0.5f}, {64.0f, 64.0f}, {0.0f, 4.0f}, 44.0f,
             kWhite)
         ->SetText("!");
     home_->notiSpin.Reset(dot->gameObject());
+
+    // The play button under the wheel, beside the level select.
+    AddRoundButton("PlayButton", t, {1.0f, 1.0f}, {side, giftY + rowGap}, HomeArt::kPlay, "play",
+                   "PlayNow");
+    Localized(
+        AddButtonCaption("PlayLabel", t, {1.0f, 1.0f}, {side, giftY + rowGap + 118.0f}, 200.0f),
+        "/Common/PlayText", "Play");
   }
 
   void BuildBottom(Transform* frame) {
@@ -268,16 +275,6 @@ class Builder {
                       {0.0f, 0.0f}, 54.0f, kWhite),
               "/Home/ExtraHeroes", "heroes")
         ->alignment = TextAnchor::MiddleLeft;
-
-    // The play button above the offer.
-    const float playY = offerY + L::kOfferSize.y / 2.0f + 50.0f + L::kPlaySize.y / 2.0f;
-    Button* play = AddButton("PlayButton", b, {0.5f, 0.0f}, L::kPlaySize, {0.0f, playY},
-                             HomeArt::kPlay, "PlayNow");
-    AddPicture(world_, "Glyph", play->transform(), {0.5f, 0.5f}, {110.0f, 110.0f}, {-150.0f, 8.0f},
-               "play");
-    Localized(AddText(world_, "Label", play->transform(), {0.5f, 0.5f}, {300.0f, 140.0f},
-                      {50.0f, 10.0f}, 88.0f, kWhite),
-              "/Common/PlayText", "PLAY");
   }
 
  private:
