@@ -82,7 +82,7 @@ const glm::vec4 kShadow{0.18f, 0.1f, 0.31f, 0.55f};  // the art's indigo, see-th
 // Anchors and pivot at `corner` of the parent (0 or 1 per axis, 0.5 for the
 // middle), `offset` measured inwards from that corner (for a middle axis:
 // upwards or rightwards).
-RectTransform* Place(World& world, const char* name, Transform* parent, glm::vec2 corner,
+RectTransform* Place(World& world, const std::string& name, Transform* parent, glm::vec2 corner,
                      glm::vec2 size, glm::vec2 offset) {
   GameObject* go = world.CreateForBuilding(name, parent);
   auto* rect = go->AddComponent<RectTransform>();
@@ -101,7 +101,7 @@ RectTransform* Stretched(World& world, const char* name, Transform* parent) {
 }
 
 // A picture that never takes a tap.
-Image* AddPicture(World& world, const char* name, Transform* parent, glm::vec2 corner,
+Image* AddPicture(World& world, const std::string& name, Transform* parent, glm::vec2 corner,
                   glm::vec2 size, glm::vec2 offset, const std::string& sprite,
                   Image::Type type = Image::Type::Simple, glm::vec4 colour = kWhite) {
   Image* image =
@@ -165,8 +165,9 @@ class Builder {
   Text* AddButtonCaption(const char* name, Transform* parent, glm::vec2 corner, glm::vec2 offset,
                          float width) {
     const glm::vec2 size(width, 58.0f);
-    Image* plate = AddPicture(world_, "Plate", parent, corner, size, offset, HomeArt::kPlate,
-                              Image::Type::Sliced, glm::vec4(0.18f, 0.1f, 0.31f, 0.78f));
+    Image* plate =
+        AddPicture(world_, std::string(name) + "Plate", parent, corner, size, offset,
+                   HomeArt::kPlate, Image::Type::Sliced, glm::vec4(0.18f, 0.1f, 0.31f, 0.78f));
     Text* text = AddText(world_, name, parent, corner, size, offset, L::kButtonLabelSize, kWhite);
     view_->backed.push_back(
         {Ref<GameObject>(text->gameObject()), Ref<GameObject>(plate->gameObject())});
