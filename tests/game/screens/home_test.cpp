@@ -67,6 +67,19 @@ TEST_F(HomeTest, BackFromTheRandomPoolToTheMainFamilyClearsTheRandomFlag) {
   EXPECT_EQ(TextAt(home->levelText), "Level 30");
 }
 
+TEST_F(HomeTest, ANewLanguageRewritesTheCaption) {
+  PrefInfo::SetTotalUnlockedLevel(12, GameMode::Mode0);
+  OpenHome();
+  Localization::SetEntries({{"Common/LevelText", "Niveau"}, {"Common/RandomLevel", "Au hasard"}});
+  home->OnLanguageChanged();
+  EXPECT_EQ(TextAt(home->levelText), "Niveau 12");
+  PrefInfo::SetTotalUnlockedLevel(276, GameMode::Mode0);
+  OpenHome();
+  home->OnLanguageChanged();
+  EXPECT_EQ(TextAt(home->levelText), "Au hasard")
+      << "past the main family it stays the random caption";
+}
+
 // ---------------------------------------------------------------- starting
 
 TEST_F(HomeTest, ATapOnTheEmptyMiddleStartsTheRunAndATapOnAButtonDoesNot) {
