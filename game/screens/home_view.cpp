@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -34,12 +35,10 @@ class HomeView : public Component {
   };
   std::vector<Label> labels;
 
-  void ShowView() {
-    if (GameObject* v = view.get()) v->SetActive(true);
-  }
-  void HideView() {
-    if (GameObject* v = view.get()) v->SetActive(false);
-  }
+  // Hidden, the view neither draws nor takes taps; its objects stay active
+  // so its countdown keeps running.
+  void ShowView() { SetViewShown(true); }
+  void HideView() { SetViewShown(false); }
   void Relabel() {
     for (Label& l : labels)
       if (Text* t = l.text.get()) t->SetText(Localization::Get(t, l.key, l.fallback));
@@ -66,6 +65,14 @@ class HomeView : public Component {
   }
 
  private:
+  void SetViewShown(bool shown) {
+    GameObject* v = view.get();
+    CanvasGroup* group = v ? v->GetComponent<CanvasGroup>() : nullptr;
+    if (!group) return;
+    group->SetAlpha(shown ? 1.0f : 0.0f);
+    group->blocksRaycasts = shown;
+  }
+
   int listener_ = 0;
 };
 
@@ -215,9 +222,8 @@ class Builder {
     countdown->SetText("00:00:00");
     home_->homeCountdownText.Reset(countdown);
 
-    Button* levels = AddRoundButton("LevelSelectButton", t, {0.0f, 1.0f}, {side, giftY + rowGap},
-                                    HomeArt::kRoundBlue, "star", "OnClickSelectLevel");
-    (void)levels;
+    AddRoundButton("LevelSelectButton", t, {0.0f, 1.0f}, {side, giftY + rowGap},
+                   HomeArt::kRoundBlue, "star", "OnClickSelectLevel");
     Localized(AddButtonCaption("LevelSelectLabel", t, {0.0f, 1.0f}, {side, giftY + rowGap + 118.0f},
                                200.0f),
               "/Home/Levels", "Levels");
@@ -326,6 +332,7 @@ Home* BuildHome(World& world, Transform* parent, const PanelLook& look) {
   GameObject* safe = world.CreateForBuilding("View", root->transform());
   safe->AddComponent<RectTransform>()->StretchToParent();
   safe->AddComponent<SafeAreaHandler>();
+  safe->AddComponent<CanvasGroup>();
   view->view.Reset(safe);
 
   Builder builder(world, home, view, look);

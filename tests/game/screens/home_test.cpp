@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/player_prefs.h"
+#include "engine/ui/canvas_group.h"
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
 #include "tests/game/screens/home_fixture.h"
@@ -119,15 +120,23 @@ TEST_F(HomeTest, ThePlayButtonPreparesTheLevelAgainHidesTheViewAndTheNextTapStar
 
   StepSeconds(0.5f);
   EXPECT_TRUE(Active(home)) << "the home object stays for the next tap";
-  EXPECT_FALSE(Shown("View")) << "its hide animation took the view away";
+  EXPECT_EQ(Find("View")->GetComponent<CanvasGroup>()->alpha, 0.0f)
+      << "its hide animation took the view away";
   EXPECT_FALSE(game->isStart);
   TapAt(CentreOf("View/Top/PlayButton"));  // nothing is drawn there any more
   EXPECT_TRUE(game->isStart);
   EXPECT_FALSE(Active(home));
 
-  // The next return home shows the whole view again.
+  // The next return home, set up while the home object is away, shows the
+  // whole view again with a running countdown.
+  game->Close();
+  clock->Set(At(2026, 3, 14, 20, 0, 0));
   OpenHome();
-  EXPECT_TRUE(Shown("View/Top/PlayButton"));
+  EXPECT_EQ(Find("View")->GetComponent<CanvasGroup>()->alpha, 1.0f);
+  EXPECT_EQ(TextAt(home->homeCountdownText), "04:00:00");
+  clock->Advance(std::chrono::seconds(5));
+  StepSeconds(1.1f);
+  EXPECT_EQ(TextAt(home->homeCountdownText), "03:59:55");
 }
 
 TEST_F(HomeTest, WithoutLivesThePlayButtonOpensTheLivesPanelInstead) {
