@@ -44,6 +44,15 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
+// The wall clock and the art's scale go back to what other tests expect,
+// whatever becomes of this one.
+struct Restore {
+  ~Restore() {
+    AppClock::Set(nullptr);
+    SceneRenderFixture::Get().Context().LoadUiArt(1080, 1920);
+  }
+};
+
 class HomeScreenshot : public ::testing::TestWithParam<Device> {};
 
 TEST_P(HomeScreenshot, TheHomeScreenStandsOverThePreparedLevel) {
@@ -55,6 +64,7 @@ TEST_P(HomeScreenshot, TheHomeScreenStandsOverThePreparedLevel) {
   }();
   (void)looks;
   const Device& d = GetParam();
+  Restore restore;
   ASSERT_GT(renderer.Context().LoadUiArt(d.width, d.height), 20) << "the UI art loads";
   PlayerPrefs::UseFreshMemoryStore();
   PrefInfo::SetTotalUnlockedLevel(12, GameMode::Mode0);
@@ -90,7 +100,6 @@ TEST_P(HomeScreenshot, TheHomeScreenStandsOverThePreparedLevel) {
       (testing::OutputDir() / (std::string("home-screenshot-") + d.name + ".png")).string();
   ASSERT_TRUE(sdl::WritePng(path, image, error)) << error;
   std::cout << "home screenshot: " << path << "\n";
-  AppClock::Set(nullptr);
 
   // Every button inside the screen and the safe area, none on another.
   const std::vector<std::pair<std::string, std::string>> parts = {
