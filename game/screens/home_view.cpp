@@ -272,8 +272,11 @@ class Builder {
     layout->childForceExpandHeight = false;
     layout->spacing = 14.0f;
     home_->group.Reset(layout);
-    AddPicture(world_, "VideoSign", content->transform(), {0.5f, 0.5f}, {88.0f, 88.0f},
-               {0.0f, 0.0f}, "play");
+    // The sign of a video advertisement: a dark play sign on a light chip.
+    Image* chip = AddPicture(world_, "VideoSign", content->transform(), {0.5f, 0.5f},
+                             {96.0f, 84.0f}, {0.0f, 0.0f}, HomeArt::kPlate, Image::Type::Sliced);
+    AddPicture(world_, "Glyph", chip->transform(), {0.5f, 0.5f}, {64.0f, 64.0f}, {4.0f, 0.0f},
+               "play", Image::Type::Simple, glm::vec4(0.93f, 0.45f, 0.13f, 1.0f));
     Text* num = AddText(world_, "Count", content->transform(), {0.5f, 0.5f}, {140.0f, 110.0f},
                         {0.0f, 0.0f}, 76.0f, kWhite);
     num->SetText(Home::OfferLabel(home_->currentPlayer));
