@@ -1,5 +1,6 @@
 #include "game/economy/leader_board.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/anim/animator.h"
@@ -13,8 +14,6 @@
 
 namespace tov {
 namespace {
-
-constexpr int kRivals = 3;
 
 void SetScore(int index, int score) {
   PlayerPrefs::SetInt("Score" + std::to_string(index), score);
@@ -122,7 +121,7 @@ void LeaderBoard::Copy(const LeaderBoard& other) {
 void LeaderBoard::Calculate(int addscr) {
   PrefInfo::IncreaseScore(addscr);
   const int total = PrefInfo::GetScore();
-  const int place = PrefInfo::GetLevelLeaderBoard();
+  const int place = ShownPlace();
   if (LeaderBoardElement* you = Row(0)) you->SetUp("You", total, place, SlotY(0));
   for (int i = 1; i <= kRivals; ++i)
     if (LeaderBoardElement* rival = Row(i))
@@ -150,15 +149,29 @@ Routine LeaderBoard::EndMove() {
     if (LeaderBoardElement* rival = Row(i))
       if (Transform* t = rival->rect.get()) Tweens::MoveLocalY(t, SlotY(i - 1), kMoveSeconds);
   co_await Wait(kMoveSeconds);
-  for (int i = p; i >= 1; --i)
-    if (LeaderBoardElement* rival = Row(i)) rival->Down();
-  if (LeaderBoardElement* you = Row(0)) you->SetStt(PrefInfo::GetLevelLeaderBoard());
+  // The passed rivals drop one place each, the player takes the new place.
+  // Numbered from the slots, so the rows stay in order at the best place too.
+  PlaceRowsAround(p, ShownPlace());
+}
+
+void LeaderBoard::PlaceRowsAround(int playerSlot, int place) {
+  if (LeaderBoardElement* you = Row(0)) you->SetStt(place);
+  for (int i = 1; i <= kRivals; ++i) {
+    const int slot = i <= playerSlot ? i - 1 : i;  // passed rivals moved one slot down
+    if (LeaderBoardElement* rival = Row(i)) rival->SetStt(place + playerSlot - slot);
+  }
+}
+
+int LeaderBoard::ShownPlace() {
+  return std::max(kBestPlace, PrefInfo::GetLevelLeaderBoard());
 }
 
 void LeaderBoard::SetUpForNext() {
   const int p = posIncrease;
   MyDebug::Log("SetNext--------------------");
-  PrefInfo::SetLevelLeaderBoard(p);
+  // Climbs by the rivals passed, but never past the best place.
+  const int place = std::max(kBestPlace, ShownPlace() - p);
+  PrefInfo::SetLevelLeaderBoard(PrefInfo::GetLevelLeaderBoard() - place);
   // The rivals not passed move down to the nearest slots...
   for (int k = 0; p + k < kRivals; ++k) {
     const int slot = k + 1, from = p + k + 1;

@@ -57,11 +57,22 @@ class LeaderBoard : public Component {
   static LeaderBoard* Build(Transform* parent);
 
   static constexpr float kMoveSeconds = 0.6f;
+  static constexpr int kRivals = 3;
+  // The best place the player's row shows: the three rivals above it keep
+  // places 1 to 3. The invented rivals never run out, so without this floor
+  // a long-time player would climb to place 0 and below (about 333 wins).
+  static constexpr int kBestPlace = kRivals + 1;
+  // The stored place, never better than kBestPlace (a value stored before
+  // the floor existed may be lower).
+  static int ShownPlace();
 
   static void Reflect(TypeBuilder<LeaderBoard>& t);
 
  private:
   Routine EndMove();
+  // Every row's place from its slot once the player's row sits in slot
+  // `playerSlot` with `place`; rivals above count down, rivals below up.
+  void PlaceRowsAround(int playerSlot, int place);
   LeaderBoardElement* Row(int i) const;
   float SlotY(int i) const;
   Random& Rng() const { return random ? *random : Random::Global(); }

@@ -12,6 +12,7 @@
 #include "game/feedback/sound_manager.h"
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_controller.h"
+#include "game/screens/message_panel.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
 #include "game/services/fire_base_manager.h"
@@ -166,9 +167,27 @@ void GameUI::Hint() {
 }
 
 void GameUI::OpenPause() {
-  // The pause panel comes with the settings feature; the interstitial is
-  // asked for either way and, with no panel, shows nothing after itself.
+  // The pause panel comes with the settings feature. Until then the run
+  // stops under a message box that says so, and goes on once it is closed.
+  if (MessagePanel* message = MessagePanel::Instance.get()) {
+    Time::SetTimeScale(0.0f);
+    message->SetUp(Localization::Get("/Message/ComingSoonText", "Coming soon!"),
+                   Localization::Get("/Pause/PauseTitle", "Paused"), false);
+    StopCoroutine("ResumeAfterPause");
+    StartCoroutine(ResumeAfterPause(), "ResumeAfterPause");
+  }
+  // The interstitial, with no panel, shows nothing after itself.
   if (MasterControl* hub = MasterControl::Instance.get()) hub->ShowInterstitialAd(nullptr);
+}
+
+Routine GameUI::ResumeAfterPause() {
+  // Frames, not game time: game time stands still meanwhile.
+  co_await WaitWhile([] {
+    MessagePanel* message = MessagePanel::Instance.get();
+    return message && message->gameObject()->activeInHierarchy();
+  });
+  // Whatever set another speed since (leaving the level sets 1) keeps it.
+  if (Time::timeScale() == 0.0f) Time::SetTimeScale(1.0f);
 }
 
 void GameUI::Update() {

@@ -63,6 +63,7 @@ class GameUI : public Panel {
  private:
   Routine WinRoutine(int level, int earnedCoin, int score);
   Routine FailRoutine(int level);
+  Routine ResumeAfterPause();
 };
 
 }  // namespace tov
