@@ -55,9 +55,9 @@ ParticleSystem* MakeFirework(Transform* parent, const char* name, glm::vec3 at, 
   p->main.loop = false;
   p->main.playOnAwake = false;
   p->main.startDelay = delay;
-  p->main.startLifetime = {0.9f, 1.4f};
-  p->main.startSpeed = {3.5f, 6.0f};
-  p->main.startSize = {0.18f, 0.32f};
+  p->main.startLifetime = {1.0f, 1.3f};
+  p->main.startSpeed = {2.6f, 3.4f};
+  p->main.startSize = {0.1f, 0.16f};
   p->main.startColor = colour;
   p->main.gravityModifier = 0.25f;
   p->main.simulationSpace = SimulationSpace::World;
@@ -72,7 +72,8 @@ ParticleSystem* MakeFirework(Transform* parent, const char* name, glm::vec3 at, 
   p->sizeOverLifetime.enabled = true;
   p->sizeOverLifetime.start = 1.0f;
   p->sizeOverLifetime.end = 0.2f;
-  p->additive = true;
+  // Blended, not added: on the bright sky added sparks would wash out white.
+  p->additive = false;
   return p;
 }
 
@@ -94,10 +95,10 @@ EffectManager* EffectManager::Build(Transform* view, Transform* world) {
     glm::vec3 at;
     glm::vec4 colour;
     float delay;
-  } shots[] = {{{-2.4f, 3.0f, 12.0f}, kGold, 0.0f},
-               {{2.6f, 3.6f, 13.0f}, kPink, 0.25f},
-               {{-0.6f, 4.4f, 14.0f}, kCyan, 0.5f},
-               {{1.2f, 2.2f, 11.0f}, kLime, 0.75f}};
+  } shots[] = {{{-3.2f, 4.2f, 16.0f}, kGold, 0.0f},
+               {{3.4f, 4.8f, 17.0f}, kPink, 0.25f},
+               {{-0.4f, 6.0f, 18.0f}, kCyan, 0.5f},
+               {{2.0f, 2.8f, 15.0f}, kLime, 0.75f}};
   for (const auto& s : shots)
     effects->fireworks.emplace_back(
         MakeFirework(front->transform(), "Firework", s.at, s.colour, s.delay));
