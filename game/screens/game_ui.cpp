@@ -12,6 +12,7 @@
 #include "game/feedback/sound_manager.h"
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_controller.h"
+#include "game/screens/back_button_controller.h"
 #include "game/screens/message_panel.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
@@ -74,6 +75,7 @@ void GameUI::Hide() {
 void GameUI::Deactive() {
   if (SoundManager* sound = SoundManager::Instance.get())
     sound->PlaySFX(SFX::popUpClose, 0.5f, 0.0f);
+  if (BackButtonController* back = BackButtonController::Instance.get()) back->UnRegister(this);
   if (Animator* a = gameUIAnim.get()) a->SetEnabled(true);
   gameObject()->SetActive(false);
 }
