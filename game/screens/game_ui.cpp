@@ -151,9 +151,11 @@ void GameUI::Hint() {
     return;
   }
   if (PrefInfo::TotalHint() < 1) {
-    // The out-of-hints offer comes with the mode screens; until then a press
-    // without hints does nothing more.
+    // The out-of-hints offer comes with the mode screens; until then the
+    // player is told where hints come from.
     MyDebug::Log("no hints left", gameObject());
+    ShowMessageWhilePaused(Localization::Get("/Hint/NoHintLeft", "You have no hints left."),
+                           Localization::Get("/Hint/NeedSomeHelp", "Need some help?"));
     return;
   }
   if (Animator* a = gameUIAnim.get()) a->SetEnabled(true);
@@ -170,16 +172,26 @@ void GameUI::Hint() {
 
 void GameUI::OpenPause() {
   // The pause panel comes with the settings feature. Until then the run
-  // stops under a message box that says so, and goes on once it is closed.
-  if (MessagePanel* message = MessagePanel::Instance.get()) {
-    Time::SetTimeScale(0.0f);
-    message->SetUp(Localization::Get("/Message/ComingSoonText", "Coming soon!"),
-                   Localization::Get("/Pause/PauseTitle", "Paused"), false);
-    StopCoroutine("ResumeAfterPause");
-    StartCoroutine(ResumeAfterPause(), "ResumeAfterPause");
-  }
+  // stops under a message box that says so.
+  ShowMessageWhilePaused(Localization::Get("/Message/ComingSoonText", "Coming soon!"),
+                         Localization::Get("/Pause/PauseTitle", "Paused"));
   // The interstitial, with no panel, shows nothing after itself.
   if (MasterControl* hub = MasterControl::Instance.get()) hub->ShowInterstitialAd(nullptr);
+}
+
+void GameUI::RemoveAds() {
+  PlayClick();
+  ShowMessageWhilePaused(Localization::Get("/Message/ThisFeatureText", "Coming soon!"),
+                         Localization::Get("/Common/RemoveAdText", "Remove ads"));
+}
+
+void GameUI::ShowMessageWhilePaused(const std::string& message, const std::string& title) {
+  MessagePanel* box = MessagePanel::Instance.get();
+  if (!box) return;
+  Time::SetTimeScale(0.0f);
+  box->SetUp(message, title, false);
+  StopCoroutine("ResumeAfterPause");
+  StartCoroutine(ResumeAfterPause(), "ResumeAfterPause");
 }
 
 Routine GameUI::ResumeAfterPause() {
@@ -248,6 +260,7 @@ void GameUI::Reflect(TypeBuilder<GameUI>& t) {
       .Method("Skip", &GameUI::Skip)
       .Method("Hint", &GameUI::Hint)
       .Method("OpenPause", &GameUI::OpenPause)
+      .Method("RemoveAds", &GameUI::RemoveAds)
       .Method("ToHome", &GameUI::ToHome);
 }
 

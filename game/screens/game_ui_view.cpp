@@ -141,9 +141,9 @@ GameUI* BuildGameUI(World& world, Transform* parent, const GameUILook& look) {
   const float secondY = L::kSideFirstY + L::kSideSpacing;
   AddHudButton(b, "HomeButton", {0.0f, 1.0f}, side, {sideInset, L::kSideFirstY}, look.plainButton,
                "home", hud, "ToHome", "/Pause/Home", "Home");
-  // The purchase service binds its buy call to this button.
+  // The purchase service rebinds this button to its buy call.
   hud->adsBtnObj.Reset(AddHudButton(b, "RemoveAdsButton", {0.0f, 1.0f}, side, {sideInset, secondY},
-                                    look.removeAdsButton, "no_ads", hud, nullptr,
+                                    look.removeAdsButton, "no_ads", hud, "RemoveAds",
                                     "/Common/RemoveAdText", "Remove ads")
                            ->gameObject());
   AddHudButton(b, "SkipButton", {1.0f, 1.0f}, side, {sideInset, L::kSideFirstY}, look.skipButton,

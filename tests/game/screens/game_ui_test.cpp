@@ -199,6 +199,15 @@ TEST_F(GameUITest, PauseStopsTheRunUnderAMessageUntilItIsClosed) {
   messagePanel->Close();
   Step(2);
   EXPECT_EQ(world.timeScale(), 1.0f);
+
+  // Until purchases come, remove-ads says so the same way.
+  game->SetUp(6, GameMode::Mode0, false, false);
+  Press("RemoveAdsButton");
+  EXPECT_TRUE(Active(messagePanel));
+  EXPECT_EQ(world.timeScale(), 0.0f);
+  messagePanel->Close();
+  Step(2);
+  EXPECT_EQ(world.timeScale(), 1.0f);
 }
 
 TEST_F(GameUITest, HintIsPaidOnceAndShownFreeOnEveryLaterAttempt) {
@@ -225,6 +234,12 @@ TEST_F(GameUITest, HintIsPaidOnceAndShownFreeOnEveryLaterAttempt) {
   EXPECT_EQ(PrefInfo::TotalHint(), 0) << "no hints left: nothing is taken";
   EXPECT_FALSE(PlayerPrefs::HasKey("HintMode021"));
   EXPECT_EQ(hud->totalClickHint, 1);
+  EXPECT_FALSE(Active(hintPanel));
+  EXPECT_TRUE(Active(messagePanel)) << "the player is told there are none";
+  EXPECT_EQ(world.timeScale(), 0.0f);
+  messagePanel->Close();
+  Step(2);
+  EXPECT_EQ(world.timeScale(), 1.0f);
 
   game->SetUp(5, GameMode::Mode1, false, false);
   EXPECT_FALSE(ButtonNamed("HintButton")->gameObject()->activeSelf()) << "a level without hint";
