@@ -149,9 +149,11 @@ INSTANTIATE_TEST_SUITE_P(Devices, WinScreenShot,
                          [](const auto& info) { return std::string("at") + info.param.name; });
 
 // A player at the best place: the rivals above take the podium's medals.
-TEST(RankBoardShot, ThePodiumShowsMedalsAndTheClimbSlidesThePlayerUp) {
+class RankBoardShot : public ::testing::TestWithParam<Device> {};
+
+TEST_P(RankBoardShot, ThePodiumShowsMedalsAndTheClimbSlidesThePlayerUp) {
   TOV_REQUIRE_SCENE_GL();
-  const Device d{"1080x1920", 1080, 1920};
+  const Device& d = GetParam();
   ASSERT_GT(testing::LoadUiArtFor(d.width, d.height), 20);
   WinScene scene(d);
   PlayerPrefs::SetInt("Score0", 300);
@@ -188,6 +190,11 @@ TEST(RankBoardShot, ThePodiumShowsMedalsAndTheClimbSlidesThePlayerUp) {
   EXPECT_GT(y, slot0);
   EXPECT_LT(y, slot2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, RankBoardShot,
+                         ::testing::Values(Device{"1080x1920", 1080, 1920},
+                                           Device{"1080x2400", 1080, 2400}),
+                         [](const auto& info) { return std::string("at") + info.param.name; });
 
 }  // namespace
 }  // namespace tov
