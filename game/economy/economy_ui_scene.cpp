@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/economy/coin_manager.h"
+#include "game/economy/economy_ui.h"
 #include "game/economy/effect_manager.h"
 #include "game/economy/reward_effect.h"
 
@@ -15,7 +16,7 @@ constexpr float kFlyInUnit = 100.0f;
 
 EconomyObjects BuildEconomy(Transform* canvas, Transform* view, Transform* world) {
   EconomyObjects out;
-  out.wallet = World::Current().CreateGameObject("CoinManager", world)->AddComponent<CoinManager>();
+  out.wallet = MakeChildObject(world, "CoinManager")->AddComponent<CoinManager>();
   out.effects = EffectManager::Build(view, world);
   out.flyIn = RewardEffect::Build(canvas);
   out.flyIn->sprites = {"coin", "gem", "hint"};
