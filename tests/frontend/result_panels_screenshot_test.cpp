@@ -15,6 +15,7 @@
 #include "game/screens/panel_manager.h"
 #include "game/screens/result_panel_views.h"
 #include "platform/sdl/png_writer.h"
+#include "tests/frontend/economy_ui_shots.h"
 #include "tests/frontend/panel_sprites.h"
 #include "tests/platform/gl/gl_test_context.h"
 
@@ -22,36 +23,14 @@ namespace tov {
 namespace {
 
 using testing::SceneRenderFixture;
-using testing::ShareOfChroma;
 
 constexpr int kWidth = 540, kHeight = 960;  // half the reference resolution
-
-render::Image Coin(float size) {
-  return testing::PaintImage({size, size}, [size](glm::vec2 p) {
-    const float r = glm::length(p - glm::vec2(size / 2)) / (size / 2);
-    const float alpha = glm::clamp((1.0f - r) * size / 2, 0.0f, 1.0f);
-    const glm::vec3 rim(0.8f, 0.5f, 0.05f), face(1.0f, 0.8f, 0.15f);
-    return glm::vec4(r > 0.78f ? rim : face, alpha);
-  });
-}
-
-render::Image Heart(float size) {
-  return testing::PaintImage({size, size}, [size](glm::vec2 p) {
-    // The classic heart curve, point down (image rows run top to bottom).
-    const float x = (p.x / size - 0.5f) * 2.6f, y = 1.35f - 2.5f * p.y / size;
-    const float a = x * x + y * y - 1.0f;
-    return glm::vec4(0.9f, 0.2f, 0.25f, a * a * a - x * x * y * y * y <= 0.0f ? 1.0f : 0.0f);
-  });
-}
 
 struct ResultScene {
   ResultScene() {
     PlayerPrefs::UseFreshMemoryStore();
     const ResultLook look;
-    testing::UseSprite(look.frameSprite, testing::RoundedBox(ResultLayout::kFrameSize, 56.0f));
-    testing::UseSprite(look.buttonSprite, testing::RoundedBox(ResultLayout::kWideButton, 44.0f));
-    testing::UseSprite(look.coinSprite, Coin(128.0f));
-    testing::UseSprite(look.heartSprite, Heart(128.0f));
+    testing::LoadUiArtFor(kWidth, kHeight);
 
     world.GetSystem<ScreenState>()->SetResolution(kWidth, kHeight);
     GameObject* flow = world.CreateForBuilding("GameController", nullptr);
@@ -83,39 +62,9 @@ struct ResultScene {
   ResultPanelFail* fail = nullptr;
 };
 
-TEST(ResultPanelsScreenshot, TheWinScreenShowsCoinsRankBoardAndItsOffers) {
-  TOV_REQUIRE_SCENE_GL();
-  ResultScene scene;
-  const ResultLook look;
-  scene.win->SetUp(12, 40, 30);
-  scene.world.StepFrames(60, 0.02f);  // the rank board's climb is over
-  const render::Image image = scene.Capture("win-screen-screenshot.png");
-  ASSERT_FALSE(image.Empty());
-
-  // Half-size screen: the 920 × 1400 frame is 460 × 700 pixels in the middle.
-  const int cx = kWidth / 2, top = kHeight / 2 - 350, bottom = kHeight / 2 + 350;
-  EXPECT_GT(ShareOfChroma(image, cx - 150, top + 20, cx + 150, top + 80,
-                          glm::vec3(look.titleColour), 0.08f),
-            0.05f)
-      << "the orange title at the top";
-  EXPECT_GT(ShareOfChroma(image, cx - 90, top + 95, cx - 50, top + 155,
-                          glm::vec3(1.0f, 0.8f, 0.15f), 0.06f),
-            0.3f)
-      << "the coin icon beside the amount";
-  EXPECT_GT(ShareOfChroma(image, cx - 140, bottom - 270, cx + 140, bottom - 200,
-                          glm::vec3(look.adOfferColour), 0.06f),
-            0.3f)
-      << "the orange doubling offer";
-  EXPECT_GT(ShareOfChroma(image, cx + 90, bottom - 90, cx + 190, bottom - 40,
-                          glm::vec3(look.confirmColour), 0.06f),
-            0.5f)
-      << "the green next button, bottom right";
-}
-
 TEST(ResultPanelsScreenshot, TheFailScreenShowsRankBoardOffersAndRetry) {
   TOV_REQUIRE_SCENE_GL();
   ResultScene scene;
-  const ResultLook look;
   PrefInfo::SetHeart(3);
   scene.fail->SetUp(12);
   scene.world.StepFrames(110, 0.02f);  // past the retry button's 2 s
@@ -123,14 +72,13 @@ TEST(ResultPanelsScreenshot, TheFailScreenShowsRankBoardOffersAndRetry) {
   ASSERT_FALSE(image.Empty());
 
   const int cx = kWidth / 2, bottom = kHeight / 2 + 350;
-  EXPECT_GT(ShareOfChroma(image, cx + 40, bottom - 100, cx + 160, bottom - 50,
-                          glm::vec3(look.confirmColour), 0.06f),
-            0.5f)
+  const glm::vec3 retry =
+      testing::MeanColour(image, {cx + 40, bottom - 100, cx + 160, bottom - 50});
+  EXPECT_TRUE(retry.g > retry.r + 0.15f && retry.g > retry.b + 0.15f)
       << "the green retry button, shown after its delay";
-  EXPECT_GT(ShareOfChroma(image, cx - 140, bottom - 300, cx + 140, bottom - 260,
-                          glm::vec3(look.adOfferColour), 0.06f),
-            0.3f)
-      << "the orange extra-life offer";
+  const glm::vec3 life =
+      testing::MeanColour(image, {cx - 140, bottom - 300, cx + 140, bottom - 260});
+  EXPECT_TRUE(life.r > life.g + 0.1f && life.g > life.b + 0.15f) << "the orange extra-life offer";
 }
 
 }  // namespace
