@@ -14,10 +14,11 @@ namespace {
 
 using L = HeartPanelLayout;
 
-constexpr float kTitleY = L::kFrameSize.y / 2 - 95.0f;
-constexpr float kHeartY = 215.0f;
+constexpr float kTitleY = L::kFrameSize.y / 2 - 105.0f;
+constexpr float kHeartY = 260.0f;
+constexpr float kCaptionY = 75.0f;  // "Next life in", the countdown below it
 constexpr float kMessageY = -175.0f;
-constexpr float kButtonY = -L::kFrameSize.y / 2 + 150.0f;
+constexpr float kButtonY = -L::kFrameSize.y / 2 + 160.0f;
 
 std::string Key(const char* key, const char* fallback) {
   return Localization::Get(key, fallback);
@@ -26,9 +27,9 @@ std::string Key(const char* key, const char* fallback) {
 // The heart with the count on it and, below the cap, the countdown to the
 // next life: a lives badge that follows the lives manager by itself.
 void AddBadge(Transform* frame, const HeartPanelArt& art) {
-  RectTransform* root = MakeUiNode(frame, "Badge", {L::kFrameSize.x, 520.0f}, {0.0f, 60.0f});
+  RectTransform* root = MakeUiNode(frame, "Badge", L::kFrameSize);
   auto* icon = root->gameObject()->AddComponent<HeartIcon>();
-  const glm::vec2 heartAt{0.0f, kHeartY - 60.0f};
+  const glm::vec2 heartAt{0.0f, kHeartY};
   MakeUiImage(root->transform(), "Heart", art.heartSprite, glm::vec2(L::kHeartSize), heartAt);
   Text* amount = MakeUiText(root->transform(), "Amount", glm::vec2(L::kHeartSize),
                             heartAt + glm::vec2(0.0f, 12.0f), 130.0f);
@@ -40,7 +41,7 @@ void AddBadge(Transform* frame, const HeartPanelArt& art) {
   unlimited->gameObject()->SetActive(false);
 
   RectTransform* panel =
-      MakeUiNode(root->transform(), "TimePanel", {600.0f, 170.0f}, {0.0f, -120.0f});
+      MakeUiNode(root->transform(), "TimePanel", {600.0f, 170.0f}, {0.0f, kCaptionY - 45.0f});
   Text* caption = MakeUiText(panel->transform(), "Caption", {600.0f, 60.0f}, {0.0f, 45.0f}, 46.0f);
   caption->color = art.inkColour;
   caption->SetText(Key("/Common/NextLifeIn", "Next life in"));
@@ -93,17 +94,14 @@ HeartPanel* BuildHeartPanel(World& world, Transform* parent, const HeartPanelArt
   Transform* f = frame->transform();
   AddBadge(f, art);
 
-  ArtButtonSpec offer{art.offerButtonSprite,
-                      L::kButtonSize,
-                      {0.0f, kButtonY},
-                      Key("/Common/GetLifeText", "+1 life"),
-                      art.heartSprite};
+  ArtButtonSpec offer{art.offerButtonSprite, L::kButtonSize,
+                      {0.0f, kButtonY},      Key("/Common/GetLifeText", "+1 life"),
+                      art.heartSprite,       art.videoMark};
   ArtButtonSpec ok{
-      art.okButtonSprite, L::kButtonSize, {0.0f, kButtonY}, Key("/Common/OkText", "OK"), ""};
-  GameObject* normal =
-      AddLook(f, "Normal", Key("/Common/OutOfLivesText", "Out of lives"),
-              Key("/Common/LifeForAdText", "Watch a short video to get a life now."),
-              "GetLifeButton", offer, panel, "GetHeart", art);
+      art.okButtonSprite, L::kButtonSize, {0.0f, kButtonY}, Key("/Common/OkText", "OK"), "", ""};
+  GameObject* normal = AddLook(f, "Normal", Key("/Common/OutOfLivesText", "Out of lives"),
+                               Key("/Common/LifeForAdText", "Watch a video for a free life!"),
+                               "GetLifeButton", offer, panel, "GetHeart", art);
   GameObject* full = AddLook(f, "Full", Key("/Common/LivesFullText", "Lives full!"),
                              Key("/Common/LivesFullMessage", "You have every life. Have fun!"),
                              "OkButton", ok, panel, "Close", art);

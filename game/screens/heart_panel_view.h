@@ -20,6 +20,7 @@ struct HeartPanelArt {
   std::string closeSprite = "close";
   std::string offerButtonSprite = "button_orange";  // a life for an advertisement
   std::string okButtonSprite = "button_green";
+  std::string videoMark = "play";  // on the offer paid by an advertisement
   glm::vec4 dimColour{0.05f, 0.03f, 0.12f, 0.7f};
   glm::vec4 inkColour{0.18f, 0.11f, 0.31f, 1.0f};   // the art's deep indigo
   glm::vec4 titleColour{0.86f, 0.2f, 0.32f, 1.0f};  // the heart's red
@@ -28,9 +29,9 @@ struct HeartPanelArt {
 
 // Canvas units of the reference resolution (1080 × 1920).
 struct HeartPanelLayout {
-  static constexpr glm::vec2 kFrameSize{900.0f, 1040.0f};
+  static constexpr glm::vec2 kFrameSize{900.0f, 1180.0f};
   static constexpr glm::vec2 kButtonSize{640.0f, 170.0f};
-  static constexpr float kHeartSize = 300.0f;
+  static constexpr float kHeartSize = 280.0f;
 };
 
 // Paths under the panel of what tests and scenes look up.

@@ -36,8 +36,14 @@ Button* MakeArtButton(Transform* parent, const std::string& name, const ArtButto
     const float iconX = -spec.size.x / 2 + 24.0f + iconSize / 2;
     MakeUiImage(face->transform(), "Icon", spec.icon, {iconSize, iconSize}, {iconX, lift});
     const float left = iconX + iconSize / 2 + 8.0f;
-    labelSize.x = spec.size.x / 2 - 24.0f - left;
+    const float right = spec.size.x / 2 - (spec.mark.empty() ? 24.0f : 24.0f + iconSize * 0.7f);
+    labelSize.x = right - left;
     labelPos.x = left + labelSize.x / 2;
+  }
+  if (!spec.mark.empty()) {
+    const float markSize = spec.size.y * 0.42f;
+    MakeUiImage(face->transform(), "Mark", spec.mark, {markSize, markSize},
+                {spec.size.x / 2 - 30.0f - markSize / 2, lift});
   }
   Text* label = MakeUiText(face->transform(), "Label", labelSize, labelPos, spec.labelSize);
   label->color = spec.labelColour;

@@ -21,13 +21,16 @@ Image* MakeSlicedImage(Transform* parent, const std::string& name, const std::st
 // A button on a nine-slice face whose click calls `method` of `panel`. With
 // an `icon`, the icon sits at the button's left and the label fills the
 // rest; without one the label is centred. The label is the child "Label",
-// the icon "Icon".
+// the icon "Icon", the mark "Mark".
 struct ArtButtonSpec {
   std::string sprite;  // "button_green" ...
   glm::vec2 size{0.0f};
   glm::vec2 pos{0.0f};
   std::string label;
   std::string icon;  // a sprite name, or empty
+  // A small mark at the right end, such as the video sign of an offer paid
+  // by an advertisement; a sprite name, or empty.
+  std::string mark;
   float labelSize = 60.0f;
   glm::vec4 labelColour{1.0f, 1.0f, 1.0f, 1.0f};
 };

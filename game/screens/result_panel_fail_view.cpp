@@ -25,10 +25,10 @@ std::string Key(const char* key, const char* fallback) {
 // The lives the player has, with the countdown to the next one: retry
 // needs a life, so the screen shows what is left.
 void AddLivesBadge(Transform* frame, float y, const FailScreenArt& art) {
-  Image* pill = MakeSlicedImage(frame, "Lives", art.rowSprite, {380.0f, 130.0f}, {0.0f, y});
+  Image* pill = MakeSlicedImage(frame, "Lives", art.rowSprite, {400.0f, 130.0f}, {0.0f, y});
   auto* icon = pill->gameObject()->AddComponent<HeartIcon>();
-  MakeUiImage(pill->transform(), "Heart", art.heartSprite, {120.0f, 120.0f}, {-120.0f, 4.0f});
-  Text* amount = MakeUiText(pill->transform(), "Amount", {120.0f, 120.0f}, {-120.0f, 10.0f}, 56.0f);
+  MakeUiImage(pill->transform(), "Heart", art.heartSprite, {108.0f, 108.0f}, {-124.0f, 2.0f});
+  Text* amount = MakeUiText(pill->transform(), "Amount", {108.0f, 108.0f}, {-124.0f, 8.0f}, 52.0f);
   amount->color = art.labelColour;
   Text* time = MakeUiText(pill->transform(), "Time", {220.0f, 110.0f}, {60.0f, 0.0f}, 56.0f);
   time->color = art.inkColour;
@@ -85,23 +85,25 @@ ResultPanelFail* BuildResultPanelFail(World& world, Transform* parent, const Fai
   failed->color = art.failColour;
   failed->SetText(Key("/Result/LevelFailedText", "Level failed"));
 
-  AddLivesBadge(frame, kTop - 345.0f, art);
-  panel->leaderBoard.Reset(AddBoard(frame, kTop - 680.0f, art));
+  AddLivesBadge(frame, kTop - 340.0f, art);
+  panel->leaderBoard.Reset(AddBoard(frame, kTop - 670.0f, art));
 
-  const float offersY = kBottom + 560.0f;
+  const float offersY = kBottom + 540.0f;
   MakeArtButton(frame, "ExtraLifeButton",
                 {art.lifeButtonSprite,
                  L::kOfferButton,
                  {0.0f, offersY},
                  Key("/Common/GetLifeText", "+1 life"),
-                 art.heartSprite},
+                 art.heartSprite,
+                 art.videoMark},
                 panel, "WatchAd");
   MakeArtButton(frame, "SkipButton",
                 {art.skipButtonSprite,
                  L::kOfferButton,
                  {0.0f, offersY - 200.0f},
                  Key("/Common/SkipLevelText", "Skip level"),
-                 art.skipGlyph},
+                 art.skipGlyph,
+                 art.videoMark},
                 panel, "FreeGift");
 
   const float rowY = kBottom + 150.0f;
@@ -111,7 +113,8 @@ ResultPanelFail* BuildResultPanelFail(World& world, Transform* parent, const Fai
                  L::kHomeButton,
                  {left + L::kHomeButton.x / 2, rowY},
                  "",
-                 art.homeGlyph},
+                 art.homeGlyph,
+                 ""},
                 panel, "Home");
   const float retryX = left + L::kHomeButton.x + 40.0f + L::kRetryButton.x / 2;
   panel->retryBtnObj.Reset(MakeArtButton(frame, "RetryButton",
@@ -119,7 +122,8 @@ ResultPanelFail* BuildResultPanelFail(World& world, Transform* parent, const Fai
                                           L::kRetryButton,
                                           {retryX, rowY},
                                           Key("/Result/RetryText", "Retry"),
-                                          art.retryGlyph},
+                                          art.retryGlyph,
+                                          ""},
                                          panel, "Retry")
                                ->gameObject());
   return panel;

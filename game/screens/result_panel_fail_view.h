@@ -21,6 +21,7 @@ struct FailScreenArt {
   std::string retryGlyph = "retry";
   std::string skipGlyph = "skip";
   std::string homeGlyph = "home";
+  std::string videoMark = "play";  // on the offers paid by an advertisement
   std::string lifeButtonSprite = "button_orange";
   std::string skipButtonSprite = "button_blue";
   std::string homeButtonSprite = "button_blue";
@@ -35,7 +36,7 @@ struct FailScreenArt {
 // Canvas units of the reference resolution (1080 × 1920); the frame
 // shrinks to fit shorter canvases.
 struct FailScreenLayout {
-  static constexpr glm::vec2 kFrameSize{960.0f, 1640.0f};
+  static constexpr glm::vec2 kFrameSize{960.0f, 1580.0f};
   static constexpr glm::vec2 kOfferButton{780.0f, 170.0f};
   static constexpr glm::vec2 kHomeButton{180.0f, 170.0f};
   static constexpr glm::vec2 kRetryButton{560.0f, 170.0f};
