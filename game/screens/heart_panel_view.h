@@ -41,7 +41,7 @@ struct HeartPanelPaths {
   static constexpr const char* kUnlimitedButton = "Frame/Unlimited/OkButton";
   static constexpr const char* kCloseButton = "Frame/CloseButton";
   static constexpr const char* kCount = "Frame/Badge/Amount";
-  static constexpr const char* kCountdown = "Frame/Badge/Time";
+  static constexpr const char* kCountdown = "Frame/Badge/TimePanel/Time";
 };
 
 HeartPanel* BuildHeartPanel(World& world, Transform* parent, const HeartPanelArt& art = {});
