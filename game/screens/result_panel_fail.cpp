@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/log.h"
 #include "game/economy/heart_panel_logic.h"
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
@@ -58,18 +57,13 @@ void ResultPanelFail::UpdateButton() {
 }
 
 void ResultPanelFail::RetryOrOfferLives() {
-  StartWithLives(
-      [this] {
-        Close();
-        if (GameController* game = GameController::Instance.get()) game->Retry();
-      },
-      [this] {
-        canClick = true;
-        if (HeartPanel* lives = HeartPanel::Instance.get())
-          lives->SetUp();
-        else
-          Log::Warning("fail screen: no lives and no out-of-lives panel in the scene");
-      });
+  // With no life the screen stays, ready for the next tap, under the panel.
+  canClick = true;
+  HeartPanel::StartOrOffer([this] {
+    canClick = false;
+    Close();
+    if (GameController* game = GameController::Instance.get()) game->Retry();
+  });
 }
 
 void ResultPanelFail::RetryNoHeart() {

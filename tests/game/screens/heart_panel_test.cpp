@@ -122,6 +122,19 @@ TEST(HeartPanel, TheLifeForAnAdvertisementComesOnlyWithTheRewardAndClosesOnRealT
   s.StepSeconds(1.0f);
   EXPECT_EQ(s.lives->currentHeart, 2);
   EXPECT_FALSE(Screens::Open(s.hearts));
+
+  // What a player sees with no network linked in: a short countdown, then the life.
+  s.hub->localAdAnswer = MasterControl::LocalAdAnswer::Countdown;
+  s.hub->localAdSeconds = 3.0f;
+  s.hearts->SetUp();
+  s.Step();
+  ASSERT_TRUE(s.Tap(s.hearts, HeartPanelPaths::kOfferButton));
+  s.StepSeconds(2.75f);
+  EXPECT_EQ(s.lives->currentHeart, 2);
+  s.StepSeconds(0.5f);
+  EXPECT_EQ(s.lives->currentHeart, 3);
+  s.StepSeconds(1.0f);
+  EXPECT_FALSE(Screens::Open(s.hearts));
 }
 
 TEST(HeartPanel, ALostLevelReachesTheFailScreenWhoseRetryWithoutLivesOpensThePanel) {
