@@ -9,7 +9,7 @@
 
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel.h"
-#include "game/screens/result_panel_fail.h"
+#include "game/screens/result_panel_fail_view.h"  // the fail screen's builder
 
 namespace tov {
 
@@ -40,7 +40,6 @@ struct ResultLayout {
 };
 
 ResultPanel* BuildResultPanel(World& world, Transform* parent, const ResultLook& look = {});
-ResultPanelFail* BuildResultPanelFail(World& world, Transform* parent, const ResultLook& look = {});
 
 // The rank board of the result screens, centred at `pos` of `parent` (the
 // board is LeaderBoard::kSize); both result screens build theirs with it.
