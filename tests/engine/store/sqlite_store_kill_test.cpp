@@ -36,14 +36,20 @@ bool ReadAck(int fd, int32_t& value) {
   return true;
 }
 
+// Opened for reading and writing, as the game reopens its store after a
+// crash: a writer killed while it created the file can leave a write-ahead
+// log without its shared-memory index, which a read-only connection cannot
+// rebuild ("cannot open"), while a writing one recovers it.
 std::string IntegrityCheck(const std::string& path) {
   sqlite3* db = nullptr;
   std::string result = "cannot open";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW) {
       result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    } else {
+      result = std::string("cannot check: ") + sqlite3_errmsg(db);
     }
     sqlite3_finalize(stmt);
   }
