@@ -173,4 +173,15 @@ UINoInternetPanel* BuildNoInternetPanel(World& world, Transform* parent, const P
   return panel;
 }
 
+FinishEndlessPanel* BuildFinishEndlessPanel(World& world, Transform* parent,
+                                            const PanelLook& look) {
+  Transform* frame = nullptr;
+  auto* panel = MakePanel<FinishEndlessPanel>(world, "FinishEndlessPanel", parent, look, frame);
+  AddTitle(world, frame, look);
+  panel->messageText.Reset(AddMessage(world, frame, look));
+  AddButton(world, "OkButton", frame, kSingleButtonAt, look.confirmColour,
+            Localization::Get("/Common/OkText", "OK"), panel, "Close", look);
+  return panel;
+}
+
 }  // namespace tov

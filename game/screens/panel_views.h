@@ -9,6 +9,7 @@
 
 #include "engine/anim/animator_controller.h"
 #include "engine/core/transform.h"
+#include "game/screens/finish_endless_panel.h"
 #include "game/screens/message_panel.h"
 #include "game/screens/quit_panel.h"
 #include "game/screens/ui_no_internet_panel.h"
@@ -51,5 +52,8 @@ MessagePanel* BuildMessagePanel(World& world, Transform* parent, const PanelLook
 QuitPanel* BuildQuitPanel(World& world, Transform* parent, const PanelLook& look = {});
 UINoInternetPanel* BuildNoInternetPanel(World& world, Transform* parent,
                                         const PanelLook& look = {});
+// The end-of-content notice: title, message and an OK button that closes it.
+FinishEndlessPanel* BuildFinishEndlessPanel(World& world, Transform* parent,
+                                            const PanelLook& look = {});
 
 }  // namespace tov

@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/core/field_codec.h"
+#include "engine/core/ref.h"
+
+namespace tov {
+
+// Builds the home screen for the app controller: its set-up, then its show,
+// which prepares the next level behind it. The app controller reaches the
+// home screen only through here.
+class MenuController : public Component {
+ public:
+  static inline Ref<MenuController> Instance;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void SetUp();
+
+  // What a level start from a menu does to the home screen.
+  void SetHomeStarted(bool started);
+  void HideHome();
+  void DeactivateHome();
+  // The home screen is up (a level waiting behind it starts from its tap).
+  bool IsHomeActive() const;
+
+  static void Reflect(TypeBuilder<MenuController>& t) { t.Method("SetUp", &MenuController::SetUp); }
+};
+
+}  // namespace tov

@@ -1,0 +1,140 @@
+#include "game/scenes/game_screens.h"
+
+#include "engine/core/world.h"
+#include "engine/scene/scene_build.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/economy/coin_manager.h"
+#include "game/economy/effect_manager.h"
+#include "game/economy/heart_manager.h"
+#include "game/feedback/localization.h"
+#include "game/levelflow/tap_to_run.h"
+#include "game/scenes/canvas_fit.h"
+#include "game/screens/game_ui_view.h"
+#include "game/screens/panel_views.h"
+#include "game/screens/result_panel_views.h"
+#include "game/services/master_control.h"
+
+namespace tov {
+namespace {
+
+// Units of the 1080 × 1920 reference.
+struct OverlayLook {
+  static constexpr glm::vec4 kBackground{0.18f, 0.11f, 0.31f, 1.0f};
+  static constexpr glm::vec4 kBarBack{0.08f, 0.05f, 0.15f, 1.0f};
+  static constexpr glm::vec4 kBarFill{1.0f, 0.8f, 0.2f, 1.0f};
+  static constexpr glm::vec4 kTextColour{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr glm::vec2 kBarSize{640.0f, 44.0f};
+  static constexpr float kCaptionSize = 56.0f;
+  static constexpr float kCountdownSize = 160.0f;
+};
+
+RectTransform* Stretched(SceneBuild& b, const char* name, Transform* parent) {
+  auto* rect = b.Create(name, parent)->AddComponent<RectTransform>();
+  rect->StretchToParent();
+  return rect;
+}
+
+RectTransform* Centred(SceneBuild& b, const char* name, Transform* parent, glm::vec2 size,
+                       glm::vec2 position) {
+  auto* rect = b.Create(name, parent)->AddComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+  rect->sizeDelta = size;
+  rect->anchoredPosition = position;
+  return rect;
+}
+
+Text* AddText(RectTransform* rect, float size, const std::string& text) {
+  Text* t = rect->gameObject()->AddComponent<Text>();
+  t->fontSize = size;
+  t->color = OverlayLook::kTextColour;
+  t->raycastTarget = false;
+  t->SetText(text);
+  return t;
+}
+
+// The loading overlay: an opaque screen (it hides the level being rebuilt
+// and takes every tap) with a bar that fills.
+LoadingLevel* BuildLoadingLevel(SceneBuild& b, Transform* parent) {
+  RectTransform* root = Stretched(b, "LoadingLevel", parent);
+  root->gameObject()->SetActive(false);
+  root->gameObject()->AddComponent<Image>()->color = OverlayLook::kBackground;
+  auto* overlay = root->gameObject()->AddComponent<LoadingLevel>();
+  AddText(Centred(b, "Caption", root->transform(), {900.0f, 100.0f}, {0.0f, 90.0f}),
+          OverlayLook::kCaptionSize, "LOADING");
+  RectTransform* bar = Centred(b, "Bar", root->transform(), OverlayLook::kBarSize, {0.0f, -20.0f});
+  bar->gameObject()->AddComponent<Image>()->color = OverlayLook::kBarBack;
+  Image* fill = Stretched(b, "Fill", bar->transform())->gameObject()->AddComponent<Image>();
+  fill->color = OverlayLook::kBarFill;
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = Image::FillMethod::Horizontal;
+  fill->raycastTarget = false;
+  overlay->loadImg.Reset(fill);
+  return overlay;
+}
+
+// What a player sees while the stand-in for a rewarded advertisement counts
+// down: the service hub shows and hides the countdown's object.
+Text* BuildLocalAd(SceneBuild& b, Transform* parent) {
+  RectTransform* root = Stretched(b, "LocalAd", parent);
+  root->gameObject()->SetActive(false);
+  Text* countdown = AddText(root, OverlayLook::kCountdownSize, "");
+  countdown->raycastTarget = true;  // the advertisement takes every tap
+  return countdown;
+}
+
+}  // namespace
+
+GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots) {
+  GameScreens out;
+  World& world = b.world();
+
+  GameObject* canvasObject = b.Create("Canvas");
+  canvasObject->AddComponent<RectTransform>();
+  canvasObject->AddComponent<CanvasScaler>();
+  canvasObject->AddComponent<CanvasFit>();
+  out.canvas.Reset(canvasObject->AddComponent<Canvas>());
+  Transform* canvas = canvasObject->transform();
+
+  // Drawn in child order: the panels over the home screen, the overlays over both.
+  GameObject* panelsObject = Stretched(b, "Panels", canvas)->gameObject();
+  Transform* panels = panelsObject->transform();
+  const PanelLook look;
+  BuildGameUI(world, panels);
+  BuildResultPanel(world, panels);
+  BuildResultPanelFail(world, panels);
+  BuildFinishEndlessPanel(world, panels, look);
+  BuildMessagePanel(world, panels, look);
+  BuildQuitPanel(world, panels, look);
+  BuildNoInternetPanel(world, panels, look);
+  out.panels.Reset(panelsObject->AddComponent<PanelManager>());
+
+  LoadingLevel* loading = BuildLoadingLevel(b, canvas);
+  out.loadingLevel.Reset(loading);
+  Text* localAd = BuildLocalAd(b, canvas);
+
+  GameObject* back = b.Create("BackButtonController");
+  out.back.Reset(back->AddComponent<BackButtonController>());
+
+  GameObject* wallet = b.Create("Managers");
+  wallet->AddComponent<CoinManager>();
+  wallet->AddComponent<HeartManager>();
+  wallet->AddComponent<EffectManager>();
+
+  GameObject* appObject = b.Create("Controller");
+  auto* app = appObject->AddComponent<Controller>();
+  app->loadingLevel.Reset(loading);
+  out.app.Reset(app);
+  out.menu.Reset(appObject->AddComponent<MenuController>());
+  appObject->AddComponent<TapToRun>();
+
+  for (GameObject* root : {canvasObject, back, wallet, appObject}) roots.emplace_back(root);
+
+  // The hub came with the loader scene and outlives this one.
+  if (MasterControl* hub = MasterControl::Instance.get()) hub->localAdText.Reset(localAd);
+  return out;
+}
+
+}  // namespace tov
