@@ -185,7 +185,10 @@ bool DriveRunner::Run(const DriveScript& script,
   for (const DriveCommand& c : script.commands) {
     const std::string error = Execute(c);
     print(Report(c, error).dump());
-    if (!error.empty()) return false;
+    if (!error.empty()) {
+      failure_ = "line " + std::to_string(c.line) + " (" + c.text + "): " + error;
+      return false;
+    }
   }
   return true;
 }

@@ -42,6 +42,10 @@ class DriveRunner {
   // `print`; stops at the first that fails. True when every command ran.
   bool Run(const DriveScript& script, const std::function<void(const std::string&)>& print);
 
+  // "line 3 (tap Play): <error>" for the command that stopped Run; empty
+  // when none did.
+  const std::string& failure() const { return failure_; }
+
   // One command; the error naming what went wrong, empty when it worked.
   std::string Execute(const DriveCommand& c);
   // The report line of a command that ran (error empty: it worked).
@@ -70,6 +74,7 @@ class DriveRunner {
   DriveHooks hooks_;
   DriveSteering steering_;
   long long frames_ = 0;
+  std::string failure_;
 };
 
 // Frames that `seconds` of game time take at the fixed step (at least 1 for

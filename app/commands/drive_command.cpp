@@ -8,13 +8,12 @@
 
 #include "app/arg_parser.h"
 #include "app/command.h"
+#include "app/commands/headless_run.h"
 
 #ifdef TOVARIN_HAS_PLATFORM
 #include "engine/core/clock.h"
-#include "engine/core/log.h"
 #include "frontend/drive_script.h"
 #include "frontend/drive_session.h"
-#include "game/foundation/my_debug.h"
 #include "platform/sdl/size_arg.h"
 #endif
 
@@ -120,20 +119,7 @@ int RunDrive(const std::vector<std::string>& args) {
   if (!script.ok()) return UsageError(kName, p.Get("script") + " " + script.error);
   options.draws = HasShot(script);
 
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  Log::EnableStderr(false);
-  MyDebug::allowDebug = false;
-  // Problems of the game go to stderr; its debug lines do not.
-  const int sink = Log::AddSink([](const LogLine& line) {
-    if (line.severity == LogSeverity::Error)
-      std::fprintf(stderr, "[error] %s\n", line.text.c_str());
-  });
-  struct SinkGuard {
-    int id;
-    ~SinkGuard() { Log::RemoveSink(id); }
-  } guard{sink};
-
+  const HeadlessRun headless;
   frontend::DriveSession session;
   if (!session.Open(std::move(options), error)) {
     std::fprintf(stderr, "tovarin drive: %s\n", error.c_str());

@@ -1,0 +1,26 @@
+#pragma once
+// The screens `tovarin screenshot --screen` draws, each in a typical state
+// that the real game reaches through a short drive script.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tov::frontend {
+
+struct DriveScreen {
+  std::string name;     // short, lower case: "home", "win"
+  std::string summary;  // what the picture shows
+  // Stored values the game starts with (a fresh store otherwise).
+  std::function<void()> prepareStore;
+  // Drive commands that bring the game to the screen.
+  std::string script;
+};
+
+const std::vector<DriveScreen>& DriveScreens();
+// Null for an unknown name.
+const DriveScreen* FindDriveScreen(std::string_view name);
+// "home, hud, win, ..." for messages.
+std::string DriveScreenNames();
+
+}  // namespace tov::frontend
