@@ -1,13 +1,10 @@
 #include "game/levelflow/menu_controller.h"
 
-#include "game/economy/pref_info.h"
-#include "game/levelflow/controller.h"
-#include "game/levelflow/game_controller.h"
-
 namespace tov {
 
 void MenuController::Awake() {
   if (!Instance) Instance.Reset(this);
+  if (Home* h = home.get()) h->PostInit();
 }
 
 void MenuController::OnDestroy() {
@@ -15,23 +12,27 @@ void MenuController::OnDestroy() {
 }
 
 void MenuController::SetUp() {
-  Controller* app = Controller::Instance.get();
-  GameController* game = GameController::Instance.get();
-  if (!app || !game) return;
-  int level = PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0);
-  game->isRandom = level > app->GetTotalLevel(GameMode::Mode0);
-  if (game->isRandom) level = game->RandomLevelIndex();
-  app->PrepareLevel(level, GameMode::Mode0, true);
+  if (Home* h = home.get()) {
+    h->SetUp();
+    h->Show(false);
+  }
 }
 
-void MenuController::SetHomeStarted(bool) {}
+void MenuController::SetHomeStarted(bool started) {
+  if (Home* h = home.get()) h->isStarted = started;
+}
 
-void MenuController::HideHome() {}
+void MenuController::HideHome() {
+  if (Home* h = home.get()) h->Hide();
+}
 
-void MenuController::DeactivateHome() {}
+void MenuController::DeactivateHome() {
+  if (Home* h = home.get(); h && h->gameObject()->activeSelf()) h->Deactive();
+}
 
 bool MenuController::IsHomeActive() const {
-  return false;
+  const Home* h = home.get();
+  return h && h->gameObject()->activeInHierarchy();
 }
 
 TOV_REGISTER_COMPONENT(MenuController)

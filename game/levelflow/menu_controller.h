@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/field_codec.h"
 #include "engine/core/ref.h"
+#include "game/screens/home.h"
 
 namespace tov {
 
@@ -10,6 +11,8 @@ namespace tov {
 class MenuController : public Component {
  public:
   static inline Ref<MenuController> Instance;
+
+  Ref<Home> home;
 
   void Awake() override;
   void OnDestroy() override;
@@ -23,7 +26,9 @@ class MenuController : public Component {
   // The home screen is up (a level waiting behind it starts from its tap).
   bool IsHomeActive() const;
 
-  static void Reflect(TypeBuilder<MenuController>& t) { t.Method("SetUp", &MenuController::SetUp); }
+  static void Reflect(TypeBuilder<MenuController>& t) {
+    t.Field("home", &MenuController::home).Method("SetUp", &MenuController::SetUp);
+  }
 };
 
 }  // namespace tov

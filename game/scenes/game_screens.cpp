@@ -13,6 +13,7 @@
 #include "game/levelflow/tap_to_run.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/screens/game_ui_view.h"
+#include "game/screens/home_view.h"
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel_views.h"
 #include "game/services/master_control.h"
@@ -99,6 +100,10 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots)
   Transform* canvas = canvasObject->transform();
 
   // Drawn in child order: the panels over the home screen, the overlays over both.
+  Home* home = BuildHome(world, canvas);
+  // Asleep until the first return home shows it: a tap before that would
+  // start a level that is not there yet.
+  home->gameObject()->SetActive(false);
   GameObject* panelsObject = Stretched(b, "Panels", canvas)->gameObject();
   Transform* panels = panelsObject->transform();
   const PanelLook look;
@@ -127,7 +132,9 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots)
   auto* app = appObject->AddComponent<Controller>();
   app->loadingLevel.Reset(loading);
   out.app.Reset(app);
-  out.menu.Reset(appObject->AddComponent<MenuController>());
+  auto* menu = appObject->AddComponent<MenuController>();
+  menu->home.Reset(home);
+  out.menu.Reset(menu);
   appObject->AddComponent<TapToRun>();
 
   for (GameObject* root : {canvasObject, back, wallet, appObject}) roots.emplace_back(root);

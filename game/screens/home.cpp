@@ -16,6 +16,7 @@
 #include "game/feedback/localization.h"
 #include "game/feedback/sound_manager.h"
 #include "game/foundation/my_debug.h"
+#include "game/levelflow/controller.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/level_manager.h"
 #include "game/run/player_controller.h"
@@ -202,6 +203,8 @@ void Home::Show(bool isInit) {
   if (game && !game->isInitPlayer) {
     if (isInit) {
       game->PrepareLevel(prepare, GameMode::Mode0, true);
+    } else if (Controller* app = Controller::Instance.get()) {
+      app->PrepareLevel(prepare, GameMode::Mode0, true);
     } else {
       PlaySound(SFX::openGame);
       game->SetUp(prepare, GameMode::Mode0, false, true);
@@ -254,6 +257,11 @@ bool Home::HasLives() const {
 }
 
 void Home::StartFromMenu(int startLevel, GameMode mode) {
+  // The app controller prepares the level behind its loading overlay.
+  if (Controller* app = Controller::Instance.get()) {
+    app->PlayChallenge(startLevel, mode, true);
+    return;
+  }
   MyDebug::Log([&] { return "LEVEL: " + std::to_string(startLevel) + " " + GameModeName(mode); });
   if (TotalLevelsOf(mode) < startLevel) {
     if (gameObject()->activeSelf()) Deactive();

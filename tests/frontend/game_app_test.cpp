@@ -1,35 +1,121 @@
+// The whole game through its screens, as a player meets it: the loader, the
+// home screen with the first level behind it, a run, the win screen paying
+// its coins, the next level, a loss, the fail screen and its retry.
 #include "frontend/game_app.h"
 
 #include <gtest/gtest.h>
+#include <source_dir.h>
 
 #include "engine/core/world.h"
+#include "frontend/crowd_pilot.h"
+#include "game/economy/pref_info.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/game_loader.h"
+#include "game/screens/game_ui.h"
+#include "game/screens/home.h"
+#include "game/screens/result_panel.h"
+#include "game/screens/result_panel_fail.h"
 #include "game/services/master_control.h"
 
 namespace tov {
 namespace {
 
-frontend::GameAppOptions MemoryStore() {
-  frontend::GameAppOptions options;
-  options.storePath = ":memory:";
-  return options;
+using frontend::CrowdPilot;
+using frontend::GameApp;
+
+// The gate's left panel adds thirty members: a bot that steers wins, one
+// that runs straight loses.
+constexpr const char* kLevel = TOVARIN_SOURCE_DIR "/tests/frontend/data/steer_or_lose_level.json";
+constexpr glm::vec2 kTrack{540.0f, 900.0f};  // the middle of the screen, where no button is
+
+bool Open(const Component* c) {
+  return c && c->gameObject()->activeInHierarchy();
 }
 
-TEST(GameApp, TheLoaderHandsOverToTheGameSceneWithALevelWaiting) {
-  frontend::GameApp app;
+struct Game {
+  GameApp app;
   std::string error;
-  ASSERT_TRUE(app.Open(MemoryStore(), error)) << error;
-  app.StepFrames(2);  // the loader scene is built at the end of a frame and wakes in the next
-  EXPECT_NE(app.loader(), nullptr);
-  EXPECT_FALSE(app.gameSceneLoaded());
-  ASSERT_TRUE(app.WaitUntilHome()) << app.error();
-  EXPECT_EQ(app.loader(), nullptr);
-  ASSERT_NE(app.game(), nullptr);
-  EXPECT_EQ(app.game()->currentLevel, 1);
-  EXPECT_TRUE(app.game()->isPlaying);
-  // The service hub came with the loader and stayed.
-  EXPECT_TRUE(MasterControl::Instance);
+
+  explicit Game(const std::string& levelFile = kLevel) {
+    frontend::GameAppOptions options;
+    options.storePath = ":memory:";
+    options.levelFile = levelFile;
+    EXPECT_TRUE(app.Open(std::move(options), error)) << error;
+  }
+  GameController& game() { return *app.game(); }
+  // Steps with the bot's finger on the crowd until pred holds.
+  bool PlayUntil(CrowdPilot& pilot, const std::function<bool()>& pred, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / GameApp::kStep) && !pred(); ++i) {
+      pilot.Frame();
+      app.Step();
+    }
+    return pred();
+  }
+};
+
+TEST(GameApp, TheLoaderHandsOverToTheHomeScreenWithTheFirstLevelBehindIt) {
+  Game g;
+  g.app.StepFrames(2);  // the loader scene is built at the end of a frame and wakes in the next
+  ASSERT_NE(g.app.loader(), nullptr);
+  EXPECT_FALSE(g.app.gameSceneLoaded());
+  ASSERT_TRUE(g.app.WaitUntilHome()) << g.app.error();
+  EXPECT_EQ(g.app.loader(), nullptr);
+  EXPECT_TRUE(MasterControl::Instance) << "the service hub survives the loader scene";
+  EXPECT_TRUE(Open(Home::Instance.get()));
+  EXPECT_FALSE(Open(GameUI::Instance.get()));
+  EXPECT_EQ(g.game().currentLevel, 1);
+  EXPECT_EQ(g.game().currentMode, GameMode::Mode0);
+}
+
+TEST(GameApp, AWinPaysAndLeadsHomeToTheNextLevelALossOffersTheRetry) {
+  Game g;
+  ASSERT_TRUE(g.app.WaitUntilHome()) << g.app.error();
+  const int coinsBefore = PrefInfo::GetCoin();
+
+  // Home: a tap on the track starts the run behind it.
+  g.app.Tap(kTrack);
+  EXPECT_TRUE(g.game().isStart);
+  EXPECT_FALSE(Open(Home::Instance.get()));
+  EXPECT_TRUE(Open(GameUI::Instance.get()));
+
+  CrowdPilot greedy(g.app.world(), "greedy");
+  ASSERT_TRUE(g.PlayUntil(
+      greedy, [] { return Open(ResultPanel::Instance.get()); }, 60.0f))
+      << "the win screen";
+  EXPECT_EQ(g.game().levelResult, LevelResult::Won);
+  EXPECT_GT(g.game().currentEarnedCoin, 0);
+  EXPECT_EQ(PrefInfo::GetCoin(), coinsBefore + g.game().currentEarnedCoin)
+      << "the win screen pays the coins into the store";
+  EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 2);
+
+  // Next: home again with level 2 prepared behind it.
+  ASSERT_TRUE(g.app.TapButton("NextButton"));
+  ASSERT_TRUE(g.app.WaitUntilHome()) << g.app.error();
+  EXPECT_EQ(g.game().currentLevel, 2);
+  EXPECT_TRUE(Open(Home::Instance.get()));
+  EXPECT_FALSE(Open(ResultPanel::Instance.get()));
+
+  // A run that never steers loses: the fail screen, nothing stored.
+  g.app.Tap(kTrack);
+  ASSERT_TRUE(g.game().isStart);
+  CrowdPilot idle(g.app.world(), "idle");
+  ASSERT_TRUE(g.PlayUntil(
+      idle, [] { return Open(ResultPanelFail::Instance.get()); }, 60.0f))
+      << "the fail screen";
+  EXPECT_EQ(g.game().levelResult, LevelResult::Lost);
+  EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 2);
+
+  // Retry (shown after 2 s): the same level with the HUD, waiting for a tap on the track.
+  ASSERT_TRUE(g.app.StepUntil([&] { return g.app.FindButton("RetryButton") != nullptr; }, 3.0f));
+  ASSERT_TRUE(g.app.TapButton("RetryButton"));
+  ASSERT_TRUE(g.app.StepUntil([&] { return g.app.levelWaiting(); }, 2.0f));
+  EXPECT_EQ(g.game().currentLevel, 2);
+  EXPECT_TRUE(Open(GameUI::Instance.get()));
+  EXPECT_FALSE(Open(Home::Instance.get()));
+  ASSERT_TRUE(g.app.StepUntil([] { return !Open(ResultPanelFail::Instance.get()); }, 1.0f))
+      << "the fail screen's close animation ends";
+  g.app.Tap(kTrack);
+  EXPECT_TRUE(g.game().isStart);
 }
 
 }  // namespace
