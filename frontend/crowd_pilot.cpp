@@ -35,6 +35,15 @@ void CrowdPilot::Forget() {
   bot_ = sim::MakeBot(botName_);  // a fresh bot for every run
 }
 
+void CrowdPilot::Release() {
+  if (finger_) {
+    finger_->SetPending(0.0f);
+    finger_->LiftWhenDone();
+    finger_->Frame();
+  }
+  Forget();
+}
+
 void CrowdPilot::Frame() {
   if (!bot_) return;
   const GameController* game = GameController::Instance.get();

@@ -29,6 +29,9 @@ class CrowdPilot {
   bool valid() const { return static_cast<bool>(bot_); }
   // Call before every frame.
   void Frame();
+  // Lifts the finger now, when it is down (before handing the run to
+  // someone else).
+  void Release();
 
  private:
   void Forget();

@@ -32,7 +32,7 @@ double Rounded(double seconds) {
 int FramesFor(double seconds) {
   if (seconds <= 0.0) return 0;
   // A whole number of steps written in decimals ("0.1") counts as that many.
-  return std::max(1, static_cast<int>(std::ceil(seconds / DriveRunner::kFrame - 1e-6)));
+  return std::max(1, static_cast<int>(std::ceil(seconds / DriveRunner::kFrameSeconds - 1e-6)));
 }
 
 DriveRunner::DriveRunner(DriveHooks hooks) : hooks_(std::move(hooks)) {}
@@ -42,7 +42,7 @@ bool DriveRunner::Frame(std::string& error) {
     if (error.empty()) error = "the game ended";
     return false;
   }
-  steering_.Frame(world());
+  steering_.Frame();
   world().Step(kFrame);
   ++frames_;
   return true;

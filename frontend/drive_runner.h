@@ -32,7 +32,9 @@ struct DriveHooks {
 class DriveRunner {
  public:
   static constexpr float kFrame = 0.02f;  // one physics step per frame
-  static constexpr int kTapFinger = 5;    // clear of the bots' finger
+  // The same step for counting game seconds, where 0.02f would add up wrong.
+  static constexpr double kFrameSeconds = 0.02;
+  static constexpr int kTapFinger = 5;  // clear of the bots' finger
   static constexpr int kDragFinger = 6;
   static constexpr float kDragPixelsPerFrame = 40.0f;  // screen pixels
 
@@ -54,7 +56,7 @@ class DriveRunner {
   // One frame: the game's work, the bot, the world's step. False with error.
   bool Frame(std::string& error);
   // Frames played so far, in game seconds at the fixed step.
-  double elapsed() const { return frames_ * static_cast<double>(kFrame); }
+  double elapsed() const { return static_cast<double>(frames_) * kFrameSeconds; }
   long long frames() const { return frames_; }
   DriveSteering& steering() { return steering_; }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "game/economy/pref_info.h"
+#include "game/levelflow/loading_level.h"
 #include "game/screens/back_button_controller.h"
 #include "game/screens/panel.h"
 
@@ -11,10 +12,12 @@ namespace tov::frontend {
 namespace {
 
 constexpr const char* kHome = "Home";
+constexpr const char* kNone = "none";
 
 struct ShownScreens {
   const Panel* lastPanel = nullptr;
   bool home = false;
+  bool loading = false;  // the overlay that covers a level being built
 };
 
 // Depth first in drawing order (a parent before its children), shown objects only.
@@ -25,6 +28,8 @@ void Collect(const Transform* t, ShownScreens& out) {
     if (!c->enabled()) continue;
     if (const auto* panel = dynamic_cast<const Panel*>(c.get()))
       out.lastPanel = panel;
+    else if (dynamic_cast<const LoadingLevel*>(c.get()) != nullptr)
+      out.loading = true;
     else if (c->TypeName() == kHome)
       out.home = true;
   }
@@ -34,6 +39,10 @@ void Collect(const Transform* t, ShownScreens& out) {
 }  // namespace
 
 std::string TopPanelName(World& world) {
+  ShownScreens shown;
+  if (const EventSystem* events = world.GetSystem<EventSystem>())
+    for (const Canvas* canvas : events->RootCanvases()) Collect(canvas->transform(), shown);
+  if (shown.loading) return kNone;
   if (const BackButtonController* back = BackButtonController::Instance.get()) {
     const std::vector<IBack*> stack = back->stack();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
@@ -41,11 +50,8 @@ std::string TopPanelName(World& world) {
           c != nullptr && c->gameObject()->activeInHierarchy())
         return c->TypeName();
   }
-  ShownScreens shown;
-  if (const EventSystem* events = world.GetSystem<EventSystem>())
-    for (const Canvas* canvas : events->RootCanvases()) Collect(canvas->transform(), shown);
   if (shown.lastPanel != nullptr) return shown.lastPanel->TypeName();
-  return shown.home ? kHome : "none";
+  return shown.home ? kHome : kNone;
 }
 
 DriveStatus ReadDriveStatus(World& world) {

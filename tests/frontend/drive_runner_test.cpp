@@ -119,6 +119,13 @@ struct SmallScreen {
   }
 };
 
+TEST(DriveRunner, GameSecondsAreWholeFixedSteps) {
+  const std::pair<double, int> cases[] = {{0.0, 0},     {0.01, 1},        {0.02, 1},
+                                          {0.1, 5},     {0.3, 15},        {3.0, 150},
+                                          {20.0, 1000}, {3600.0, 180000}, {0.03, 2}};
+  for (auto [seconds, frames] : cases) EXPECT_EQ(FramesFor(seconds), frames) << seconds;
+}
+
 TEST(DriveRunner, TapsAButtonByNameOrPathThroughTheEventSystem) {
   SmallScreen s;
   EXPECT_EQ(s.Run("tap Play"), "");
