@@ -28,6 +28,35 @@ std::vector<nlohmann::json> JsonLines(const std::string& out) {
   return lines;
 }
 
+// A short level: one gate pair that adds five heroes whichever way the crowd
+// goes, a closing group of two enemies, the finish. About 9 s of play.
+constexpr const char* kShortLevel = R"({"name": "Level",
+ "components": [{"type": "TangloLevelMap", "fields": {"hintType": "NoHint", "finishStr": "Done"}}],
+ "children": [{"name": "Template", "active": false, "children": [
+  {"name": "Dynamic", "children": [
+   {"prefab": "Crowd", "name": "Crowd", "components": [{"type": "PlayerController", "fields": {
+     "listCharacters": ["Container/Member 0"], "finishCollider": "/Level/Template/Static/Finish"}}]},
+   {"prefab": "GatePair", "name": "Gate 1", "transform": {"position": [0, 0, 12]},
+    "components": [{"type": "Gate", "fields": {"isFirst": true}}],
+    "overrides": {
+     "Left": {"transform": {"position": [-1.5, 0, 0]},
+              "components": [{"type": "GateOption", "fields": {"op": "add", "value": 5}}]},
+     "Right": {"transform": {"position": [1.5, 0, 0]},
+               "components": [{"type": "GateOption", "fields": {"op": "add", "value": 5}}]}}},
+   {"prefab": "EnemyGroup", "name": "Enemies 1", "transform": {"position": [0, 0, 24]},
+    "components": [{"type": "EnemyPoint", "fields": {"listEnemy": ["Enemy 1", "Enemy 2"],
+                                                     "isEnd": true}}],
+    "children": [{"prefab": "Enemy", "name": "Enemy 1", "transform": {"position": [-0.5, 0, 5]}},
+                 {"prefab": "Enemy", "name": "Enemy 2", "transform": {"position": [0.5, 0, 5]}}]}]},
+  {"name": "Static", "children": [
+   {"prefab": "TrackSegment", "name": "Track 1", "transform": {"position": [0, 0, -10]}},
+   {"prefab": "TrackSegment", "name": "Track 2", "transform": {"position": [0, 0, 0]}},
+   {"prefab": "TrackSegment", "name": "Track 3", "transform": {"position": [0, 0, 10]}},
+   {"prefab": "TrackSegment", "name": "Track 4", "transform": {"position": [0, 0, 20]}},
+   {"prefab": "TrackSegment", "name": "Track 5", "transform": {"position": [0, 0, 30]}},
+   {"prefab": "TrackSegment", "name": "Track 6", "transform": {"position": [0, 0, 40]}},
+   {"prefab": "FinishArea", "name": "Finish", "transform": {"position": [0, 0, 40]}}]}]}]})";
+
 TEST(DriveCli, BadArgumentsAndScriptLinesStopBeforeAnythingRuns) {
   const auto dir = Scratch();
   const auto ok = WriteScript(dir, "ok.txt", "wait 1\n");
@@ -77,6 +106,60 @@ TEST(DriveCli, HelpListsEveryFlagAndCommand) {
   for (const char* f : {"--screen", "--lang", "--level", "--at", "--out", "home, hud, win"})
     EXPECT_NE(shot.out.find(f), std::string::npos) << "screenshot --help lacks " << f;
   EXPECT_NE(Tovarin("--help").out.find("drive"), std::string::npos);
+}
+
+TEST(DriveCli, AScriptPlaysALevelFromTheLoaderToTheCoinsInTheStore) {
+  const auto dir = Scratch();
+  const auto level = WriteScript(dir, "short level.json", kShortLevel);
+  const auto store = dir / "prefs.sqlite3";
+  const auto script = WriteScript(dir, "win.txt",
+                                  "# the first level, from the loader to the win screen\n"
+                                  "expect none\n"
+                                  "until Home 20\n"
+                                  "bot greedy\n"
+                                  "tap-at 540 1100\n"
+                                  "until GameUI 1\n"
+                                  "until ResultPanel 60\n"
+                                  "expect ResultPanel\n");
+  const Output o = Tovarin("drive --script " + Quote(script) + " --level-file " + Quote(level) +
+                           " --store " + Quote(store));
+  ASSERT_EQ(o.code, 0) << o.out << o.err;
+  const std::vector<nlohmann::json> lines = JsonLines(o.out);
+  ASSERT_EQ(lines.size(), 7u) << o.out;
+  for (const auto& l : lines) EXPECT_EQ(l.value("ok", false), true) << l.dump();
+  EXPECT_EQ(lines[0]["top"], "none") << "the loader comes first";
+  EXPECT_EQ(lines[1]["top"], "Home");
+  EXPECT_EQ(lines[1]["level"], 1);
+  EXPECT_EQ(lines[1]["coins"], 0);
+  EXPECT_EQ(lines[4]["top"], "GameUI") << "the tap on the empty track started the run";
+  const auto& win = lines.back();
+  EXPECT_EQ(win["level"], 2) << "the win unlocked the next level";
+  const int coins = win["coins"].get<int>();
+  EXPECT_GT(coins, 0);
+  EXPECT_GT(win["t"].get<double>(), lines[4]["t"].get<double>() + 5.0) << "the level was played";
+  // What the drive reported is what the game stored.
+  EXPECT_EQ(Tovarin("prefs get Coin --store " + Quote(store)).out, std::to_string(coins) + "\n");
+}
+
+TEST(DriveCli, TheFirstFailedCommandEndsTheDriveWithWhatWentWrong) {
+  const auto dir = Scratch();
+  const auto noButton = WriteScript(dir, "tap.txt", "until Home 20\ntap Nowhere\nwait 1\n");
+  const Output tap = Tovarin("drive --script " + Quote(noButton));
+  EXPECT_EQ(tap.code, 1);
+  const std::vector<nlohmann::json> tapLines = JsonLines(tap.out);
+  ASSERT_EQ(tapLines.size(), 2u) << tap.out;
+  const std::string error = tapLines[1].value("error", "");
+  EXPECT_EQ(error.rfind("no visible button 'Nowhere'; visible buttons: ", 0), 0u) << error;
+  EXPECT_NE(error.find("PlayButton"), std::string::npos) << error;
+  EXPECT_FALSE(tapLines[1].contains("ok"));
+
+  const auto late = WriteScript(dir, "until.txt", "until Home 20\nuntil ResultPanel 1.5\nwait 1\n");
+  const Output until = Tovarin("drive --script " + Quote(late));
+  EXPECT_EQ(until.code, 1);
+  const std::vector<nlohmann::json> untilLines = JsonLines(until.out);
+  ASSERT_EQ(untilLines.size(), 2u) << until.out;
+  EXPECT_EQ(untilLines[1]["error"], "ResultPanel is not on top after 1.5 s (the top is Home)");
+  EXPECT_NEAR(untilLines[1]["t"].get<double>() - untilLines[0]["t"].get<double>(), 1.5, 1e-9);
 }
 
 }  // namespace
