@@ -15,9 +15,18 @@ struct DriveScreen {
   std::function<void()> prepareStore;
   // Drive commands that bring the game to the screen.
   std::string script;
+  // What the game does next, when no tap leads there (opening a message box),
+  // and the commands that follow it.
+  std::function<void()> action;
+  std::string afterAction;
 };
 
 const std::vector<DriveScreen>& DriveScreens();
+
+class DriveRunner;
+// Plays the screen's script, its action and what follows on a session that
+// was opened with the screen's prepareStore. False with what went wrong.
+bool ReachDriveScreen(const DriveScreen& screen, DriveRunner& runner, std::string& error);
 // Null for an unknown name.
 const DriveScreen* FindDriveScreen(std::string_view name);
 // "home, hud, win, ..." for messages.

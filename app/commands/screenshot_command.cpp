@@ -50,12 +50,6 @@ int RunScreen(ArgParser& p, glm::ivec2 size, int samples, uint64_t seed) {
       return UsageError(kName, "unknown language '" + options.language +
                                    "' (known: " + frontend::LanguageCodes() + ")");
   }
-  const frontend::DriveScript script = frontend::DriveScriptParser::Parse(screen->script);
-  if (!script.ok()) {
-    std::fprintf(stderr, "tovarin screenshot: the %s screen's script: %s\n", screen->name.c_str(),
-                 script.error.c_str());
-    return 1;
-  }
   options.clock = *DateTime::FromFields(2026, 12, 24, 18, 30, 0);
   options.size = size;
   options.samples = samples;
@@ -70,9 +64,8 @@ int RunScreen(ArgParser& p, glm::ivec2 size, int samples, uint64_t seed) {
     std::fprintf(stderr, "tovarin screenshot: %s\n", error.c_str());
     return 1;
   }
-  if (!session.runner().Run(script, [](const std::string&) {})) {
-    std::fprintf(stderr, "tovarin screenshot: the game did not reach the %s screen (%s)\n",
-                 screen->name.c_str(), session.runner().failure().c_str());
+  if (!frontend::ReachDriveScreen(*screen, session.runner(), error)) {
+    std::fprintf(stderr, "tovarin screenshot: %s\n", error.c_str());
     return 1;
   }
   if (!session.Shot(p.Get("out"), error)) {
