@@ -17,16 +17,22 @@ namespace tov::Loc::ID {
   X(Common, DoubleReward)             \
   X(Common, FreeSpinIn)               \
   X(Common, FreeText)                 \
+  X(Common, GetLifeText)              \
   X(Common, GetMoreHint)              \
   X(Common, Important)                \
   X(Common, LevelText)                \
+  X(Common, LifeForAdText)            \
+  X(Common, LivesFullMessage)         \
+  X(Common, LivesFullText)            \
   X(Common, MessageText)              \
   X(Common, NewChallengeUnlocked)     \
   X(Common, NextFree)                 \
+  X(Common, NextLifeIn)               \
   X(Common, NextText)                 \
   X(Common, NoThank)                  \
   X(Common, NotNow)                   \
   X(Common, OkText)                   \
+  X(Common, OutOfLivesText)           \
   X(Common, Page)                     \
   X(Common, PlayNormalModeText)       \
   X(Common, PlayNowText)              \
@@ -40,6 +46,7 @@ namespace tov::Loc::ID {
   X(Common, Tracking1)                \
   X(Common, Tracking2)                \
   X(Common, Unlimited)                \
+  X(Common, UnlimitedLivesText)       \
   X(Common, UnlockEmojiMode)          \
   X(Common, WatchAds)                 \
   X(Common, YouReceived)              \
@@ -78,9 +85,12 @@ namespace tov::Loc::ID {
   X(Rate, RateUsText)                 \
   X(Rate, ThankForReviewText)         \
   X(Result, HintPlus)                 \
+  X(Result, LevelFailedText)          \
   X(Result, NewLevelsAreUnlockedText) \
+  X(Result, NoLivesLeftText)          \
   X(Result, RemoveAdNowText)          \
   X(Result, ReplayText)               \
+  X(Result, RetryText)                \
   X(Result, SkipText)                 \
   X(Result, X2CoinText)               \
   X(Result, YouWinText)               \

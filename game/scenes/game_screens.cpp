@@ -13,8 +13,10 @@
 #include "game/levelflow/tap_to_run.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/screens/game_ui_view.h"
+#include "game/screens/heart_panel_view.h"
 #include "game/screens/home_view.h"
 #include "game/screens/panel_views.h"
+#include "game/screens/result_panel_fail_view.h"
 #include "game/screens/result_panel_views.h"
 #include "game/services/master_control.h"
 
@@ -110,6 +112,7 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots)
   BuildGameUI(world, panels);
   BuildResultPanel(world, panels);
   BuildResultPanelFail(world, panels);
+  BuildHeartPanel(world, panels);
   BuildFinishEndlessPanel(world, panels, look);
   BuildMessagePanel(world, panels, look);
   BuildQuitPanel(world, panels, look);
@@ -134,6 +137,9 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots)
   out.app.Reset(app);
   auto* menu = appObject->AddComponent<MenuController>();
   menu->home.Reset(home);
+  home->openHeartPanel = [] {
+    if (HeartPanel* lives = HeartPanel::Instance.get()) lives->SetUp();
+  };
   out.menu.Reset(menu);
   appObject->AddComponent<TapToRun>();
 

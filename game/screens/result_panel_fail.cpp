@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/log.h"
 #include "game/economy/heart_manager.h"
 #include "game/economy/heart_panel_logic.h"
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
-#include "game/foundation/my_debug.h"
 #include "game/levelflow/game_controller.h"
+#include "game/screens/heart_panel.h"
+#include "game/screens/heart_panel_widgets.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_common.h"
 #include "game/services/fire_base_manager.h"
@@ -28,8 +30,8 @@ void ResultPanelFail::SetUp(int level) {
   GameController* game = GameController::Instance.get();
   if (Text* title = levelText.get(); title && game) {
     title->font = Localization::DefaultFont();
-    title->SetText(Localization::Get("/Common/LevelText", "LEVEL ") +
-                   std::to_string(game->currentLevel));
+    title->SetText(JoinCaption(Localization::Get("/Common/LevelText", "Level"),
+                               std::to_string(game->currentLevel)));
   }
   if (LeaderBoard* board = leaderBoard.get()) {
     ResultPanel* win = ResultPanel::Instance.get();
@@ -65,10 +67,10 @@ void ResultPanelFail::RetryOrOfferLives() {
       },
       [this] {
         canClick = true;
-        if (openHeartPanel)
-          openHeartPanel();
+        if (HeartPanel* lives = HeartPanel::Instance.get())
+          lives->SetUp();
         else
-          MyDebug::Log("FAIL PANEL: NO LIVES AND NO LIVES PANEL");
+          Log::Warning("fail screen: no lives and no out-of-lives panel in the scene");
       });
 }
 

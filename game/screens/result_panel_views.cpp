@@ -136,32 +136,4 @@ ResultPanel* BuildResultPanel(World& world, Transform* parent, const ResultLook&
   return panel;
 }
 
-ResultPanelFail* BuildResultPanelFail(World& world, Transform* parent, const ResultLook& look) {
-  Transform* frame = nullptr;
-  auto* panel = MakeResultRoot<ResultPanelFail>(world, "ResultPanelFail", parent, look, frame);
-  const float top = ResultLayout::kFrameSize.y / 2, bottom = -top;
-  panel->levelText.Reset(AddTitle(frame, "", look));
-
-  panel->leaderBoard.Reset(AddBoard(frame, top - 400.0f, look));
-
-  Button* life =
-      AddButton(frame, "ExtraLifeButton", ResultLayout::kWideButton, {0.0f, bottom + 560.0f},
-                look.adOfferColour, Key("/Common/WatchAds", "WATCH AD"), panel, "WatchAd", look);
-  Image* heart = MakeUiImage(life->transform(), "HeartIcon", look.heartSprite, {90.0f, 90.0f},
-                             {-ResultLayout::kWideButton.x / 2 + 70.0f, 0.0f});
-  heart->SetSprite(look.heartSprite);
-  AddButton(frame, "SkipButton", ResultLayout::kWideButton, {0.0f, bottom + 390.0f},
-            look.adOfferColour, Key("/Common/SkipLevelText", "SKIP LEVEL"), panel, "FreeGift",
-            look);
-
-  const float row = bottom + 150.0f;
-  AddButton(frame, "HomeButton", ResultLayout::kSmallButton, {-200.0f, row}, look.plainColour,
-            Key("/Pause/Home", "HOME"), panel, "Home", look);
-  panel->retryBtnObj.Reset(AddButton(frame, "RetryButton", ResultLayout::kSmallButton,
-                                     {200.0f, row}, look.confirmColour,
-                                     Key("/Result/ReplayText", "RETRY"), panel, "Retry", look)
-                               ->gameObject());
-  return panel;
-}
-
 }  // namespace tov

@@ -8,7 +8,7 @@
 
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel.h"
-#include "game/screens/result_panel_fail.h"
+#include "game/screens/result_panel_fail_view.h"  // the fail screen's builder
 
 namespace tov {
 
@@ -28,6 +28,5 @@ struct ResultLayout {
 };
 
 ResultPanel* BuildResultPanel(World& world, Transform* parent, const ResultLook& look = {});
-ResultPanelFail* BuildResultPanelFail(World& world, Transform* parent, const ResultLook& look = {});
 
 }  // namespace tov

@@ -1,4 +1,4 @@
-// The win and the fail screen drawn by the front end's renderer: the frame
+// The win screen drawn by the front end's renderer: the frame
 // with its title, the coins with their icon, the rank board and the buttons.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
-#include "game/economy/pref_info.h"
 #include "game/levelflow/game_controller.h"
 #include "game/screens/panel_manager.h"
 #include "game/screens/result_panel_views.h"
@@ -35,15 +34,6 @@ render::Image Coin(float size) {
   });
 }
 
-render::Image Heart(float size) {
-  return testing::PaintImage({size, size}, [size](glm::vec2 p) {
-    // The classic heart curve, point down (image rows run top to bottom).
-    const float x = (p.x / size - 0.5f) * 2.6f, y = 1.35f - 2.5f * p.y / size;
-    const float a = x * x + y * y - 1.0f;
-    return glm::vec4(0.9f, 0.2f, 0.25f, a * a * a - x * x * y * y * y <= 0.0f ? 1.0f : 0.0f);
-  });
-}
-
 struct ResultScene {
   ResultScene() {
     PlayerPrefs::UseFreshMemoryStore();
@@ -51,7 +41,6 @@ struct ResultScene {
     testing::UseSprite(look.frameSprite, testing::RoundedBox(ResultLayout::kFrameSize, 56.0f));
     testing::UseSprite(look.buttonSprite, testing::RoundedBox(ResultLayout::kWideButton, 44.0f));
     testing::UseSprite(look.coinSprite, Coin(128.0f));
-    testing::UseSprite(look.heartSprite, Heart(128.0f));
 
     world.GetSystem<ScreenState>()->SetResolution(kWidth, kHeight);
     GameObject* flow = world.CreateForBuilding("GameController", nullptr);
@@ -60,7 +49,6 @@ struct ResultScene {
     GameObject* panels = testing::BuildPanelsCanvas(world);
     GameObject* canvas = panels->transform()->parent()->gameObject();
     win = BuildResultPanel(world, panels->transform(), look);
-    fail = BuildResultPanelFail(world, panels->transform(), look);
     panels->AddComponent<PanelManager>();
     world.FinishBuilding(flow);
     world.FinishBuilding(canvas);
@@ -80,7 +68,6 @@ struct ResultScene {
   World world;
   GameController* game = nullptr;
   ResultPanel* win = nullptr;
-  ResultPanelFail* fail = nullptr;
 };
 
 TEST(ResultPanelsScreenshot, TheWinScreenShowsCoinsRankBoardAndItsOffers) {
@@ -110,27 +97,6 @@ TEST(ResultPanelsScreenshot, TheWinScreenShowsCoinsRankBoardAndItsOffers) {
                           glm::vec3(look.confirmColour), 0.06f),
             0.5f)
       << "the green next button, bottom right";
-}
-
-TEST(ResultPanelsScreenshot, TheFailScreenShowsRankBoardOffersAndRetry) {
-  TOV_REQUIRE_SCENE_GL();
-  ResultScene scene;
-  const ResultLook look;
-  PrefInfo::SetHeart(3);
-  scene.fail->SetUp(12);
-  scene.world.StepFrames(110, 0.02f);  // past the retry button's 2 s
-  const render::Image image = scene.Capture("fail-screen-screenshot.png");
-  ASSERT_FALSE(image.Empty());
-
-  const int cx = kWidth / 2, bottom = kHeight / 2 + 350;
-  EXPECT_GT(ShareOfChroma(image, cx + 40, bottom - 100, cx + 160, bottom - 50,
-                          glm::vec3(look.confirmColour), 0.06f),
-            0.5f)
-      << "the green retry button, shown after its delay";
-  EXPECT_GT(ShareOfChroma(image, cx - 140, bottom - 300, cx + 140, bottom - 260,
-                          glm::vec3(look.adOfferColour), 0.06f),
-            0.3f)
-      << "the orange extra-life offer";
 }
 
 }  // namespace

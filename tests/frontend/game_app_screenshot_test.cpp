@@ -1,0 +1,120 @@
+// The assembled game drawn by the front end's renderer at two phone shapes:
+// the loader, the home screen over the first level, the HUD in the run, the
+// win screen and the fail screen.
+#include <gtest/gtest.h>
+#include <source_dir.h>
+
+#include <iostream>
+
+#include "engine/core/world.h"
+#include "frontend/crowd_pilot.h"
+#include "frontend/game_app.h"
+#include "frontend/run_looks.h"
+#include "game/levelflow/game_controller.h"
+#include "game/levelflow/game_loader.h"
+#include "game/screens/result_panel.h"
+#include "game/screens/result_panel_fail.h"
+#include "platform/sdl/png_writer.h"
+#include "tests/platform/gl/gl_test_context.h"
+#include "tests/platform/sdl/render_context_fixture.h"
+
+namespace tov {
+namespace {
+
+using frontend::CrowdPilot;
+using frontend::GameApp;
+using testing::SceneRenderFixture;
+
+constexpr const char* kLoseLevel =
+    TOVARIN_SOURCE_DIR "/tests/frontend/data/steer_or_lose_level.json";
+
+SceneRenderFixture& GameFixture() {
+  static SceneRenderFixture& fixture = []() -> SceneRenderFixture& {
+    SceneRenderFixture& f = SceneRenderFixture::Get();
+    if (f.Ok()) AddRunLooks(f.Context().Scene());
+    return f;
+  }();
+  return fixture;
+}
+
+struct Shot {
+  GameApp app;
+  int width, height;
+
+  Shot(int w, int h, const std::string& levelFile = {}) : width(w), height(h) {
+    frontend::GameAppOptions options;
+    options.storePath = ":memory:";
+    options.width = w;
+    options.height = h;
+    options.levelFile = levelFile;
+    std::string error;
+    EXPECT_TRUE(app.Open(std::move(options), error)) << error;
+    GameFixture().Context().LoadUiArt(w, h);
+  }
+  render::Image Capture(const std::string& what) {
+    render::Image image = GameFixture().Capture(app.world(), width, height);
+    EXPECT_FALSE(image.Empty()) << GameFixture().Error();
+    const std::string path = (testing::OutputDir() / ("game-" + what + "-" + std::to_string(width) +
+                                                      "x" + std::to_string(height) + ".png"))
+                                 .string();
+    std::string error;
+    EXPECT_TRUE(sdl::WritePng(path, image, error)) << error;
+    std::cout << "screenshot: " << path << "\n";
+    return image;
+  }
+  bool PlayUntil(CrowdPilot& pilot, const std::function<bool()>& pred, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / GameApp::kStep) && !pred(); ++i) {
+      pilot.Frame();
+      app.Step();
+    }
+    return pred();
+  }
+};
+
+bool Open(const Component* c) {
+  return c && c->gameObject()->activeInHierarchy();
+}
+
+class GameAppScreenshot : public ::testing::TestWithParam<glm::ivec2> {};
+
+TEST_P(GameAppScreenshot, LoaderHomeRunAndWin) {
+  TOV_REQUIRE_SCENE_GL();
+  Shot s(GetParam().x, GetParam().y);
+  ASSERT_TRUE(s.app.StepUntil([&] { return s.app.loader() != nullptr; }, 1.0f));
+  s.app.StepSeconds(1.2f);  // the bar part-way
+  s.Capture("loader");
+  ASSERT_TRUE(s.app.WaitUntilHome()) << s.app.error();
+  s.app.StepSeconds(0.5f);
+  s.Capture("home");
+  s.app.Tap({s.width / 2.0f, s.height / 2.0f});
+  ASSERT_TRUE(s.app.game()->isStart);
+  CrowdPilot greedy(s.app.world(), "greedy");
+  s.PlayUntil(
+      greedy, [] { return false; }, 2.0f);
+  s.Capture("run");
+  ASSERT_TRUE(s.PlayUntil(
+      greedy, [] { return Open(ResultPanel::Instance.get()); }, 90.0f));
+  s.app.StepSeconds(1.5f);
+  s.Capture("win");
+}
+
+TEST_P(GameAppScreenshot, Fail) {
+  TOV_REQUIRE_SCENE_GL();
+  Shot s(GetParam().x, GetParam().y, kLoseLevel);
+  ASSERT_TRUE(s.app.WaitUntilHome()) << s.app.error();
+  s.app.Tap({s.width / 2.0f, s.height / 2.0f});
+  CrowdPilot idle(s.app.world(), "idle");
+  ASSERT_TRUE(s.PlayUntil(
+      idle, [] { return Open(ResultPanelFail::Instance.get()); }, 60.0f));
+  s.app.StepSeconds(2.5f);
+  s.Capture("fail");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, GameAppScreenshot,
+                         ::testing::Values(glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+}  // namespace
+}  // namespace tov
