@@ -40,10 +40,15 @@ const std::vector<DriveScreen>& DriveScreens() {
         greedyRun + "until ResultPanel 120\nwait 1.5\n");
     add("fail", "the fail screen of a level lost without steering",
         std::string("bot idle\n") + kStartRun + "until ResultPanelFail 120\nwait 1.5\n")
-        ->prepareStore = [] { PrefInfo::SetTotalUnlockedLevel(21, GameMode::Mode0); };
+        ->prepareStore = [](const DateTime&) {
+      PrefInfo::SetTotalUnlockedLevel(21, GameMode::Mode0);
+    };
     add("lives", "the out-of-lives panel, opened by the play button with no life left",
         std::string(kHome) + "tap PlayButton\nuntil HeartPanel 3\nwait 1\n")
-        ->prepareStore = [] { PrefInfo::SetHeart(0); };
+        ->prepareStore = [](const DateTime& now) {
+      PrefInfo::SetHeart(0);
+      PrefInfo::SetLastDieTime(now);
+    };
     add("rank", "the rank board of the win screen after it climbed",
         greedyRun + "until ResultPanel 120\nwait 4\n");
     DriveScreen* message = add("message", "the message box over the home screen", kHome);

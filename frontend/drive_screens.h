@@ -6,13 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/date_time.h"
+
 namespace tov::frontend {
 
 struct DriveScreen {
   std::string name;     // short, lower case: "home", "win"
   std::string summary;  // what the picture shows
-  // Stored values the game starts with (a fresh store otherwise).
-  std::function<void()> prepareStore;
+  // Stored values the game starts with (a fresh store otherwise), given
+  // the wall-clock time the game starts at.
+  std::function<void(const DateTime& now)> prepareStore;
   // Drive commands that bring the game to the screen.
   std::string script;
   // What the game does next, when no tap leads there (opening a message box),

@@ -65,7 +65,7 @@ bool DriveSession::Open(DriveSessionOptions options, std::string& error) {
     PlayerPrefs::SetString(Localization::kLanguageKey, options_.language);
     PlayerPrefs::SetInt(Localization::kFirstLangKey, 1);
   }
-  if (options_.prepareStore) options_.prepareStore();
+  if (options_.prepareStore) options_.prepareStore(options_.clock);
   Localization::Start(SystemLanguage::English);
 
   app_ = std::make_unique<GameApp>();

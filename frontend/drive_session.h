@@ -29,8 +29,9 @@ struct DriveSessionOptions {
   uint64_t seed = 1;                   // the game's random numbers
   bool draws = false;                  // open the renderer (pictures will be taken)
   int samples = 4;                     // multisampling of the pictures
-  // Runs on the opened store before the game starts (a screen's set-up).
-  std::function<void()> prepareStore;
+  // Runs on the opened store before the game starts (a screen's set-up),
+  // with the clock's start.
+  std::function<void(const DateTime& now)> prepareStore;
 };
 
 class DriveSession {

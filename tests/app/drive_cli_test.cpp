@@ -162,5 +162,41 @@ TEST(DriveCli, TheFirstFailedCommandEndsTheDriveWithWhatWentWrong) {
   EXPECT_NEAR(untilLines[1]["t"].get<double>() - untilLines[0]["t"].get<double>(), 1.5, 1e-9);
 }
 
+// Width and height from a PNG file's header; (0, 0) when it is not a PNG.
+std::pair<int, int> PngSize(const std::filesystem::path& path) {
+  const std::string bytes = ReadAll(path);
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  const auto word = [&](size_t at) {
+    int v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v * 256 + static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {word(16), word(20)};
+}
+
+TEST(DriveCli, ShotsAndScreensArePicturesOfTheAskedSize) {
+  const auto dir = Scratch();
+  const auto script = WriteScript(dir, "shot.txt",
+                                  "until Home 20\nshot " + (dir / "home shot.png").string() + "\n");
+  const Output drive = Tovarin("drive --script " + Quote(script) + " --size 270x480");
+  ASSERT_EQ(drive.code, 0) << drive.out << drive.err;
+  EXPECT_EQ(PngSize(dir / "home shot.png"), std::make_pair(270, 480));
+
+  const Output screen =
+      Tovarin("screenshot --screen message --lang gm --size 300x600 --out " + Quote(dir / "m.png"));
+  ASSERT_EQ(screen.code, 0) << screen.err;
+  EXPECT_EQ(PngSize(dir / "m.png"), std::make_pair(300, 600));
+  EXPECT_NE(screen.out.find("the message screen"), std::string::npos) << screen.out;
+
+  const auto cannot = WriteScript(dir, "bad shot.txt",
+                                  "wait 0.1\nshot " + (dir / "no/such/dir/x.png").string() + "\n");
+  const Output bad = Tovarin("drive --script " + Quote(cannot) + " --size 64x64");
+  EXPECT_EQ(bad.code, 1);
+  const std::vector<nlohmann::json> lines = JsonLines(bad.out);
+  ASSERT_EQ(lines.size(), 2u) << bad.out;
+  EXPECT_NE(lines[1].value("error", "").find("no/such/dir/x.png"), std::string::npos)
+      << lines[1].dump();
+}
+
 }  // namespace
 }  // namespace tov::cli
