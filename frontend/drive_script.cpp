@@ -152,6 +152,14 @@ std::optional<DriveCommand> DriveScriptParser::ParseLine(std::string_view rawLin
     c.seconds = *v;
     return true;
   };
+  const auto panel = [&](std::string_view arg, const char* what) {
+    if (!IsPanelName(arg)) {
+      error = std::string(what) + " expects a panel name (letters, digits, _), got " + Quoted(arg);
+      return false;
+    }
+    c.name = std::string(arg);
+    return true;
+  };
   const auto arity = [&](size_t n, const char* usage) {
     if (w.size() == n + 1) return true;
     error = std::string("expected '") + usage + "'";
@@ -163,21 +171,11 @@ std::optional<DriveCommand> DriveScriptParser::ParseLine(std::string_view rawLin
     if (!arity(1, "wait SECONDS") || !seconds(w[1], "wait")) return std::nullopt;
   } else if (word == "until") {
     c.kind = Kind::Until;
-    if (!arity(2, "until PANEL SECONDS")) return std::nullopt;
-    if (!IsPanelName(w[1])) {
-      error = "until expects a panel name (letters, digits, _), got " + Quoted(w[1]);
+    if (!arity(2, "until PANEL SECONDS") || !panel(w[1], "until") || !seconds(w[2], "until"))
       return std::nullopt;
-    }
-    c.name = std::string(w[1]);
-    if (!seconds(w[2], "until")) return std::nullopt;
   } else if (word == "expect") {
     c.kind = Kind::Expect;
-    if (!arity(1, "expect PANEL")) return std::nullopt;
-    if (!IsPanelName(w[1])) {
-      error = "expect expects a panel name (letters, digits, _), got " + Quoted(w[1]);
-      return std::nullopt;
-    }
-    c.name = std::string(w[1]);
+    if (!arity(1, "expect PANEL") || !panel(w[1], "expect")) return std::nullopt;
   } else if (word == "tap") {
     c.kind = Kind::Tap;
     c.name = std::string(Rest(line, word));

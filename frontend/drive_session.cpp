@@ -23,17 +23,13 @@ DriveSession::~DriveSession() {
   render_.reset();
 }
 
-std::string LanguageCodes() {
-  std::string out;
-  for (const LanguageRow& row : Localization::Languages())
-    out += (out.empty() ? "" : ", ") + std::string(row.code);
-  return out;
-}
-
-bool IsLanguageCode(const std::string& code) {
-  for (const LanguageRow& row : Localization::Languages())
-    if (row.code == code) return true;
-  return false;
+std::string CheckLanguageCode(const std::string& code) {
+  std::string codes;
+  for (const LanguageRow& row : Localization::Languages()) {
+    if (row.code == code) return {};
+    codes += (codes.empty() ? "" : ", ") + std::string(row.code);
+  }
+  return "unknown language '" + code + "' (known: " + codes + ")";
 }
 
 bool DriveSession::Open(DriveSessionOptions options, std::string& error) {

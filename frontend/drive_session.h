@@ -60,8 +60,8 @@ class DriveSession {
   std::unique_ptr<DriveRunner> runner_;
 };
 
-// The language codes of the interface, for messages ("ar, de, en, ...").
-std::string LanguageCodes();
-bool IsLanguageCode(const std::string& code);
+// Empty when `code` names a language of the interface, else a message
+// that lists the codes.
+std::string CheckLanguageCode(const std::string& code);
 
 }  // namespace tov::frontend

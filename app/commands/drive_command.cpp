@@ -105,9 +105,8 @@ int RunDrive(const std::vector<std::string>& args) {
   options.levelFile = p.Get("level-file");
   if (p.Has("lang")) {
     options.language = p.Get("lang");
-    if (!frontend::IsLanguageCode(options.language))
-      return UsageError(kName, "unknown language '" + options.language +
-                                   "' (known: " + frontend::LanguageCodes() + ")");
+    if (const std::string e = frontend::CheckLanguageCode(options.language); !e.empty())
+      return UsageError(kName, e);
   }
   const auto seed = p.GetInt("seed");
   if (!seed) return UsageError(kName, p.error());

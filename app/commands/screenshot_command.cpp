@@ -46,9 +46,8 @@ int RunScreen(ArgParser& p, glm::ivec2 size, int samples, uint64_t seed) {
   frontend::DriveSessionOptions options;
   if (p.Has("lang")) {
     options.language = p.Get("lang");
-    if (!frontend::IsLanguageCode(options.language))
-      return UsageError(kName, "unknown language '" + options.language +
-                                   "' (known: " + frontend::LanguageCodes() + ")");
+    if (const std::string e = frontend::CheckLanguageCode(options.language); !e.empty())
+      return UsageError(kName, e);
   }
   options.clock = *DateTime::FromFields(2026, 12, 24, 18, 30, 0);
   options.size = size;
@@ -80,8 +79,7 @@ int RunScreen(ArgParser& p, glm::ivec2 size, int samples, uint64_t seed) {
 int RunScreenshot(const std::vector<std::string>& args) {
   ArgParser p;
   p.Option("screen", "NAME",
-           "a screen of the game in a typical state instead of a level: " +
-               frontend::DriveScreenNames())
+           "a screen of the game in a typical state: " + frontend::DriveScreenNames())
       .Option("lang", "CODE", "interface language of the screen (default en)")
       .Option("level", "FAMILY/N",
               "level to show, e.g. Mode0/3 (with --level-file: the number it is played as)")
@@ -101,11 +99,10 @@ int RunScreenshot(const std::vector<std::string>& args) {
     std::printf(
         "Usage: tovarin screenshot --screen NAME [--lang CODE] --out PATH [options]\n"
         "       tovarin screenshot --level FAMILY/N --out PATH [options]\n\n"
-        "--screen plays the real game headless (as tovarin drive does) until the screen shows\n"
-        "and draws it. --level plays the level headless (the SDL offscreen video driver unless "
-        "SDL_VIDEODRIVER says\n"
-        "otherwise) with a bot steering, stops at the given moment and writes the picture as PNG.\n"
-        "When the run ends earlier, the picture shows its last moment.\n\n%s",
+        "Both play headless (the SDL offscreen video driver unless SDL_VIDEODRIVER says\n"
+        "otherwise) and write the picture as PNG. --screen plays the real game as tovarin\n"
+        "drive does until the screen shows; --level plays the level with a bot steering and\n"
+        "stops at the given moment (when the run ends earlier, at its last moment).\n\n%s",
         p.Help().c_str());
     return 0;
   }

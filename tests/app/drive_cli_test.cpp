@@ -183,7 +183,7 @@ TEST(DriveCli, ShotsAndScreensArePicturesOfTheAskedSize) {
   EXPECT_EQ(PngSize(dir / "home shot.png"), std::make_pair(270, 480));
 
   const Output screen =
-      Tovarin("screenshot --screen message --lang gm --size 300x600 --out " + Quote(dir / "m.png"));
+      Tovarin("screenshot --screen message --lang en --size 300x600 --out " + Quote(dir / "m.png"));
   ASSERT_EQ(screen.code, 0) << screen.err;
   EXPECT_EQ(PngSize(dir / "m.png"), std::make_pair(300, 600));
   EXPECT_NE(screen.out.find("the message screen"), std::string::npos) << screen.out;
