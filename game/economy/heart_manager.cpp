@@ -88,7 +88,8 @@ void HeartManager::CatchUp() {
       PrefInfo::SetHeart(currentHeart);
       PrefInfo::SetLastDieTime(result.anchor);
     }
-    if (result.timeLeft) span = *result.timeLeft;
+    // Full lives run no countdown: nothing stale or below zero is left to read.
+    span = result.timeLeft.value_or(TimeSpan::zero());
   }
   // The badge may have drawn itself before this ran.
   RaiseEvents();
@@ -128,6 +129,7 @@ void HeartManager::AddHeart(int amount) {
     timer = 0;
   } else {
     PlayerPrefs::DeleteKey("LastDieTime");
+    span = TimeSpan::zero();  // the countdown that ran out stops at zero
   }
   RaiseEvents();
 }

@@ -17,22 +17,16 @@ namespace tov::Loc::ID {
   X(Common, DoubleReward)             \
   X(Common, FreeSpinIn)               \
   X(Common, FreeText)                 \
-  X(Common, GetLifeText)              \
   X(Common, GetMoreHint)              \
   X(Common, Important)                \
   X(Common, LevelText)                \
-  X(Common, LifeForAdText)            \
-  X(Common, LivesFullMessage)         \
-  X(Common, LivesFullText)            \
   X(Common, MessageText)              \
   X(Common, NewChallengeUnlocked)     \
   X(Common, NextFree)                 \
-  X(Common, NextLifeIn)               \
   X(Common, NextText)                 \
   X(Common, NoThank)                  \
   X(Common, NotNow)                   \
   X(Common, OkText)                   \
-  X(Common, OutOfLivesText)           \
   X(Common, Page)                     \
   X(Common, PlayNormalModeText)       \
   X(Common, PlayNowText)              \
@@ -46,7 +40,6 @@ namespace tov::Loc::ID {
   X(Common, Tracking1)                \
   X(Common, Tracking2)                \
   X(Common, Unlimited)                \
-  X(Common, UnlimitedLivesText)       \
   X(Common, UnlockEmojiMode)          \
   X(Common, WatchAds)                 \
   X(Common, YouReceived)              \
@@ -85,12 +78,9 @@ namespace tov::Loc::ID {
   X(Rate, RateUsText)                 \
   X(Rate, ThankForReviewText)         \
   X(Result, HintPlus)                 \
-  X(Result, LevelFailedText)          \
   X(Result, NewLevelsAreUnlockedText) \
-  X(Result, NoLivesLeftText)          \
   X(Result, RemoveAdNowText)          \
   X(Result, ReplayText)               \
-  X(Result, RetryText)                \
   X(Result, SkipText)                 \
   X(Result, X2CoinText)               \
   X(Result, YouWinText)               \
@@ -127,11 +117,24 @@ inline constexpr std::string_view kAll[] = {TOVARIN_LOC_KEYS(TOVARIN_LOC_KEY)};
 #undef TOVARIN_LOC_KEYS
 
 // Keys the game builds or looks up besides the groups above: the mode names
-// ("Common/Mode" + 0..3), the daily gift buttons and the free hero. The
-// quiz-style maps' hints ("/Hint/Level" + level number) follow the levels.
-inline constexpr std::string_view kOther[] = {"Common/Mode0",    "Common/Mode1",
-                                              "Common/Mode2",    "Common/Mode3",
-                                              "/Common/DayText", "/Common/FreeHeroText"};
+// ("Common/Mode" + 0..3), the daily gift buttons and the free hero, and the
+// texts of the out-of-lives panel and the fail screen. The quiz-style maps'
+// hints ("/Hint/Level" + level number) follow the levels.
+inline constexpr std::string_view kOther[] = {"Common/Mode0",
+                                              "Common/Mode1",
+                                              "Common/Mode2",
+                                              "Common/Mode3",
+                                              "/Common/DayText",
+                                              "/Common/FreeHeroText",
+                                              "/Common/GetLifeText",
+                                              "/Common/LifeForAdText",
+                                              "/Common/LivesFullMessage",
+                                              "/Common/LivesFullText",
+                                              "/Common/NextLifeIn",
+                                              "/Common/OutOfLivesText",
+                                              "/Common/UnlimitedLivesText",
+                                              "/Result/LevelFailedText",
+                                              "/Result/RetryText"};
 inline constexpr std::string_view kLevelHintPrefix = "/Hint/Level";
 
 }  // namespace tov::Loc::ID

@@ -12,6 +12,7 @@
 #include "game/feedback/localization.h"
 #include "game/levelflow/tap_to_run.h"
 #include "game/scenes/canvas_fit.h"
+#include "game/scenes/loading_bar.h"
 #include "game/screens/game_ui_view.h"
 #include "game/screens/heart_panel_view.h"
 #include "game/screens/home_view.h"
@@ -23,29 +24,14 @@
 namespace tov {
 namespace {
 
-// Units of the 1080 × 1920 reference.
 struct OverlayLook {
-  static constexpr glm::vec4 kBackground{0.18f, 0.11f, 0.31f, 1.0f};
-  static constexpr glm::vec4 kBarBack{0.08f, 0.05f, 0.15f, 1.0f};
-  static constexpr glm::vec4 kBarFill{1.0f, 0.8f, 0.2f, 1.0f};
   static constexpr glm::vec4 kTextColour{1.0f, 1.0f, 1.0f, 1.0f};
-  static constexpr glm::vec2 kBarSize{640.0f, 44.0f};
-  static constexpr float kCaptionSize = 56.0f;
   static constexpr float kCountdownSize = 160.0f;
 };
 
 RectTransform* Stretched(SceneBuild& b, const char* name, Transform* parent) {
   auto* rect = b.Create(name, parent)->AddComponent<RectTransform>();
   rect->StretchToParent();
-  return rect;
-}
-
-RectTransform* Centred(SceneBuild& b, const char* name, Transform* parent, glm::vec2 size,
-                       glm::vec2 position) {
-  auto* rect = b.Create(name, parent)->AddComponent<RectTransform>();
-  rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
-  rect->sizeDelta = size;
-  rect->anchoredPosition = position;
   return rect;
 }
 
@@ -63,17 +49,10 @@ Text* AddText(RectTransform* rect, float size, const std::string& text) {
 LoadingLevel* BuildLoadingLevel(SceneBuild& b, Transform* parent) {
   RectTransform* root = Stretched(b, "LoadingLevel", parent);
   root->gameObject()->SetActive(false);
-  root->gameObject()->AddComponent<Image>()->color = OverlayLook::kBackground;
+  // The backdrop's image takes every tap while the overlay is up.
+  AddLoadingBackdrop(b, root->transform());
   auto* overlay = root->gameObject()->AddComponent<LoadingLevel>();
-  AddText(Centred(b, "Caption", root->transform(), {900.0f, 100.0f}, {0.0f, 90.0f}),
-          OverlayLook::kCaptionSize, "LOADING");
-  RectTransform* bar = Centred(b, "Bar", root->transform(), OverlayLook::kBarSize, {0.0f, -20.0f});
-  bar->gameObject()->AddComponent<Image>()->color = OverlayLook::kBarBack;
-  Image* fill = Stretched(b, "Fill", bar->transform())->gameObject()->AddComponent<Image>();
-  fill->color = OverlayLook::kBarFill;
-  fill->type = Image::Type::Filled;
-  fill->fillMethod = Image::FillMethod::Horizontal;
-  fill->raycastTarget = false;
+  Image* fill = AddLoadingBar(b, root->transform(), {0.0f, 0.0f});
   overlay->loadImg.Reset(fill);
   return overlay;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/loading_bar.h"
 #include "game/services/master_ads_controller.h"
 
 namespace tov {
@@ -55,28 +56,15 @@ LoaderSceneObjects LoaderScene::BuildInto(SceneBuild& b) {
   canvas->AddComponent<CanvasScaler>();
   canvas->AddComponent<CanvasFit>();
   canvas->AddComponent<Canvas>();
-  GameObject* back = b.Create("Background", canvas->transform());
-  back->AddComponent<RectTransform>()->StretchToParent();
-  back->AddComponent<Image>()->color = LoaderLook::kBackground;
-
+  AddLoadingBackdrop(b, canvas->transform());
   Text* title = AddText(b, "Title", canvas->transform(), {1000.0f, 220.0f}, {0.0f, 240.0f},
-                        LoaderLook::kTitleSize, LoaderLook::kTitleColour);
+                        LoaderLayout::kTitleSize, LoadingLook::kTitleColour);
   title->SetText("TOVARIN");
-
-  RectTransform* bar = AddRect(b, "LoadingBar", canvas->transform(), LoaderLook::kBarSize,
-                               {0.0f, LoaderLook::kBarY});
-  bar->gameObject()->AddComponent<Image>()->color = LoaderLook::kBarBack;
-  GameObject* fill = b.Create("Fill", bar->transform());
-  fill->AddComponent<RectTransform>()->StretchToParent();
-  Image* fillImage = fill->AddComponent<Image>();
-  fillImage->color = LoaderLook::kBarFill;
-  fillImage->type = Image::Type::Filled;
-  fillImage->fillMethod = Image::FillMethod::Horizontal;
-  fillImage->SetFillAmount(0.0f);
-
-  Text* caption = AddText(b, "Caption", canvas->transform(), {LoaderLook::kBarSize.x, 90.0f},
-                          {0.0f, LoaderLook::kBarY + 100.0f}, LoaderLook::kCaptionSize,
-                          LoaderLook::kCaptionColour);
+  Image* fillImage = AddLoadingBar(b, canvas->transform(), {0.0f, LoaderLayout::kBarY});
+  // Left-aligned in a box round the word, so the dots grow without moving it.
+  Text* caption = AddText(b, "Caption", canvas->transform(), {LoaderLayout::kCaptionWidth, 90.0f},
+                          {LoaderLayout::kCaptionX, LoaderLayout::kBarY + 120.0f},
+                          LoadingLook::kCaptionSize, LoadingLook::kCaptionColour);
   caption->alignment = TextAnchor::MiddleLeft;
 
   auto* loader = b.Create("GameLoader")->AddComponent<GameLoader>();

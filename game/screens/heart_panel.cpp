@@ -1,5 +1,6 @@
 #include "game/screens/heart_panel.h"
 
+#include "engine/core/log.h"
 #include "game/economy/heart_manager.h"
 #include "game/economy/heart_panel_logic.h"
 #include "game/feedback/sound_manager.h"
@@ -38,6 +39,15 @@ void HeartPanel::SetUp() {
 void HeartPanel::OnUpdate(int current) {
   (void)current;  // the look follows the manager's count, as at opening
   ApplyHeartPanelLook(ChooseHeartPanelLook(), fullObj.get(), normalObj.get(), unlimitedObj.get());
+}
+
+bool HeartPanel::StartOrOffer(const std::function<void()>& start) {
+  return StartWithLives(start, [] {
+    if (HeartPanel* panel = Instance.get())
+      panel->SetUp();
+    else
+      Log::Warning("no life left and no out-of-lives panel in the scene");
+  });
 }
 
 void HeartPanel::GetHeart() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/field_codec.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -33,6 +35,11 @@ class HeartPanel : public Panel {
   // reports a reward, then the panel closes and the fail screen retries.
   void GetHeart();
   void OnBuyHeart() { Close(); }
+
+  // What every screen that starts or retries a level does: `start` when a
+  // life is there, else the panel opens (a warning in the log when the
+  // scene has none). Returns whether `start` ran.
+  static bool StartOrOffer(const std::function<void()>& start);
 
   static void Reflect(TypeBuilder<HeartPanel>& t);
 

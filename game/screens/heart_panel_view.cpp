@@ -16,8 +16,9 @@ using L = HeartPanelLayout;
 
 constexpr float kTitleY = L::kFrameSize.y / 2 - 105.0f;
 constexpr float kHeartY = 260.0f;
-constexpr float kCaptionY = 75.0f;  // "Next life in", the countdown below it
-constexpr float kMessageY = -175.0f;
+constexpr float kCaptionY = 75.0f;         // "Next life in", the countdown below it
+constexpr float kMessageY = -175.0f;       // under the countdown
+constexpr float kLonelyMessageY = -60.0f;  // where no countdown shows
 constexpr float kButtonY = -L::kFrameSize.y / 2 + 160.0f;
 
 std::string Key(const char* key, const char* fallback) {
@@ -56,19 +57,28 @@ void AddBadge(Transform* frame, const HeartPanelArt& art) {
 }
 
 // One look of the panel: its title, its message and its one button.
-GameObject* AddLook(Transform* frame, const char* name, const std::string& title,
-                    const std::string& message, const char* buttonName, const ArtButtonSpec& button,
-                    HeartPanel* panel, const char* method, const HeartPanelArt& art) {
-  RectTransform* look = MakeUiNode(frame, name, L::kFrameSize);
+struct LookSpec {
+  const char* name;
+  std::string title;
+  std::string message;
+  float messageY;
+  const char* buttonName;
+  ArtButtonSpec button;
+  const char* method;
+};
+
+GameObject* AddLook(Transform* frame, const LookSpec& spec, HeartPanel* panel,
+                    const HeartPanelArt& art) {
+  RectTransform* look = MakeUiNode(frame, spec.name, L::kFrameSize);
   Text* t = MakeUiText(look->transform(), "Title", {L::kFrameSize.x - 220.0f, 120.0f},
                        {0.0f, kTitleY}, 84.0f);
   t->color = art.titleColour;
-  t->SetText(title);
+  t->SetText(spec.title);
   Text* m = MakeUiText(look->transform(), "Message", {L::kFrameSize.x - 140.0f, 130.0f},
-                       {0.0f, kMessageY}, 48.0f);
+                       {0.0f, spec.messageY}, 52.0f);
   m->color = art.inkColour;
-  m->SetText(message);
-  MakeArtButton(look->transform(), buttonName, button, panel, method);
+  m->SetText(spec.message);
+  MakeArtButton(look->transform(), spec.buttonName, spec.button, panel, spec.method);
   look->gameObject()->SetActive(false);
   return look->gameObject();
 }
@@ -99,15 +109,21 @@ HeartPanel* BuildHeartPanel(World& world, Transform* parent, const HeartPanelArt
                       art.heartSprite,       art.videoMark};
   ArtButtonSpec ok{
       art.okButtonSprite, L::kButtonSize, {0.0f, kButtonY}, Key("/Common/OkText", "OK"), "", ""};
-  GameObject* normal = AddLook(f, "Normal", Key("/Common/OutOfLivesText", "Out of lives"),
-                               Key("/Common/LifeForAdText", "Watch a video for a free life!"),
-                               "GetLifeButton", offer, panel, "GetHeart", art);
-  GameObject* full = AddLook(f, "Full", Key("/Common/LivesFullText", "Lives full!"),
-                             Key("/Common/LivesFullMessage", "You have every life. Have fun!"),
-                             "OkButton", ok, panel, "Close", art);
-  GameObject* unlimited = AddLook(f, "Unlimited", Key("/Common/Unlimited", "Unlimited"),
-                                  Key("/Common/UnlimitedLivesText", "Play as much as you like!"),
-                                  "OkButton", ok, panel, "Close", art);
+  GameObject* normal = AddLook(f,
+                               {"Normal", Key("/Common/OutOfLivesText", "Out of lives"),
+                                Key("/Common/LifeForAdText", "Watch a video for a free life!"),
+                                kMessageY, "GetLifeButton", offer, "GetHeart"},
+                               panel, art);
+  GameObject* full = AddLook(f,
+                             {"Full", Key("/Common/LivesFullText", "Lives full!"),
+                              Key("/Common/LivesFullMessage", "You have every life. Have fun!"),
+                              kLonelyMessageY, "OkButton", ok, "Close"},
+                             panel, art);
+  GameObject* unlimited = AddLook(f,
+                                  {"Unlimited", Key("/Common/Unlimited", "Unlimited"),
+                                   Key("/Common/UnlimitedLivesText", "Play as much as you like!"),
+                                   kLonelyMessageY, "OkButton", ok, "Close"},
+                                  panel, art);
   panel->normalObj.Reset(normal);
   panel->fullObj.Reset(full);
   panel->unlimitedObj.Reset(unlimited);

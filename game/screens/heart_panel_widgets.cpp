@@ -22,7 +22,8 @@ Button* MakeArtButton(Transform* parent, const std::string& name, const ArtButto
   button->targetGraphic.Reset(face);
   button->onClick.persistentCalls.push_back(
       PersistentCall{Ref<GameObject>(panel->gameObject()), panel->TypeName(), method});
-  // The face's lip takes the bottom eighth: content centres on the glossy part.
+  // The face's darker lip runs along the bottom: content sits a little higher,
+  // on the glossy part.
   const float lift = spec.size.y * 0.05f;
   glm::vec2 labelSize{spec.size.x - 40.0f, spec.size.y};
   glm::vec2 labelPos{0.0f, lift};
@@ -56,10 +57,6 @@ std::string JoinCaption(const std::string& text, const std::string& value) {
   if (text.back() == ' ') return text + value;
   return text + " " + value;
 }
-
-}  // namespace tov
-
-namespace tov {
 
 void FitInParent::Fit() {
   auto* rect = GetComponent<RectTransform>();

@@ -37,13 +37,9 @@ struct ArtButtonSpec {
 Button* MakeArtButton(Transform* parent, const std::string& name, const ArtButtonSpec& spec,
                       Panel* panel, const char* method);
 
-// Starts a text for the player: "Level" and "7" read "Level 7" whatever
-// spacing the vocabulary's text ends with.
+// A caption and its value with one space between: "Level" and "7" read
+// "Level 7" whether or not the vocabulary's text ends with a space.
 std::string JoinCaption(const std::string& text, const std::string& value);
-
-}  // namespace tov
-
-namespace tov {
 
 // Scales its rectangle down, never up, so that it fits inside its parent
 // with `margin` canvas units to spare on each side: a tall panel made for

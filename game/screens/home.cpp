@@ -37,8 +37,22 @@ GameController* Game() {
   return GameController::Instance.get();
 }
 
-void PlaySound(SFX sound) {
-  if (SoundManager* s = SoundManager::Instance.get()) s->PlaySFX(sound, 1.0f, 0.0f);
+void PlaySound(SFX sound, float volume = 1.0f) {
+  if (SoundManager* s = SoundManager::Instance.get()) s->PlaySFX(sound, volume, 0.0f);
+}
+
+// A level built behind the home screen without its HUD, the way the app
+// controller prepares one for a menu.
+void PrepareBehindHome(int level, GameMode mode) {
+  // The app controller builds it behind its loading overlay.
+  if (Controller* app = Controller::Instance.get()) {
+    app->PrepareLevel(level, mode, true);
+    return;
+  }
+  GameController* game = Game();
+  if (!game) return;
+  PlaySound(SFX::openGame, 0.6f);
+  game->SetUp(level, mode, false, true);
 }
 
 void StopMusic() {
@@ -201,14 +215,10 @@ void Home::Show(bool isInit) {
   }
 
   if (game && !game->isInitPlayer) {
-    if (isInit) {
+    if (isInit)
       game->PrepareLevel(prepare, GameMode::Mode0, true);
-    } else if (Controller* app = Controller::Instance.get()) {
-      app->PrepareLevel(prepare, GameMode::Mode0, true);
-    } else {
-      PlaySound(SFX::openGame);
-      game->SetUp(prepare, GameMode::Mode0, false, true);
-    }
+    else
+      PrepareBehindHome(prepare, GameMode::Mode0);
   }
   Active();
 }
@@ -271,10 +281,7 @@ void Home::StartFromMenu(int startLevel, GameMode mode) {
     return;
   }
   isStarted = true;
-  if (GameController* game = Game()) {
-    PlaySound(SFX::openGame);
-    game->SetUp(startLevel, mode, false, true);
-  }
+  PrepareBehindHome(startLevel, mode);
   Hide();
 }
 

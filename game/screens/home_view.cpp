@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -34,12 +35,10 @@ class HomeView : public Component {
   };
   std::vector<Label> labels;
 
-  void ShowView() {
-    if (GameObject* v = view.get()) v->SetActive(true);
-  }
-  void HideView() {
-    if (GameObject* v = view.get()) v->SetActive(false);
-  }
+  // Hidden, the view neither draws nor takes taps; its objects stay active
+  // so its countdown keeps running.
+  void ShowView() { SetViewShown(true); }
+  void HideView() { SetViewShown(false); }
   void Relabel() {
     for (Label& l : labels)
       if (Text* t = l.text.get()) t->SetText(Localization::Get(t, l.key, l.fallback));
@@ -66,6 +65,14 @@ class HomeView : public Component {
   }
 
  private:
+  void SetViewShown(bool shown) {
+    GameObject* v = view.get();
+    CanvasGroup* group = v ? v->GetComponent<CanvasGroup>() : nullptr;
+    if (!group) return;
+    group->SetAlpha(shown ? 1.0f : 0.0f);
+    group->blocksRaycasts = shown;
+  }
+
   int listener_ = 0;
 };
 
@@ -82,7 +89,7 @@ const glm::vec4 kShadow{0.18f, 0.1f, 0.31f, 0.55f};  // the art's indigo, see-th
 // Anchors and pivot at `corner` of the parent (0 or 1 per axis, 0.5 for the
 // middle), `offset` measured inwards from that corner (for a middle axis:
 // upwards or rightwards).
-RectTransform* Place(World& world, const char* name, Transform* parent, glm::vec2 corner,
+RectTransform* Place(World& world, const std::string& name, Transform* parent, glm::vec2 corner,
                      glm::vec2 size, glm::vec2 offset) {
   GameObject* go = world.CreateForBuilding(name, parent);
   auto* rect = go->AddComponent<RectTransform>();
@@ -101,7 +108,7 @@ RectTransform* Stretched(World& world, const char* name, Transform* parent) {
 }
 
 // A picture that never takes a tap.
-Image* AddPicture(World& world, const char* name, Transform* parent, glm::vec2 corner,
+Image* AddPicture(World& world, const std::string& name, Transform* parent, glm::vec2 corner,
                   glm::vec2 size, glm::vec2 offset, const std::string& sprite,
                   Image::Type type = Image::Type::Simple, glm::vec4 colour = kWhite) {
   Image* image =
@@ -165,8 +172,9 @@ class Builder {
   Text* AddButtonCaption(const char* name, Transform* parent, glm::vec2 corner, glm::vec2 offset,
                          float width) {
     const glm::vec2 size(width, 58.0f);
-    Image* plate = AddPicture(world_, "Plate", parent, corner, size, offset, HomeArt::kPlate,
-                              Image::Type::Sliced, glm::vec4(0.18f, 0.1f, 0.31f, 0.78f));
+    Image* plate =
+        AddPicture(world_, std::string(name) + "Plate", parent, corner, size, offset,
+                   HomeArt::kPlate, Image::Type::Sliced, glm::vec4(0.18f, 0.1f, 0.31f, 0.78f));
     Text* text = AddText(world_, name, parent, corner, size, offset, L::kButtonLabelSize, kWhite);
     view_->backed.push_back(
         {Ref<GameObject>(text->gameObject()), Ref<GameObject>(plate->gameObject())});
@@ -182,7 +190,7 @@ class Builder {
     AddRoundButton("SettingsButton", t, {0.0f, 1.0f}, {side, firstY}, HomeArt::kRoundBlue, "gear",
                    "OnClickSetting");
     home_->noAdsBtn.Reset(AddRoundButton("NoAdsButton", t, {1.0f, 1.0f}, {side, firstY},
-                                         HomeArt::kRoundRed, "no_ads", nullptr)
+                                         HomeArt::kRoundBlue, "no_ads", nullptr)
                               ->gameObject());
 
     // The caption on its ribbon between the two corner buttons.
@@ -214,9 +222,8 @@ class Builder {
     countdown->SetText("00:00:00");
     home_->homeCountdownText.Reset(countdown);
 
-    Button* levels = AddRoundButton("LevelSelectButton", t, {0.0f, 1.0f}, {side, giftY + rowGap},
-                                    HomeArt::kRoundBlue, "star", "OnClickSelectLevel");
-    (void)levels;
+    AddRoundButton("LevelSelectButton", t, {0.0f, 1.0f}, {side, giftY + rowGap},
+                   HomeArt::kRoundBlue, "star", "OnClickSelectLevel");
     Localized(AddButtonCaption("LevelSelectLabel", t, {0.0f, 1.0f}, {side, giftY + rowGap + 118.0f},
                                200.0f),
               "/Home/Levels", "Levels");
@@ -226,11 +233,18 @@ class Builder {
     Localized(AddButtonCaption("SpinLabel", t, {1.0f, 1.0f}, {side, giftY + 118.0f}, 200.0f),
               "/Home/Spin", "Spin");
     Image* dot = AddPicture(world_, "Notice", wheel->transform(), {1.0f, 1.0f}, {64.0f, 64.0f},
-                            {-8.0f, -8.0f}, HomeArt::kNotice, Image::Type::Sliced);
+                            {16.0f, 16.0f}, HomeArt::kNotice, Image::Type::Sliced);
     AddText(world_, "Mark", dot->transform(), {0.5f, 0.5f}, {64.0f, 64.0f}, {0.0f, 4.0f}, 44.0f,
             kWhite)
         ->SetText("!");
     home_->notiSpin.Reset(dot->gameObject());
+
+    // The play button under the wheel, beside the level select.
+    AddRoundButton("PlayButton", t, {1.0f, 1.0f}, {side, giftY + rowGap}, HomeArt::kPlay, "play",
+                   "PlayNow");
+    Localized(
+        AddButtonCaption("PlayLabel", t, {1.0f, 1.0f}, {side, giftY + rowGap + 118.0f}, 200.0f),
+        "/Common/PlayText", "Play");
   }
 
   void BuildBottom(Transform* frame) {
@@ -258,8 +272,11 @@ class Builder {
     layout->childForceExpandHeight = false;
     layout->spacing = 14.0f;
     home_->group.Reset(layout);
-    AddPicture(world_, "VideoSign", content->transform(), {0.5f, 0.5f}, {88.0f, 88.0f},
-               {0.0f, 0.0f}, "play");
+    // The sign of a video advertisement: a dark play sign on a light chip.
+    Image* chip = AddPicture(world_, "VideoSign", content->transform(), {0.5f, 0.5f},
+                             {96.0f, 84.0f}, {0.0f, 0.0f}, HomeArt::kPlate, Image::Type::Sliced);
+    AddPicture(world_, "Glyph", chip->transform(), {0.5f, 0.5f}, {64.0f, 64.0f}, {4.0f, 0.0f},
+               "play", Image::Type::Simple, glm::vec4(0.93f, 0.45f, 0.13f, 1.0f));
     Text* num = AddText(world_, "Count", content->transform(), {0.5f, 0.5f}, {140.0f, 110.0f},
                         {0.0f, 0.0f}, 76.0f, kWhite);
     num->SetText(Home::OfferLabel(home_->currentPlayer));
@@ -268,16 +285,6 @@ class Builder {
                       {0.0f, 0.0f}, 54.0f, kWhite),
               "/Home/ExtraHeroes", "heroes")
         ->alignment = TextAnchor::MiddleLeft;
-
-    // The play button above the offer.
-    const float playY = offerY + L::kOfferSize.y / 2.0f + 50.0f + L::kPlaySize.y / 2.0f;
-    Button* play = AddButton("PlayButton", b, {0.5f, 0.0f}, L::kPlaySize, {0.0f, playY},
-                             HomeArt::kPlay, "PlayNow");
-    AddPicture(world_, "Glyph", play->transform(), {0.5f, 0.5f}, {110.0f, 110.0f}, {-150.0f, 8.0f},
-               "play");
-    Localized(AddText(world_, "Label", play->transform(), {0.5f, 0.5f}, {300.0f, 140.0f},
-                      {50.0f, 10.0f}, 88.0f, kWhite),
-              "/Common/PlayText", "PLAY");
   }
 
  private:
@@ -328,6 +335,7 @@ Home* BuildHome(World& world, Transform* parent, const PanelLook& look) {
   GameObject* safe = world.CreateForBuilding("View", root->transform());
   safe->AddComponent<RectTransform>()->StretchToParent();
   safe->AddComponent<SafeAreaHandler>();
+  safe->AddComponent<CanvasGroup>();
   view->view.Reset(safe);
 
   Builder builder(world, home, view, look);

@@ -3,8 +3,8 @@
 // its UI canvas: everything inside a safe-area frame, the level caption on
 // a ribbon at the top between the settings and remove-ads buttons, the
 // daily gift button with the countdown to midnight and the level select
-// button down the left, the fortune wheel with its notice down the right,
-// and at the bottom the play button, the extra-heroes offer and the
+// button down the left, the fortune wheel with its notice and the play
+// button down the right, and at the bottom the extra-heroes offer and the
 // "tap to play" hint. The middle stays free so the crowd waiting at the
 // start shows through, and nothing there takes a tap: a tap on it starts
 // the run. Texts are set by localization key.
@@ -37,7 +37,6 @@ struct HomeLayout {
   static constexpr float kButtonLabelSize = 36.0f;
   static constexpr glm::vec2 kCaptionSize{620.0f, 170.0f};
   static constexpr float kCaptionFontSize = 92.0f;
-  static constexpr glm::vec2 kPlaySize{520.0f, 180.0f};
   static constexpr glm::vec2 kOfferSize{560.0f, 150.0f};
   static constexpr float kHintFontSize = 56.0f;
 };
@@ -47,7 +46,6 @@ struct HomeArt {
   static constexpr const char* kRibbon = "button_blue";
   static constexpr const char* kPlate = "panel";
   static constexpr const char* kRoundBlue = "button_blue";
-  static constexpr const char* kRoundRed = "button_red";
   static constexpr const char* kPlay = "button_green";
   static constexpr const char* kOffer = "button_orange";
   static constexpr const char* kNotice = "button_red";

@@ -1,10 +1,7 @@
 #include "game/screens/result_panel_fail.h"
 
-#include <algorithm>
 #include <string>
 
-#include "engine/core/log.h"
-#include "game/economy/heart_manager.h"
 #include "game/economy/heart_panel_logic.h"
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
@@ -60,18 +57,13 @@ void ResultPanelFail::UpdateButton() {
 }
 
 void ResultPanelFail::RetryOrOfferLives() {
-  StartWithLives(
-      [this] {
-        Close();
-        if (GameController* game = GameController::Instance.get()) game->Retry();
-      },
-      [this] {
-        canClick = true;
-        if (HeartPanel* lives = HeartPanel::Instance.get())
-          lives->SetUp();
-        else
-          Log::Warning("fail screen: no lives and no out-of-lives panel in the scene");
-      });
+  // With no life the screen stays, ready for the next tap, under the panel.
+  canClick = true;
+  HeartPanel::StartOrOffer([this] {
+    canClick = false;
+    Close();
+    if (GameController* game = GameController::Instance.get()) game->Retry();
+  });
 }
 
 void ResultPanelFail::RetryNoHeart() {
@@ -92,10 +84,7 @@ void ResultPanelFail::WatchAd() {
     ResultPanelFail* panel = self.get();
     if (!rewarded || !panel || panel->lifeOpening_ == opening) return;
     panel->lifeOpening_ = opening;
-    if (HeartManager* lives = HeartManager::Instance.get())
-      lives->AddHeart(1);
-    else
-      PrefInfo::SetHeart(std::min(PrefInfo::GetHeart() + 1, HeartManager::MAX_HEART));
+    AddOneLife();
     // The restart belongs to the lost level still on screen; when the
     // player has left it meanwhile, the life stays and nothing restarts.
     if (panel->opening_ == opening && panel->gameObject()->activeInHierarchy())

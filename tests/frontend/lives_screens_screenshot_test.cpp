@@ -151,5 +151,23 @@ TEST(LivesScreensScreenshot, TheOutOfLivesPanelShowsTheHeartTheCountdownAndTheOf
   }
 }
 
+TEST(LivesScreensScreenshot, TheOutOfLivesPanelsFullAndUnlimitedLooks) {
+  TOV_REQUIRE_SCENE_GL();
+  for (const bool unlimited : {false, true}) {
+    SCOPED_TRACE(unlimited ? "unlimited" : "full");
+    LivesScene scene(kShapes[0], 5, minutes(1));
+    PrefInfo::SetUnlimited(unlimited);
+    scene.hearts_->SetUp();
+    scene.world.StepFrames(30, 0.02f);
+    const render::Image image =
+        scene.Capture(unlimited ? "unlimited-lives-screenshot" : "full-lives-screenshot");
+    ASSERT_FALSE(image.Empty());
+    const glm::vec2 frame = HeartPanelLayout::kFrameSize;
+    EXPECT_GT(scene.Share(image, frame, {50.0f, 280.0f}, {110.0f, 330.0f}, kHeartRed), 0.3f);
+    EXPECT_GT(scene.Share(image, frame, {150.0f, -450.0f}, {280.0f, -410.0f}, kGreen), 0.3f)
+        << "the green OK button";
+  }
+}
+
 }  // namespace
 }  // namespace tov

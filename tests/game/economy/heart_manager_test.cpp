@@ -290,6 +290,20 @@ TEST_F(HeartManagerTest, CountdownRefillsWithoutEverShowingANegativeTime) {
     }
   }
   EXPECT_EQ(Anchor(), kT0) << "the next period starts when the life arrives";
+
+  // The last life by the countdown: the time left stops at zero, never below.
+  seen.clear();
+  Store(4, kT0 - minutes(20) + seconds(3));  // stored dates keep whole seconds
+  clock->Advance(std::chrono::milliseconds(500));
+  world->SetApplicationPaused(true);
+  ASSERT_EQ(lives->span, std::chrono::milliseconds(2500));
+  HeartManager::onUpdateTime.Add(
+      this, [&](DateTime::Duration left) { seen.emplace_back(lives->currentHeart, left); });
+  world->StepFrames(40, 0.1f);
+  HeartManager::onUpdateTime.Remove(this);
+  EXPECT_EQ(lives->currentHeart, 5);
+  EXPECT_EQ(lives->GetTimeLeft(), DateTime::Duration::zero());
+  for (auto [hearts, left] : seen) EXPECT_GE(left.count(), 0) << "at " << hearts;
 }
 
 TEST_F(HeartManagerTest, AddingLives) {

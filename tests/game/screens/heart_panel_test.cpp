@@ -6,9 +6,11 @@
 
 #include "engine/core/app_clock.h"
 #include "engine/store/player_prefs.h"
+#include "engine/ui/rect_transform.h"
 #include "game/economy/heart_manager.h"
 #include "game/economy/pref_info.h"
 #include "game/screens/heart_panel_view.h"
+#include "game/screens/heart_panel_widgets.h"
 #include "tests/game/screens/result_screens_fixture.h"
 
 namespace tov::test {
@@ -122,6 +124,19 @@ TEST(HeartPanel, TheLifeForAnAdvertisementComesOnlyWithTheRewardAndClosesOnRealT
   s.StepSeconds(1.0f);
   EXPECT_EQ(s.lives->currentHeart, 2);
   EXPECT_FALSE(Screens::Open(s.hearts));
+
+  // What a player sees with no network linked in: a short countdown, then the life.
+  s.hub->localAdAnswer = MasterControl::LocalAdAnswer::Countdown;
+  s.hub->localAdSeconds = 3.0f;
+  s.hearts->SetUp();
+  s.Step();
+  ASSERT_TRUE(s.Tap(s.hearts, HeartPanelPaths::kOfferButton));
+  s.StepSeconds(2.75f);
+  EXPECT_EQ(s.lives->currentHeart, 2);
+  s.StepSeconds(0.5f);
+  EXPECT_EQ(s.lives->currentHeart, 3);
+  s.StepSeconds(1.0f);
+  EXPECT_FALSE(Screens::Open(s.hearts));
 }
 
 TEST(HeartPanel, ALostLevelReachesTheFailScreenWhoseRetryWithoutLivesOpensThePanel) {
@@ -142,6 +157,31 @@ TEST(HeartPanel, ALostLevelReachesTheFailScreenWhoseRetryWithoutLivesOpensThePan
   EXPECT_TRUE(Screens::Open(s.hearts));
   EXPECT_TRUE(s.Showing(s.hearts->normalObj));
   EXPECT_FALSE(s.game->isRetry);
+}
+
+TEST(HeartPanel, TheFrameShrinksToFitAShortCanvasAndNeverGrows) {
+  LivesScreens s(3, minutes(1));
+  RectTransform* panels = s.panelsRoot->gameObject()->GetComponent<RectTransform>();
+  RectTransform* frame =
+      s.hearts->transform()->Find("Frame")->gameObject()->GetComponent<RectTransform>();
+  auto* fit = frame->gameObject()->GetComponent<FitInParent>();
+  ASSERT_NE(fit, nullptr);
+  struct Case {
+    glm::vec2 canvas;
+    float scale;
+  };
+  const glm::vec2 size = HeartPanelLayout::kFrameSize;
+  for (Case c :
+       {Case{{1080, 1920}, 1.0f}, Case{{1080, 2400}, 1.0f},
+        Case{{1080, 1000}, (1000 - 60) / size.y}, Case{{800, 1920}, (800 - 60) / size.x}}) {
+    SCOPED_TRACE(c.canvas.x);
+    panels->StretchToParent();
+    panels->anchorMin = panels->anchorMax = {0.5f, 0.5f};
+    panels->sizeDelta = c.canvas;
+    fit->Fit();
+    EXPECT_FLOAT_EQ(frame->transform()->localScale().x, c.scale);
+    EXPECT_FLOAT_EQ(frame->transform()->localScale().y, c.scale);
+  }
 }
 
 }  // namespace
