@@ -49,8 +49,16 @@ const std::vector<DriveScreen>& DriveScreens() {
       PrefInfo::SetHeart(0);
       PrefInfo::SetLastDieTime(now);
     };
-    add("rank", "the rank board of the win screen after it climbed",
-        greedyRun + "until ResultPanel 120\nwait 4\n");
+    add("rank", "the rank board of the second win screen after it climbed",
+        greedyRun +
+            "until ResultPanel 120\n"
+            "wait 2\n"
+            "tap NextButton\n"
+            "until Home 20\n"
+            "wait 1\n"
+            "tap-at 540 1100\n"
+            "until ResultPanel 120\n"
+            "wait 4\n");
     DriveScreen* message = add("message", "the message box over the home screen", kHome);
     message->action = [] {
       if (MessagePanel* box = MessagePanel::Instance.get())
