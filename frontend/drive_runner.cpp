@@ -119,10 +119,15 @@ std::string DriveRunner::Drag(float referenceDx) {
 
 std::string DriveRunner::Clock(const DriveCommand& c) {
   if (hooks_.clock == nullptr) return "this drive has no clock to move";
+  // The device's clock jumps while the player is away from the game (or in
+  // the settings, changing it): the game is paused meanwhile and reads the
+  // clock again when it comes back.
+  world().SetApplicationPaused(true);
   if (c.kind == Kind::ClockMove)
     hooks_.clock->Advance(c.clockStep);
   else
     hooks_.clock->Set(c.clockAt);
+  world().SetApplicationPaused(false);
   return {};
 }
 

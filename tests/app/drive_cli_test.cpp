@@ -162,6 +162,28 @@ TEST(DriveCli, TheFirstFailedCommandEndsTheDriveWithWhatWentWrong) {
   EXPECT_NEAR(untilLines[1]["t"].get<double>() - untilLines[0]["t"].get<double>(), 1.5, 1e-9);
 }
 
+TEST(DriveCli, TimeAwayFromTheGameRefillsTheLives) {
+  const auto dir = Scratch();
+  const auto store = dir / "prefs.sqlite3";
+  ASSERT_EQ(Tovarin("prefs set Heart 0 --type int --store " + Quote(store)).code, 0);
+  ASSERT_EQ(Tovarin("prefs set LastDieTime '2026-12-24 18:00:00' --store " + Quote(store)).code, 0);
+  const auto script = WriteScript(dir, "lives.txt",
+                                  "until Home 20\n"
+                                  "tap PlayButton\n"
+                                  "until HeartPanel 1\n"
+                                  "wait 10\n"
+                                  "clock +3h\n");
+  const Output o = Tovarin("drive --script " + Quote(script) + " --store " + Quote(store) +
+                           " --clock 2026-12-24T18:00:30");
+  ASSERT_EQ(o.code, 0) << o.out << o.err;
+  const std::vector<nlohmann::json> lines = JsonLines(o.out);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[1]["top"], "HeartPanel") << "no life left: the play button offers lives";
+  EXPECT_EQ(lines[3]["hearts"], 0) << "ten seconds bring no life";
+  EXPECT_EQ(lines[4]["hearts"], 5) << "three hours away bring them all";
+  EXPECT_EQ(lines[4]["t"], lines[3]["t"]) << "the time away is no game time";
+}
+
 // Width and height from a PNG file's header; (0, 0) when it is not a PNG.
 std::pair<int, int> PngSize(const std::filesystem::path& path) {
   const std::string bytes = ReadAll(path);

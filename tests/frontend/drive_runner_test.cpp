@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/app_clock.h"
 #include "engine/core/clock.h"
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
@@ -51,6 +52,15 @@ class FingerMeter : public Component {
   }
 };
 
+// Notes the wall clock at every pause and resume.
+class PauseLog : public Component {
+ public:
+  std::vector<std::string> seen;
+  void OnApplicationPause(bool paused) override {
+    seen.push_back(std::string(paused ? "pause " : "resume ") + FormatGeneral(AppClock::Now()));
+  }
+};
+
 struct SmallScreen {
   World world;
   ManualClock clock;
@@ -58,6 +68,7 @@ struct SmallScreen {
   MessagePanel* message = nullptr;
   OpensLater* opener = nullptr;
   FingerMeter* meter = nullptr;
+  PauseLog* pauses = nullptr;
   int plays = 0;
 
   explicit SmallScreen(glm::ivec2 size = {1080, 1920})
@@ -86,6 +97,7 @@ struct SmallScreen {
     opener = canvas->AddComponent<OpensLater>();
     opener->panel = message;
     meter = canvas->AddComponent<FingerMeter>();
+    pauses = canvas->AddComponent<PauseLog>();
     world.FinishBuilding(canvas);
     GameObject* back = world.CreateGameObject("Back");
     back->AddComponent<BackButtonController>();
@@ -201,8 +213,18 @@ TEST(DriveRunner, TapAtAndDragUseReferencePixelsOnAnyScreen) {
   EXPECT_TRUE(s.meter->ended);
 }
 
-TEST(DriveRunner, TheClockMovesAndTheReportReadsTheStore) {
+TEST(DriveRunner, TheClockMovesWhileTheGameIsAwayAndTheReportReadsTheStore) {
   SmallScreen s;
+  auto owned = std::make_unique<ManualClock>(*DateTime::FromFields(2026, 12, 24, 18, 0, 0));
+  ManualClock& clock = *owned;
+  AppClock::Set(std::move(owned));
+  DriveRunner runner(DriveHooks{[&s]() -> World& { return s.world; }, nullptr, nullptr, &clock});
+  std::string error;
+  ASSERT_EQ(runner.Execute(*DriveScriptParser::ParseLine("clock +1d2h", error)), "");
+  EXPECT_EQ(s.pauses->seen,
+            (std::vector<std::string>{"pause 2026-12-24 18:00:00", "resume 2026-12-25 20:00:00"}));
+  EXPECT_EQ(runner.frames(), 0) << "no game time passes";
+  AppClock::Set(nullptr);
   s.clock.Set(*DateTime::FromFields(2026, 12, 24, 18, 0, 0));
   EXPECT_EQ(s.Run("clock +1d2h"), "");
   EXPECT_EQ(FormatGeneral(s.clock.Now()), "2026-12-25 20:00:00");
