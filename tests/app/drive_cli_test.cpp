@@ -160,6 +160,13 @@ TEST(DriveCli, TheFirstFailedCommandEndsTheDriveWithWhatWentWrong) {
   ASSERT_EQ(untilLines.size(), 2u) << until.out;
   EXPECT_EQ(untilLines[1]["error"], "ResultPanel is not on top after 1.5 s (the top is Home)");
   EXPECT_NEAR(untilLines[1]["t"].get<double>() - untilLines[0]["t"].get<double>(), 1.5, 1e-9);
+
+  // A store that cannot keep what the game writes stops the drive before it starts.
+  const Output folder = Tovarin("drive --script " + Quote(late) + " --store " + Quote(dir));
+  EXPECT_EQ(folder.code, 1);
+  EXPECT_TRUE(folder.out.empty()) << folder.out;
+  EXPECT_NE(folder.err.find("tovarin drive: cannot use the store: "), std::string::npos)
+      << folder.err;
 }
 
 TEST(DriveCli, TimeAwayFromTheGameRefillsTheLives) {
