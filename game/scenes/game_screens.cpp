@@ -6,8 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/economy/coin_manager.h"
-#include "game/economy/effect_manager.h"
+#include "game/economy/economy_ui_scene.h"
 #include "game/economy/heart_manager.h"
 #include "game/feedback/localization.h"
 #include "game/levelflow/tap_to_run.h"
@@ -69,7 +68,8 @@ Text* BuildLocalAd(SceneBuild& b, Transform* parent) {
 
 }  // namespace
 
-GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots) {
+GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
+                             Transform* cameraView) {
   GameScreens out;
   World& world = b.world();
 
@@ -89,7 +89,7 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots)
   Transform* panels = panelsObject->transform();
   const PanelLook look;
   BuildGameUI(world, panels);
-  BuildResultPanel(world, panels);
+  ResultPanel* win = BuildResultPanel(world, panels);
   BuildResultPanelFail(world, panels);
   BuildHeartPanel(world, panels);
   BuildFinishEndlessPanel(world, panels, look);
@@ -98,17 +98,18 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots)
   BuildNoInternetPanel(world, panels, look);
   out.panels.Reset(panelsObject->AddComponent<PanelManager>());
 
+  // The wallet and the fireworks, and the fly-in over every panel.
+  GameObject* managers = b.Create("Managers");
+  const EconomyObjects economy = BuildEconomy(canvas, cameraView, managers->transform());
+  ConnectCounters(economy, {win->transform()});
+  managers->AddComponent<HeartManager>();
+
   LoadingLevel* loading = BuildLoadingLevel(b, canvas);
   out.loadingLevel.Reset(loading);
   Text* localAd = BuildLocalAd(b, canvas);
 
   GameObject* back = b.Create("BackButtonController");
   out.back.Reset(back->AddComponent<BackButtonController>());
-
-  GameObject* wallet = b.Create("Managers");
-  wallet->AddComponent<CoinManager>();
-  wallet->AddComponent<HeartManager>();
-  wallet->AddComponent<EffectManager>();
 
   GameObject* appObject = b.Create("Controller");
   auto* app = appObject->AddComponent<Controller>();
@@ -122,7 +123,7 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots)
   out.menu.Reset(menu);
   appObject->AddComponent<TapToRun>();
 
-  for (GameObject* root : {canvasObject, back, wallet, appObject}) roots.emplace_back(root);
+  for (GameObject* root : {canvasObject, back, managers, appObject}) roots.emplace_back(root);
 
   // The hub came with the loader scene and outlives this one.
   if (MasterControl* hub = MasterControl::Instance.get()) hub->localAdText.Reset(localAd);
