@@ -7,8 +7,10 @@
 #include <source_dir.h>
 
 #include "engine/core/world.h"
+#include "engine/input/input_state.h"
 #include "frontend/crowd_pilot.h"
 #include "game/economy/pref_info.h"
+#include "game/levelflow/controller.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/game_loader.h"
 #include "game/screens/game_ui.h"
@@ -116,6 +118,45 @@ TEST(GameApp, AWinPaysAndLeadsHomeToTheNextLevelALossOffersTheRetry) {
       << "the fail screen's close animation ends";
   g.app.Tap(kTrack);
   EXPECT_TRUE(g.game().isStart);
+}
+
+TEST(GameApp, ThePlayButtonBuildsTheLevelAgainBehindTheOverlayAndTheNextTapStartsIt) {
+  Game g;
+  ASSERT_TRUE(g.app.WaitUntilHome()) << g.app.error();
+  const int prepared = g.game().playCount;
+  ASSERT_TRUE(g.app.TapButton("PlayButton"));
+  EXPECT_TRUE(Home::Instance->isStarted);
+  EXPECT_TRUE(Open(Controller::Instance->loadingLevel.get()));
+  ASSERT_TRUE(g.app.StepUntil([&] { return g.app.levelWaiting(); }, 3.0f));
+  EXPECT_EQ(g.game().playCount, prepared + 1);
+  EXPECT_EQ(g.game().currentLevel, 1);
+  EXPECT_FALSE(g.game().isStart);
+  EXPECT_TRUE(Open(Home::Instance.get())) << "hidden, it still takes the tap that starts the run";
+  g.app.Tap(kTrack);
+  EXPECT_TRUE(g.game().isStart);
+  EXPECT_FALSE(Open(Home::Instance.get()));
+  EXPECT_TRUE(Open(GameUI::Instance.get()));
+}
+
+TEST(GameApp, TheBackKeyOnTheWinScreenGoesHomeOnce) {
+  Game g;
+  ASSERT_TRUE(g.app.WaitUntilHome()) << g.app.error();
+  g.app.Tap(kTrack);
+  CrowdPilot greedy(g.app.world(), "greedy");
+  ASSERT_TRUE(g.PlayUntil(
+      greedy, [] { return Open(ResultPanel::Instance.get()); }, 60.0f));
+  InputState& input = *g.app.world().GetSystem<InputState>();
+  input.TapKey(Key::Escape);
+  g.app.StepFrames(3);
+  EXPECT_TRUE(Open(ResultPanel::Instance.get())) << "the key is locked for a second after opening";
+  g.app.StepSeconds(1.0f);
+  input.TapKey(Key::Escape);
+  g.app.StepFrames(3);
+  input.TapKey(Key::Escape);  // a second press inside the spacing answers nothing
+  ASSERT_TRUE(g.app.WaitUntilHome()) << g.app.error();
+  EXPECT_FALSE(Open(ResultPanel::Instance.get()));
+  EXPECT_TRUE(Open(Home::Instance.get()));
+  EXPECT_EQ(g.game().currentLevel, 2);
 }
 
 }  // namespace
