@@ -110,6 +110,18 @@ TEST_P(GameAppScreenshot, Fail) {
   s.Capture("fail");
 }
 
+// A tablet and a desktop window turned on its side: the whole layout stays
+// on the screen at a readable size.
+TEST(GameAppScreenshot, TheHomeScreenFitsATabletAndALandscapeWindow) {
+  TOV_REQUIRE_SCENE_GL();
+  for (const glm::ivec2 size : {glm::ivec2(1440, 1920), glm::ivec2(1920, 1080)}) {
+    Shot s(size.x, size.y);
+    ASSERT_TRUE(s.app.WaitUntilHome()) << s.app.error();
+    s.app.StepSeconds(0.5f);
+    s.Capture("home");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, GameAppScreenshot,
                          ::testing::Values(glm::ivec2(1080, 1920), glm::ivec2(1080, 2400)),
                          [](const auto& info) {
