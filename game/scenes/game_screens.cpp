@@ -10,6 +10,7 @@
 #include "game/economy/heart_manager.h"
 #include "game/feedback/localization.h"
 #include "game/levelflow/tap_to_run.h"
+#include "game/scenes/active_mirror.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/loading_bar.h"
 #include "game/screens/game_ui_view.h"
@@ -25,7 +26,9 @@ namespace {
 
 struct OverlayLook {
   static constexpr glm::vec4 kTextColour{1.0f, 1.0f, 1.0f, 1.0f};
-  static constexpr float kCountdownSize = 160.0f;
+  static constexpr float kCountdownSize = 200.0f;
+  static constexpr float kAdCaptionSize = 72.0f;
+  static constexpr glm::vec4 kAdBackdrop{0.1f, 0.06f, 0.18f, 1.0f};
 };
 
 RectTransform* Stretched(SceneBuild& b, const char* name, Transform* parent) {
@@ -57,12 +60,23 @@ LoadingLevel* BuildLoadingLevel(SceneBuild& b, Transform* parent) {
 }
 
 // What a player sees while the stand-in for a rewarded advertisement counts
-// down: the service hub shows and hides the countdown's object.
+// down: the service hub shows and hides the countdown; its backdrop, drawn
+// before it, comes and goes with it and takes every tap meanwhile.
 Text* BuildLocalAd(SceneBuild& b, Transform* parent) {
+  RectTransform* backdrop = Stretched(b, "LocalAdBackdrop", parent);
+  backdrop->gameObject()->SetActive(false);
+  backdrop->gameObject()->AddComponent<Image>()->color = OverlayLook::kAdBackdrop;
+  RectTransform* caption = Stretched(b, "Caption", backdrop->transform());
+  caption->sizeDelta = {-120.0f, -1500.0f};  // a band across the middle, above the digits
+  caption->anchoredPosition = {0.0f, 260.0f};
+  AddText(caption, OverlayLook::kAdCaptionSize, Localization::Get("/Common/WatchAds", "Watch ads"));
+
   RectTransform* root = Stretched(b, "LocalAd", parent);
   root->gameObject()->SetActive(false);
   Text* countdown = AddText(root, OverlayLook::kCountdownSize, "");
-  countdown->raycastTarget = true;  // the advertisement takes every tap
+  auto* mirror = parent->gameObject()->AddComponent<ActiveMirror>();
+  mirror->source.Reset(root->gameObject());
+  mirror->target.Reset(backdrop->gameObject());
   return countdown;
 }
 

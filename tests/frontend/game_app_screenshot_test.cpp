@@ -10,6 +10,7 @@
 #include "frontend/crowd_pilot.h"
 #include "frontend/game_app.h"
 #include "frontend/run_looks.h"
+#include "game/economy/pref_info.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/game_loader.h"
 #include "game/screens/result_panel.h"
@@ -96,6 +97,17 @@ TEST_P(GameAppScreenshot, LoaderHomeRunAndWin) {
       greedy, [] { return Open(ResultPanel::Instance.get()); }, 90.0f));
   s.app.StepSeconds(1.5f);
   s.Capture("win");
+
+  // Doubling the coins plays the stand-in advertisement's countdown over everything.
+  const int paid = PrefInfo::GetCoin();
+  ASSERT_TRUE(s.app.TapButton("DoubleButton"));
+  s.app.StepSeconds(1.0f);
+  GameObject* backdrop = s.app.world().Find("LocalAdBackdrop");
+  ASSERT_NE(backdrop, nullptr);
+  s.Capture("advert");
+  s.app.StepSeconds(2.5f);
+  EXPECT_FALSE(backdrop->activeSelf()) << "the countdown is over";
+  EXPECT_EQ(PrefInfo::GetCoin(), paid + s.app.game()->currentEarnedCoin) << "paid once more";
 }
 
 TEST_P(GameAppScreenshot, Fail) {
