@@ -4,9 +4,14 @@
 
 namespace tov {
 
+GameObject* MakeChildObject(Transform* parent, const std::string& name) {
+  World& world = parent ? parent->gameObject()->world() : World::Current();
+  return world.CreateGameObject(name, parent);
+}
+
 RectTransform* MakeUiNode(Transform* parent, const std::string& name, glm::vec2 size,
                           glm::vec2 pos) {
-  GameObject* go = World::Current().CreateGameObject(name, parent);
+  GameObject* go = MakeChildObject(parent, name);
   auto* rt = go->AddComponent<RectTransform>();
   rt->sizeDelta = size;
   rt->anchoredPosition = pos;

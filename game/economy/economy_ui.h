@@ -15,6 +15,9 @@ class Component;
 // Every node is a centred rectangle of the given size at a position from its
 // parent's centre; the screens place and restyle the roots afterwards.
 // Pictures are the UI art's sprite names (content/ui, docs/ui-art.md).
+// An object under `parent` in the parent's world (the current world for a
+// scene root).
+GameObject* MakeChildObject(Transform* parent, const std::string& name);
 RectTransform* MakeUiNode(Transform* parent, const std::string& name, glm::vec2 size,
                           glm::vec2 pos = {0, 0});
 Image* MakeUiImage(Transform* parent, const std::string& name, const std::string& sprite,

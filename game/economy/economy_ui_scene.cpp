@@ -2,8 +2,11 @@
 
 #include "engine/core/world.h"
 #include "game/economy/coin_manager.h"
+#include "game/economy/economy_ui.h"
+#include "game/economy/economy_ui_countdown.h"
 #include "game/economy/effect_manager.h"
 #include "game/economy/reward_effect.h"
+#include "game/services/master_control.h"
 
 namespace tov {
 
@@ -15,11 +18,13 @@ constexpr float kFlyInUnit = 100.0f;
 
 EconomyObjects BuildEconomy(Transform* canvas, Transform* view, Transform* world) {
   EconomyObjects out;
-  out.wallet = World::Current().CreateGameObject("CoinManager", world)->AddComponent<CoinManager>();
+  out.wallet = MakeChildObject(world, "CoinManager")->AddComponent<CoinManager>();
   out.effects = EffectManager::Build(view, world);
   out.flyIn = RewardEffect::Build(canvas);
   out.flyIn->sprites = {"coin", "gem", "hint"};
   out.flyIn->worldUnit = kFlyInUnit;
+  out.adCountdown = BuildRewardedCountdown(canvas);
+  if (MasterControl* hub = MasterControl::Instance.get()) hub->localAdText.Reset(out.adCountdown);
   return out;
 }
 

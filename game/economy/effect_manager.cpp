@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/world.h"
+#include "game/economy/economy_ui.h"
 #include "game/feedback/sound_manager.h"
 
 namespace tov {
@@ -48,7 +49,7 @@ namespace {
 // camera leaves them behind as real fireworks would.
 ParticleSystem* MakeFirework(Transform* parent, const char* name, glm::vec3 at, glm::vec4 colour,
                              float delay) {
-  GameObject* go = World::Current().CreateGameObject(name, parent);
+  GameObject* go = MakeChildObject(parent, name);
   go->transform()->SetLocalPosition(at);
   auto* p = go->AddComponent<ParticleSystem>();
   p->main.duration = 1.6f;
@@ -86,9 +87,9 @@ constexpr glm::vec4 kViolet{0.72f, 0.48f, 1.0f, 1.0f};
 }  // namespace
 
 EffectManager* EffectManager::Build(Transform* view, Transform* world) {
-  GameObject* root = World::Current().CreateGameObject("EffectManager", world);
+  GameObject* root = MakeChildObject(world, "EffectManager");
   auto* effects = root->AddComponent<EffectManager>();
-  GameObject* front = World::Current().CreateGameObject("Fireworks", view);
+  GameObject* front = MakeChildObject(view, "Fireworks");
   // In front of the camera (its forward is +z), high on the screen's sides
   // and above the middle, one after another.
   const struct {

@@ -13,9 +13,10 @@
 
 namespace tov {
 
-// The buttons are drawn on the art's faces by their colour here: offers
-// paid by an advertisement orange, home, replay and family blue, the way on
-// green (confirmColour), anything else grey.
+// The buttons are drawn on the art's faces by their colour here:
+// adOfferColour orange (the coin doubling, the fail screen's offers),
+// plainColour blue (the hint offer, home, replay, family), confirmColour
+// green (the way on), dangerColour red, anything else grey.
 struct ResultLook : PanelLook {
   ResultLook();
   std::string coinSprite = "coin";

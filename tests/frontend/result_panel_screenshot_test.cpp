@@ -13,6 +13,7 @@
 #include "engine/store/player_prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "game/economy/coin_manager.h"
+#include "game/economy/economy_ui_countdown.h"
 #include "game/economy/pref_info.h"
 #include "game/economy/reward_effect.h"
 #include "game/levelflow/game_controller.h"
@@ -140,6 +141,42 @@ TEST_P(WinScreenShot, CoinsRankBoardAndOffersOnTheArtThenTheDoubledCoinsFly) {
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
   };
   EXPECT_LT(saturation(offer), saturation(twice) - 0.1f) << "the used offer is greyed";
+}
+
+// The stand-in advertisement behind the doubling: the overlay counts the
+// seconds down over the win screen, then goes and the coins are doubled.
+TEST(RewardedCountdownShot, TheSecondsCountDownOverTheWinScreenThenTheCoinsDouble) {
+  TOV_REQUIRE_SCENE_GL();
+  const Device d{"1080x1920", 1080, 1920};
+  ASSERT_GT(testing::LoadUiArtFor(d.width, d.height), 20);
+  WinScene scene(d);
+  Transform* canvas = scene.win->transform()->parent()->parent();
+  Text* countdown = BuildRewardedCountdown(canvas);
+  scene.hub->localAdText.Reset(countdown);
+  scene.hub->localAdAnswer = MasterControl::LocalAdAnswer::Countdown;
+  scene.hub->localAdSeconds = 3.0f;
+  scene.win->SetUp(12, 40, 30);
+  scene.world.StepFrames(40, 0.02f);
+  ASSERT_TRUE(scene.win->transform()
+                  ->Find("Frame/DoubleButton")
+                  ->gameObject()
+                  ->GetComponent<Button>()
+                  ->Click());
+  scene.world.StepFrames(60, 0.02f);  // 1.2 s: two seconds to go
+  const render::Image image = scene.Capture("rewarded-countdown");
+  ASSERT_FALSE(image.Empty());
+  ASSERT_TRUE(countdown->gameObject()->activeInHierarchy());
+  Text* seconds =
+      countdown->transform()->Find("Frame/Badge/Seconds")->gameObject()->GetComponent<Text>();
+  EXPECT_EQ(seconds->text, "2");
+  EXPECT_EQ(PrefInfo::GetCoin(), 40);
+  const glm::vec3 dimmed = scene.MeanAt(image, "Frame/NextButton");
+  EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 1.2f) << "the win screen lies dimmed under it";
+
+  scene.world.StepFrames(100, 0.02f);
+  EXPECT_FALSE(countdown->gameObject()->activeInHierarchy());
+  EXPECT_EQ(PrefInfo::GetCoin(), 80);
+  EXPECT_EQ(scene.TextAt("Frame/CoinPanel/Amount"), "80");
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, WinScreenShot,

@@ -23,8 +23,9 @@ struct EconomyScene : Screens {
     hub->localAdAnswer = MasterControl::LocalAdAnswer::Hold;
     win = BuildResultPanel(world, panelsRoot);
     camera = world.CreateGameObject("RunCamera")->transform();
-    economy = BuildEconomy(canvas->transform(), camera, nullptr);
     world.FinishBuilding(hubObject);
+    Step();  // the hub takes its place, as it does in the loader scene
+    economy = BuildEconomy(canvas->transform(), camera, nullptr);
     world.FinishBuilding(win->gameObject());
     manager->Init();
     ConnectCounters(economy, {win->transform(), nullptr});
@@ -76,6 +77,30 @@ TEST(EconomyScene, TheWinScreensCountersShowThePaymentAndTheDoubledCoinsFlyToThe
   for (const TransformRef& icon : s.economy.flyIn->listCoinTransform)
     EXPECT_LT(glm::distance(icon->position(), counter), 1e-3f);
   EXPECT_EQ(PrefInfo::GetCoin(), 80) << "the fly-in pays nothing itself";
+}
+
+TEST(EconomyScene, TheHubCountsItsStandInAdvertisementsDownOnTheScenesOverlay) {
+  EconomyScene s;
+  ASSERT_NE(s.economy.adCountdown, nullptr);
+  EXPECT_EQ(s.hub->localAdText.get(), s.economy.adCountdown);
+  EXPECT_EQ(s.economy.adCountdown->transform()->parent(), s.canvas->transform());
+  EXPECT_FALSE(s.economy.adCountdown->gameObject()->activeSelf());
+  s.hub->localAdAnswer = MasterControl::LocalAdAnswer::Countdown;
+  s.hub->localAdSeconds = 2.0f;
+  bool rewarded = false;
+  s.hub->ShowRewardedAd([&](bool r) { rewarded = r; });
+  s.Step();
+  EXPECT_TRUE(s.economy.adCountdown->gameObject()->activeInHierarchy());
+  Text* seconds = s.economy.adCountdown->transform()
+                      ->Find("Frame/Badge/Seconds")
+                      ->gameObject()
+                      ->GetComponent<Text>();
+  EXPECT_EQ(seconds->text, "2");
+  s.StepSeconds(1.25f);
+  EXPECT_EQ(seconds->text, "1");
+  s.StepSeconds(1.0f);
+  EXPECT_TRUE(rewarded);
+  EXPECT_FALSE(s.economy.adCountdown->gameObject()->activeInHierarchy());
 }
 
 TEST(EconomyScene, TheFireworksBurstInFrontOfTheCameraAndOnTheCrowd) {
