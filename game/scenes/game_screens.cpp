@@ -10,7 +10,6 @@
 #include "game/economy/heart_manager.h"
 #include "game/feedback/localization.h"
 #include "game/levelflow/tap_to_run.h"
-#include "game/scenes/active_mirror.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/loading_bar.h"
 #include "game/screens/game_ui_view.h"
@@ -19,31 +18,14 @@
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel_fail_view.h"
 #include "game/screens/result_panel_views.h"
-#include "game/services/master_control.h"
 
 namespace tov {
 namespace {
-
-struct OverlayLook {
-  static constexpr glm::vec4 kTextColour{1.0f, 1.0f, 1.0f, 1.0f};
-  static constexpr float kCountdownSize = 200.0f;
-  static constexpr float kAdCaptionSize = 72.0f;
-  static constexpr glm::vec4 kAdBackdrop{0.1f, 0.06f, 0.18f, 1.0f};
-};
 
 RectTransform* Stretched(SceneBuild& b, const char* name, Transform* parent) {
   auto* rect = b.Create(name, parent)->AddComponent<RectTransform>();
   rect->StretchToParent();
   return rect;
-}
-
-Text* AddText(RectTransform* rect, float size, const std::string& text) {
-  Text* t = rect->gameObject()->AddComponent<Text>();
-  t->fontSize = size;
-  t->color = OverlayLook::kTextColour;
-  t->raycastTarget = false;
-  t->SetText(text);
-  return t;
 }
 
 // The loading overlay: an opaque screen (it hides the level being rebuilt
@@ -55,29 +37,16 @@ LoadingLevel* BuildLoadingLevel(SceneBuild& b, Transform* parent) {
   AddLoadingBackdrop(b, root->transform());
   auto* overlay = root->gameObject()->AddComponent<LoadingLevel>();
   Image* fill = AddLoadingBar(b, root->transform(), {0.0f, 0.0f});
+  RectTransform* caption = b.Create("Caption", root->transform())->AddComponent<RectTransform>();
+  caption->sizeDelta = {LoadingLook::kBarSize.x, 100.0f};
+  caption->anchoredPosition = {0.0f, LoadingLook::kBarSize.y};
+  Text* text = caption->gameObject()->AddComponent<Text>();
+  text->fontSize = LoadingLook::kCaptionSize;
+  text->color = LoadingLook::kCaptionColour;
+  text->raycastTarget = false;
+  text->SetText("LOADING");
   overlay->loadImg.Reset(fill);
   return overlay;
-}
-
-// What a player sees while the stand-in for a rewarded advertisement counts
-// down: the service hub shows and hides the countdown; its backdrop, drawn
-// before it, comes and goes with it and takes every tap meanwhile.
-Text* BuildLocalAd(SceneBuild& b, Transform* parent) {
-  RectTransform* backdrop = Stretched(b, "LocalAdBackdrop", parent);
-  backdrop->gameObject()->SetActive(false);
-  backdrop->gameObject()->AddComponent<Image>()->color = OverlayLook::kAdBackdrop;
-  RectTransform* caption = Stretched(b, "Caption", backdrop->transform());
-  caption->sizeDelta = {-120.0f, -1500.0f};  // a band across the middle, above the digits
-  caption->anchoredPosition = {0.0f, 260.0f};
-  AddText(caption, OverlayLook::kAdCaptionSize, Localization::Get("/Common/WatchAds", "Watch ads"));
-
-  RectTransform* root = Stretched(b, "LocalAd", parent);
-  root->gameObject()->SetActive(false);
-  Text* countdown = AddText(root, OverlayLook::kCountdownSize, "");
-  auto* mirror = parent->gameObject()->AddComponent<ActiveMirror>();
-  mirror->source.Reset(root->gameObject());
-  mirror->target.Reset(backdrop->gameObject());
-  return countdown;
 }
 
 }  // namespace
@@ -120,7 +89,6 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
 
   LoadingLevel* loading = BuildLoadingLevel(b, canvas);
   out.loadingLevel.Reset(loading);
-  Text* localAd = BuildLocalAd(b, canvas);
 
   GameObject* back = b.Create("BackButtonController");
   out.back.Reset(back->AddComponent<BackButtonController>());
@@ -138,9 +106,6 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   appObject->AddComponent<TapToRun>();
 
   for (GameObject* root : {canvasObject, back, managers, appObject}) roots.emplace_back(root);
-
-  // The hub came with the loader scene and outlives this one.
-  if (MasterControl* hub = MasterControl::Instance.get()) hub->localAdText.Reset(localAd);
   return out;
 }
 

@@ -15,6 +15,7 @@
 #include "game/levelflow/game_loader.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
+#include "game/services/master_control.h"
 #include "platform/sdl/png_writer.h"
 #include "tests/platform/gl/gl_test_context.h"
 #include "tests/platform/sdl/render_context_fixture.h"
@@ -102,11 +103,12 @@ TEST_P(GameAppScreenshot, LoaderHomeRunAndWin) {
   const int paid = PrefInfo::GetCoin();
   ASSERT_TRUE(s.app.TapButton("DoubleButton"));
   s.app.StepSeconds(1.0f);
-  GameObject* backdrop = s.app.world().Find("LocalAdBackdrop");
-  ASSERT_NE(backdrop, nullptr);
+  ASSERT_TRUE(MasterControl::Instance && MasterControl::Instance->localAdText);
+  GameObject* countdown = MasterControl::Instance->localAdText->gameObject();
+  EXPECT_TRUE(countdown->activeInHierarchy()) << "the game scene's countdown overlay";
   s.Capture("advert");
   s.app.StepSeconds(2.5f);
-  EXPECT_FALSE(backdrop->activeSelf()) << "the countdown is over";
+  EXPECT_FALSE(countdown->activeInHierarchy()) << "the countdown is over";
   EXPECT_EQ(PrefInfo::GetCoin(), paid + s.app.game()->currentEarnedCoin) << "paid once more";
 }
 
