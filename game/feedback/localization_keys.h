@@ -51,6 +51,7 @@ namespace tov::Loc::ID {
   X(FinishMode, KeepPlayingText)      \
   X(Hint, Get10Hint)                  \
   X(Hint, NeedSomeHelp)               \
+  X(Hint, NoHintLeft)                 \
   X(Hint, ShowAHint)                  \
   X(Hint, Tips)                       \
   X(Home, ExtraHeroes)                \

@@ -14,6 +14,7 @@
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/menu_controller.h"
 #include "game/screens/finish_endless_panel.h"
+#include "game/screens/home.h"
 #include "game/services/master_control.h"
 
 namespace tov {
@@ -77,24 +78,19 @@ void Controller::SetUpHome() {
 void Controller::PlayChallenge(int level, GameMode mode, bool delay) {
   MyDebug::Log([&] { return "LEVEL: " + std::to_string(level) + " " + GameModeName(mode); },
                gameObject());
-  MenuController* menu = MenuController::Instance.get();
+  Home* home = Home::Instance.get();
   // Level numbers start at 1: nothing below exists either.
   if (level < 1 || GetTotalLevel(mode) < level) {
-    RefuseLevel();
+    if (home && home->gameObject()->activeSelf()) home->Deactive();
+    if (FinishEndlessPanel* panel = FinishEndlessPanel::Instance.get())
+      panel->SetUp(
+          Localization::Get("/Common/AvailableNextUpdateText", "/Common/AvailableNextUpdateText"));
+    if (home) home->isStarted = true;
     return;
   }
-  if (menu) menu->SetHomeStarted(true);
+  if (home) home->isStarted = true;
   PrepareLevel(level, mode, delay);
-  if (menu) menu->HideHome();
-}
-
-void Controller::RefuseLevel() {
-  MenuController* menu = MenuController::Instance.get();
-  if (menu) menu->DeactivateHome();
-  if (FinishEndlessPanel* panel = FinishEndlessPanel::Instance.get())
-    panel->SetUp(
-        Localization::Get("/Common/AvailableNextUpdateText", "/Common/AvailableNextUpdateText"));
-  if (menu) menu->SetHomeStarted(true);
+  if (home) home->Hide();
 }
 
 void Controller::PrepareLevel(int level, GameMode mode, bool isHome) {

@@ -18,23 +18,6 @@ void MenuController::SetUp() {
   }
 }
 
-void MenuController::SetHomeStarted(bool started) {
-  if (Home* h = home.get()) h->isStarted = started;
-}
-
-void MenuController::HideHome() {
-  if (Home* h = home.get()) h->Hide();
-}
-
-void MenuController::DeactivateHome() {
-  if (Home* h = home.get(); h && h->gameObject()->activeSelf()) h->Deactive();
-}
-
-bool MenuController::IsHomeActive() const {
-  const Home* h = home.get();
-  return h && h->gameObject()->activeInHierarchy();
-}
-
 TOV_REGISTER_COMPONENT(MenuController)
 
 }  // namespace tov

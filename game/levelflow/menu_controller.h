@@ -19,13 +19,6 @@ class MenuController : public Component {
 
   void SetUp();
 
-  // What a level start from a menu does to the home screen.
-  void SetHomeStarted(bool started);
-  void HideHome();
-  void DeactivateHome();
-  // The home screen is up (a level waiting behind it starts from its tap).
-  bool IsHomeActive() const;
-
   static void Reflect(TypeBuilder<MenuController>& t) {
     t.Field("home", &MenuController::home).Method("SetUp", &MenuController::SetUp);
   }

@@ -3,8 +3,8 @@
 #include "engine/input/input.h"
 #include "game/levelflow/controller.h"
 #include "game/levelflow/game_controller.h"
-#include "game/levelflow/menu_controller.h"
 #include "game/screens/game_ui.h"
+#include "game/screens/home.h"
 #include "game/screens/panel_manager.h"
 
 namespace tov {
@@ -28,8 +28,9 @@ void TapToRun::Update() {
   if (!Input::GetMouseButtonDown(0)) return;
   GameController* game = GameController::Instance.get();
   if (!game || !game->isPlaying || game->isStart || game->isLevelDone) return;
-  const MenuController* menu = MenuController::Instance.get();
-  if (menu && menu->IsHomeActive()) return;
+  // A level waiting behind the home screen starts from the home screen's tap.
+  if (const Home* home = Home::Instance.get(); home && home->gameObject()->activeInHierarchy())
+    return;
   const Controller* app = Controller::Instance.get();
   if (app) {
     const LoadingLevel* overlay = app->loadingLevel.get();

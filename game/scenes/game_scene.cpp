@@ -124,7 +124,8 @@ GameSceneObjects GameScene::BuildInto(SceneBuild& b, const GameSceneOptions& opt
   out.roots.emplace_back(flow);
 
   if (options.withScreens && out.errors.empty()) {
-    out.screens = BuildGameScreens(b, out.roots);
+    Camera* camera = out.mainCamera.get();
+    out.screens = BuildGameScreens(b, out.roots, camera ? camera->transform() : nullptr);
   }
 
   for (const std::string& e : out.errors) b.Fail(e);

@@ -6,8 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/economy/coin_manager.h"
-#include "game/economy/effect_manager.h"
+#include "game/economy/economy_ui_scene.h"
 #include "game/economy/heart_manager.h"
 #include "game/feedback/localization.h"
 #include "game/levelflow/tap_to_run.h"
@@ -19,29 +18,14 @@
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel_fail_view.h"
 #include "game/screens/result_panel_views.h"
-#include "game/services/master_control.h"
 
 namespace tov {
 namespace {
-
-struct OverlayLook {
-  static constexpr glm::vec4 kTextColour{1.0f, 1.0f, 1.0f, 1.0f};
-  static constexpr float kCountdownSize = 160.0f;
-};
 
 RectTransform* Stretched(SceneBuild& b, const char* name, Transform* parent) {
   auto* rect = b.Create(name, parent)->AddComponent<RectTransform>();
   rect->StretchToParent();
   return rect;
-}
-
-Text* AddText(RectTransform* rect, float size, const std::string& text) {
-  Text* t = rect->gameObject()->AddComponent<Text>();
-  t->fontSize = size;
-  t->color = OverlayLook::kTextColour;
-  t->raycastTarget = false;
-  t->SetText(text);
-  return t;
 }
 
 // The loading overlay: an opaque screen (it hides the level being rebuilt
@@ -53,23 +37,22 @@ LoadingLevel* BuildLoadingLevel(SceneBuild& b, Transform* parent) {
   AddLoadingBackdrop(b, root->transform());
   auto* overlay = root->gameObject()->AddComponent<LoadingLevel>();
   Image* fill = AddLoadingBar(b, root->transform(), {0.0f, 0.0f});
+  RectTransform* caption = b.Create("Caption", root->transform())->AddComponent<RectTransform>();
+  caption->sizeDelta = {LoadingLook::kBarSize.x, 100.0f};
+  caption->anchoredPosition = {0.0f, LoadingLook::kBarSize.y};
+  Text* text = caption->gameObject()->AddComponent<Text>();
+  text->fontSize = LoadingLook::kCaptionSize;
+  text->color = LoadingLook::kCaptionColour;
+  text->raycastTarget = false;
+  text->SetText("LOADING");
   overlay->loadImg.Reset(fill);
   return overlay;
 }
 
-// What a player sees while the stand-in for a rewarded advertisement counts
-// down: the service hub shows and hides the countdown's object.
-Text* BuildLocalAd(SceneBuild& b, Transform* parent) {
-  RectTransform* root = Stretched(b, "LocalAd", parent);
-  root->gameObject()->SetActive(false);
-  Text* countdown = AddText(root, OverlayLook::kCountdownSize, "");
-  countdown->raycastTarget = true;  // the advertisement takes every tap
-  return countdown;
-}
-
 }  // namespace
 
-GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots) {
+GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
+                             Transform* cameraView) {
   GameScreens out;
   World& world = b.world();
 
@@ -89,7 +72,7 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots)
   Transform* panels = panelsObject->transform();
   const PanelLook look;
   BuildGameUI(world, panels);
-  BuildResultPanel(world, panels);
+  ResultPanel* win = BuildResultPanel(world, panels);
   BuildResultPanelFail(world, panels);
   BuildHeartPanel(world, panels);
   BuildFinishEndlessPanel(world, panels, look);
@@ -98,17 +81,17 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots)
   BuildNoInternetPanel(world, panels, look);
   out.panels.Reset(panelsObject->AddComponent<PanelManager>());
 
+  // The wallet and the fireworks, and the fly-in over every panel.
+  GameObject* managers = b.Create("Managers");
+  const EconomyObjects economy = BuildEconomy(canvas, cameraView, managers->transform());
+  ConnectCounters(economy, {win->transform()});
+  managers->AddComponent<HeartManager>();
+
   LoadingLevel* loading = BuildLoadingLevel(b, canvas);
   out.loadingLevel.Reset(loading);
-  Text* localAd = BuildLocalAd(b, canvas);
 
   GameObject* back = b.Create("BackButtonController");
   out.back.Reset(back->AddComponent<BackButtonController>());
-
-  GameObject* wallet = b.Create("Managers");
-  wallet->AddComponent<CoinManager>();
-  wallet->AddComponent<HeartManager>();
-  wallet->AddComponent<EffectManager>();
 
   GameObject* appObject = b.Create("Controller");
   auto* app = appObject->AddComponent<Controller>();
@@ -122,10 +105,7 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots)
   out.menu.Reset(menu);
   appObject->AddComponent<TapToRun>();
 
-  for (GameObject* root : {canvasObject, back, wallet, appObject}) roots.emplace_back(root);
-
-  // The hub came with the loader scene and outlives this one.
-  if (MasterControl* hub = MasterControl::Instance.get()) hub->localAdText.Reset(localAd);
+  for (GameObject* root : {canvasObject, back, managers, appObject}) roots.emplace_back(root);
   return out;
 }
 

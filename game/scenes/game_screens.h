@@ -26,7 +26,9 @@ struct GameScreens {
   Ref<LoadingLevel> loadingLevel;
 };
 
-// The objects made at the top of the scene are added to `roots`.
-GameScreens BuildGameScreens(SceneBuild& build, std::vector<Ref<GameObject>>& roots);
+// The objects made at the top of the scene are added to `roots`; the win
+// fireworks stand in front of `cameraView` (the main camera, or null).
+GameScreens BuildGameScreens(SceneBuild& build, std::vector<Ref<GameObject>>& roots,
+                             Transform* cameraView);
 
 }  // namespace tov

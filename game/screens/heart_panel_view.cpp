@@ -4,6 +4,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/economy/economy_ui.h"
+#include "game/economy/economy_ui_fit.h"
 #include "game/economy/heart_icon.h"
 #include "game/feedback/localization.h"
 #include "game/screens/heart_panel_widgets.h"
@@ -14,7 +15,7 @@ namespace {
 
 using L = HeartPanelLayout;
 
-constexpr float kTitleY = L::kFrameSize.y / 2 - 105.0f;
+constexpr float kTop = L::kFrameSize.y / 2;
 constexpr float kHeartY = 260.0f;
 constexpr float kCaptionY = 75.0f;         // "Next life in", the countdown below it
 constexpr float kMessageY = -175.0f;       // under the countdown
@@ -47,7 +48,7 @@ void AddBadge(Transform* frame, const HeartPanelArt& art) {
   caption->color = art.inkColour;
   caption->SetText(Key("/Common/NextLifeIn", "Next life in"));
   Text* time = MakeUiText(panel->transform(), "Time", {600.0f, 100.0f}, {0.0f, -40.0f}, 88.0f);
-  time->color = art.titleColour;
+  time->color = art.countdownColour;
   time->SetText(HeartIcon::kLivesText);
 
   icon->amountText.Reset(amount);
@@ -56,9 +57,11 @@ void AddBadge(Transform* frame, const HeartPanelArt& art) {
   icon->unlimitedIcon.Reset(unlimited->gameObject());
 }
 
-// One look of the panel: its title, its message and its one button.
+// One look of the panel: its title on a ribbon over the frame's top edge,
+// its message and its one button.
 struct LookSpec {
   const char* name;
+  std::string ribbon;  // the ribbon's face
   std::string title;
   std::string message;
   float messageY;
@@ -70,9 +73,10 @@ struct LookSpec {
 GameObject* AddLook(Transform* frame, const LookSpec& spec, HeartPanel* panel,
                     const HeartPanelArt& art) {
   RectTransform* look = MakeUiNode(frame, spec.name, L::kFrameSize);
-  Text* t = MakeUiText(look->transform(), "Title", {L::kFrameSize.x - 220.0f, 120.0f},
-                       {0.0f, kTitleY}, 84.0f);
-  t->color = art.titleColour;
+  MakeUiSliced(look->transform(), "Ribbon", spec.ribbon, {600.0f, 150.0f}, {0.0f, kTop - 10.0f});
+  Text* t = MakeUiText(look->transform(), "Title", {560.0f, 120.0f}, {0.0f, kTop - 4.0f}, 76.0f);
+  t->color = art.labelColour;
+  t->wrap = false;
   t->SetText(spec.title);
   Text* m = MakeUiText(look->transform(), "Message", {L::kFrameSize.x - 140.0f, 130.0f},
                        {0.0f, spec.messageY}, 52.0f);
@@ -99,8 +103,9 @@ HeartPanel* BuildHeartPanel(World& world, Transform* parent, const HeartPanelArt
   Image* shade = dim->gameObject()->AddComponent<Image>();
   shade->color = art.dimColour;
 
-  Image* frame = MakeSlicedImage(go->transform(), "Frame", art.frameSprite, L::kFrameSize, {0, 0});
-  frame->gameObject()->AddComponent<FitInParent>();
+  Image* frame = MakeUiSliced(go->transform(), "Frame", art.frameSprite, L::kFrameSize, {0, 0});
+  // The ribbon stands over the frame's top edge: room for it when shrinking.
+  frame->gameObject()->AddComponent<UiFitInside>()->margin = {30.0f, 90.0f};
   Transform* f = frame->transform();
   AddBadge(f, art);
 
@@ -109,21 +114,24 @@ HeartPanel* BuildHeartPanel(World& world, Transform* parent, const HeartPanelArt
                       art.heartSprite,       art.videoMark};
   ArtButtonSpec ok{
       art.okButtonSprite, L::kButtonSize, {0.0f, kButtonY}, Key("/Common/OkText", "OK"), "", ""};
-  GameObject* normal = AddLook(f,
-                               {"Normal", Key("/Common/OutOfLivesText", "Out of lives"),
-                                Key("/Common/LifeForAdText", "Watch a video for a free life!"),
-                                kMessageY, "GetLifeButton", offer, "GetHeart"},
-                               panel, art);
-  GameObject* full = AddLook(f,
-                             {"Full", Key("/Common/LivesFullText", "Lives full!"),
-                              Key("/Common/LivesFullMessage", "You have every life. Have fun!"),
-                              kLonelyMessageY, "OkButton", ok, "Close"},
-                             panel, art);
-  GameObject* unlimited = AddLook(f,
-                                  {"Unlimited", Key("/Common/Unlimited", "Unlimited"),
-                                   Key("/Common/UnlimitedLivesText", "Play as much as you like!"),
-                                   kLonelyMessageY, "OkButton", ok, "Close"},
-                                  panel, art);
+  GameObject* normal =
+      AddLook(f,
+              {"Normal", art.outRibbonSprite, Key("/Common/OutOfLivesText", "Out of lives"),
+               Key("/Common/LifeForAdText", "Watch a video for a free life!"), kMessageY,
+               "GetLifeButton", offer, "GetHeart"},
+              panel, art);
+  GameObject* full =
+      AddLook(f,
+              {"Full", art.fullRibbonSprite, Key("/Common/LivesFullText", "Lives full!"),
+               Key("/Common/LivesFullMessage", "You have every life. Have fun!"), kLonelyMessageY,
+               "OkButton", ok, "Close"},
+              panel, art);
+  GameObject* unlimited =
+      AddLook(f,
+              {"Unlimited", art.fullRibbonSprite, Key("/Common/Unlimited", "Unlimited"),
+               Key("/Common/UnlimitedLivesText", "Play as much as you like!"), kLonelyMessageY,
+               "OkButton", ok, "Close"},
+              panel, art);
   panel->normalObj.Reset(normal);
   panel->fullObj.Reset(full);
   panel->unlimitedObj.Reset(unlimited);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/transform.h"
+#include "game/economy/economy_ui.h"
 #include "game/screens/heart_panel.h"
 
 namespace tov {
@@ -18,13 +19,15 @@ struct HeartPanelArt {
   std::string frameSprite = "panel";  // nine-slice, cream
   std::string heartSprite = "heart";
   std::string closeSprite = "close";
+  std::string outRibbonSprite = "button_red";       // under the title, out of lives
+  std::string fullRibbonSprite = "button_green";    // under the title, lives to play
   std::string offerButtonSprite = "button_orange";  // a life for an advertisement
   std::string okButtonSprite = "button_green";
-  std::string videoMark = "play";  // on the offer paid by an advertisement
-  glm::vec4 dimColour{0.05f, 0.03f, 0.12f, 0.7f};
-  glm::vec4 inkColour{0.18f, 0.11f, 0.31f, 1.0f};   // the art's deep indigo
-  glm::vec4 titleColour{0.86f, 0.2f, 0.32f, 1.0f};  // the heart's red
-  glm::vec4 labelColour{1.0f, 1.0f, 1.0f, 1.0f};
+  std::string videoMark = "play";                 // on the offer paid by an advertisement
+  glm::vec4 dimColour{0.09f, 0.05f, 0.2f, 0.6f};  // as the win screen's
+  glm::vec4 inkColour = UiInk::kInk;
+  glm::vec4 countdownColour{0.86f, 0.2f, 0.32f, 1.0f};  // the heart's red
+  glm::vec4 labelColour = UiInk::kWhite;
 };
 
 // Canvas units of the reference resolution (1080 × 1920).

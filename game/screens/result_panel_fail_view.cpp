@@ -4,11 +4,12 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/economy/economy_ui.h"
+#include "game/economy/economy_ui_fit.h"
 #include "game/economy/heart_icon.h"
-#include "game/economy/leader_board.h"
 #include "game/feedback/localization.h"
 #include "game/screens/heart_panel_widgets.h"
 #include "game/screens/panel_views.h"
+#include "game/screens/result_panel_views.h"
 
 namespace tov {
 namespace {
@@ -25,7 +26,7 @@ std::string Key(const char* key, const char* fallback) {
 // The lives the player has, with the countdown to the next one: retry
 // needs a life, so the screen shows what is left.
 void AddLivesBadge(Transform* frame, float y, const FailScreenArt& art) {
-  Image* pill = MakeSlicedImage(frame, "Lives", art.rowSprite, {400.0f, 130.0f}, {0.0f, y});
+  Image* pill = MakeUiSliced(frame, "Lives", art.badgeSprite, {400.0f, 130.0f}, {0.0f, y});
   auto* icon = pill->gameObject()->AddComponent<HeartIcon>();
   MakeUiImage(pill->transform(), "Heart", art.heartSprite, {108.0f, 108.0f}, {-124.0f, 2.0f});
   Text* amount = MakeUiText(pill->transform(), "Amount", {108.0f, 108.0f}, {-124.0f, 8.0f}, 52.0f);
@@ -35,25 +36,6 @@ void AddLivesBadge(Transform* frame, float y, const FailScreenArt& art) {
   time->SetText(HeartIcon::kLivesText);
   icon->amountText.Reset(amount);
   icon->timeText.Reset(time);
-}
-
-// The rank board with rounded rows in the art's frame, the player's row gold.
-LeaderBoard* AddBoard(Transform* frame, float y, const FailScreenArt& art) {
-  RectTransform* slot = MakeUiNode(frame, "Board", {760.0f, 440.0f}, {0.0f, y});
-  LeaderBoard* board = LeaderBoard::Build(slot->transform());
-  for (size_t i = 0; i < board->listElements.size(); ++i) {
-    LeaderBoardElement* e = board->listElements[i].get();
-    if (!e) continue;
-    if (Transform* back = e->transform()->Find("Back")) {
-      Image* row = back->gameObject()->GetComponent<Image>();
-      row->SetSprite(art.rowSprite);
-      row->type = Image::Type::Sliced;
-      row->color = i == 0 ? art.playerRowColour : glm::vec4(1.0f);
-    }
-    for (Text* t : {e->playerNameTmp.get(), e->armyScoreTmp.get(), e->sttTmp.get()})
-      if (t) t->color = art.inkColour;
-  }
-  return board;
 }
 
 }  // namespace
@@ -72,21 +54,25 @@ ResultPanelFail* BuildResultPanelFail(World& world, Transform* parent, const Fai
   dim->gameObject()->AddComponent<Image>()->color = art.dimColour;
 
   Image* frameImage =
-      MakeSlicedImage(go->transform(), "Frame", art.frameSprite, L::kFrameSize, {0, 0});
-  frameImage->gameObject()->AddComponent<FitInParent>();
+      MakeUiSliced(go->transform(), "Frame", art.frameSprite, L::kFrameSize, {0, 0});
+  // The ribbon stands over the frame's top edge: room for it when shrinking.
+  frameImage->gameObject()->AddComponent<UiFitInside>()->margin = {30.0f, 90.0f};
   Transform* frame = frameImage->transform();
 
-  Text* title =
-      MakeUiText(frame, "Title", {L::kFrameSize.x - 120.0f, 120.0f}, {0.0f, kTop - 110.0f}, 92.0f);
-  title->color = art.inkColour;
+  // The lost level's caption on a red ribbon across the top, as the win
+  // screen's on its green one.
+  MakeUiSliced(frame, "Ribbon", art.ribbonSprite, {660.0f, 150.0f}, {0.0f, kTop - 10.0f});
+  Text* title = MakeUiText(frame, "Title", {600.0f, 120.0f}, {0.0f, kTop - 4.0f}, 76.0f);
+  title->color = art.labelColour;
+  title->wrap = false;
   panel->levelText.Reset(title);
   Text* failed =
-      MakeUiText(frame, "Failed", {L::kFrameSize.x - 120.0f, 90.0f}, {0.0f, kTop - 210.0f}, 64.0f);
+      MakeUiText(frame, "Failed", {L::kFrameSize.x - 120.0f, 90.0f}, {0.0f, kTop - 160.0f}, 64.0f);
   failed->color = art.failColour;
   failed->SetText(Key("/Result/LevelFailedText", "Level failed"));
 
-  AddLivesBadge(frame, kTop - 340.0f, art);
-  panel->leaderBoard.Reset(AddBoard(frame, kTop - 670.0f, art));
+  AddLivesBadge(frame, kTop - 300.0f, art);
+  panel->leaderBoard.Reset(BuildRankBoard(frame, {0.0f, kTop - 640.0f}));
 
   const float offersY = kBottom + 540.0f;
   MakeArtButton(frame, "ExtraLifeButton",

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/transform.h"
+#include "game/economy/economy_ui.h"
 #include "game/screens/result_panel_fail.h"
 
 namespace tov {
@@ -16,7 +17,8 @@ class World;
 
 struct FailScreenArt {
   std::string frameSprite = "panel";
-  std::string rowSprite = "panel";  // the rank board's rows
+  std::string ribbonSprite = "button_red";  // under the title
+  std::string badgeSprite = "panel";        // behind the lives badge
   std::string heartSprite = "heart";
   std::string retryGlyph = "retry";
   std::string skipGlyph = "skip";
@@ -26,11 +28,10 @@ struct FailScreenArt {
   std::string skipButtonSprite = "button_blue";
   std::string homeButtonSprite = "button_blue";
   std::string retryButtonSprite = "button_green";
-  glm::vec4 dimColour{0.05f, 0.03f, 0.12f, 0.7f};
-  glm::vec4 inkColour{0.18f, 0.11f, 0.31f, 1.0f};
+  glm::vec4 dimColour{0.09f, 0.05f, 0.2f, 0.6f};  // as the win screen's
+  glm::vec4 inkColour = UiInk::kInk;
   glm::vec4 failColour{0.86f, 0.2f, 0.32f, 1.0f};
-  glm::vec4 playerRowColour{1.0f, 0.82f, 0.3f, 1.0f};
-  glm::vec4 labelColour{1.0f, 1.0f, 1.0f, 1.0f};
+  glm::vec4 labelColour = UiInk::kWhite;
 };
 
 // Canvas units of the reference resolution (1080 × 1920); the frame

@@ -10,10 +10,12 @@
 #include "frontend/crowd_pilot.h"
 #include "frontend/game_app.h"
 #include "frontend/run_looks.h"
+#include "game/economy/pref_info.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/game_loader.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
+#include "game/services/master_control.h"
 #include "platform/sdl/png_writer.h"
 #include "tests/platform/gl/gl_test_context.h"
 #include "tests/platform/sdl/render_context_fixture.h"
@@ -96,6 +98,18 @@ TEST_P(GameAppScreenshot, LoaderHomeRunAndWin) {
       greedy, [] { return Open(ResultPanel::Instance.get()); }, 90.0f));
   s.app.StepSeconds(1.5f);
   s.Capture("win");
+
+  // Doubling the coins plays the stand-in advertisement's countdown over everything.
+  const int paid = PrefInfo::GetCoin();
+  ASSERT_TRUE(s.app.TapButton("DoubleButton"));
+  s.app.StepSeconds(1.0f);
+  ASSERT_TRUE(MasterControl::Instance && MasterControl::Instance->localAdText);
+  GameObject* countdown = MasterControl::Instance->localAdText->gameObject();
+  EXPECT_TRUE(countdown->activeInHierarchy()) << "the game scene's countdown overlay";
+  s.Capture("advert");
+  s.app.StepSeconds(2.5f);
+  EXPECT_FALSE(countdown->activeInHierarchy()) << "the countdown is over";
+  EXPECT_EQ(PrefInfo::GetCoin(), paid + s.app.game()->currentEarnedCoin) << "paid once more";
 }
 
 TEST_P(GameAppScreenshot, Fail) {
@@ -108,6 +122,18 @@ TEST_P(GameAppScreenshot, Fail) {
       idle, [] { return Open(ResultPanelFail::Instance.get()); }, 60.0f));
   s.app.StepSeconds(2.5f);
   s.Capture("fail");
+}
+
+// A tablet and a desktop window turned on its side: the whole layout stays
+// on the screen at a readable size.
+TEST(GameAppScreenshot, TheHomeScreenFitsATabletAndALandscapeWindow) {
+  TOV_REQUIRE_SCENE_GL();
+  for (const glm::ivec2 size : {glm::ivec2(1440, 1920), glm::ivec2(1920, 1080)}) {
+    Shot s(size.x, size.y);
+    ASSERT_TRUE(s.app.WaitUntilHome()) << s.app.error();
+    s.app.StepSeconds(0.5f);
+    s.Capture("home");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GameAppScreenshot,

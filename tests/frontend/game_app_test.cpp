@@ -7,8 +7,12 @@
 #include <source_dir.h>
 
 #include "engine/core/world.h"
+#include "engine/input/input_state.h"
+#include "engine/store/player_prefs.h"
 #include "frontend/crowd_pilot.h"
 #include "game/economy/pref_info.h"
+#include "game/feedback/localization.h"
+#include "game/levelflow/controller.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/game_loader.h"
 #include "game/screens/game_ui.h"
@@ -36,9 +40,14 @@ struct Game {
   GameApp app;
   std::string error;
 
-  explicit Game(const std::string& levelFile = kLevel) {
+  explicit Game(const std::string& levelFile = kLevel, int unlockedLevel = 1) {
     frontend::GameAppOptions options;
     options.storePath = ":memory:";
+    if (unlockedLevel > 1) {
+      PlayerPrefs::UseFreshMemoryStore();
+      PrefInfo::SetTotalUnlockedLevel(unlockedLevel, GameMode::Mode0);
+      options.keepCurrentStore = true;
+    }
     options.levelFile = levelFile;
     EXPECT_TRUE(app.Open(std::move(options), error)) << error;
   }
@@ -116,6 +125,64 @@ TEST(GameApp, AWinPaysAndLeadsHomeToTheNextLevelALossOffersTheRetry) {
       << "the fail screen's close animation ends";
   g.app.Tap(kTrack);
   EXPECT_TRUE(g.game().isStart);
+}
+
+TEST(GameApp, ThePlayButtonBuildsTheLevelAgainBehindTheOverlayAndTheNextTapStartsIt) {
+  Game g;
+  ASSERT_TRUE(g.app.WaitUntilHome()) << g.app.error();
+  const int prepared = g.game().playCount;
+  ASSERT_TRUE(g.app.TapButton("PlayButton"));
+  EXPECT_TRUE(Home::Instance->isStarted);
+  EXPECT_TRUE(Open(Controller::Instance->loadingLevel.get()));
+  ASSERT_TRUE(g.app.StepUntil([&] { return g.app.levelWaiting(); }, 3.0f));
+  EXPECT_EQ(g.game().playCount, prepared + 1);
+  EXPECT_EQ(g.game().currentLevel, 1);
+  EXPECT_FALSE(g.game().isStart);
+  EXPECT_TRUE(Open(Home::Instance.get())) << "hidden, it still takes the tap that starts the run";
+  g.app.Tap(kTrack);
+  EXPECT_TRUE(g.game().isStart);
+  EXPECT_FALSE(Open(Home::Instance.get()));
+  EXPECT_TRUE(Open(GameUI::Instance.get()));
+}
+
+TEST(GameApp, TheBackKeyOnTheWinScreenGoesHomeOnce) {
+  Game g;
+  ASSERT_TRUE(g.app.WaitUntilHome()) << g.app.error();
+  g.app.Tap(kTrack);
+  CrowdPilot greedy(g.app.world(), "greedy");
+  ASSERT_TRUE(g.PlayUntil(
+      greedy, [] { return Open(ResultPanel::Instance.get()); }, 60.0f));
+  InputState& input = *g.app.world().GetSystem<InputState>();
+  input.TapKey(Key::Escape);
+  g.app.StepFrames(3);
+  EXPECT_TRUE(Open(ResultPanel::Instance.get())) << "the key is locked for a second after opening";
+  g.app.StepSeconds(1.0f);
+  input.TapKey(Key::Escape);
+  g.app.StepFrames(3);
+  input.TapKey(Key::Escape);  // a second press inside the spacing answers nothing
+  ASSERT_TRUE(g.app.WaitUntilHome()) << g.app.error();
+  EXPECT_FALSE(Open(ResultPanel::Instance.get()));
+  EXPECT_TRUE(Open(Home::Instance.get()));
+  EXPECT_EQ(g.game().currentLevel, 2);
+}
+
+TEST(GameApp, AfterTheMainFamilysLastLevelTheHomeScreenDrawsFromTheShuffledPool) {
+  Game g(kLevel, 275);
+  ASSERT_TRUE(g.app.WaitUntilHome()) << g.app.error();
+  EXPECT_EQ(g.game().currentLevel, 275);
+  EXPECT_FALSE(g.game().isRandom);
+  g.app.Tap(kTrack);
+  CrowdPilot greedy(g.app.world(), "greedy");
+  ASSERT_TRUE(g.PlayUntil(
+      greedy, [] { return Open(ResultPanel::Instance.get()); }, 60.0f));
+  EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 276);
+  ASSERT_TRUE(g.app.TapButton("NextButton"));
+  ASSERT_TRUE(g.app.WaitUntilHome()) << g.app.error();
+  EXPECT_TRUE(g.game().isRandom);
+  EXPECT_GE(g.game().currentLevel, 1);
+  EXPECT_LE(g.game().currentLevel, 273) << "the pool holds levels 1 to 273";
+  EXPECT_EQ(Home::Instance->levelText->text,
+            Localization::Get("/Common/RandomLevel", "RANDOM LEVEL"));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The fail screen and the out-of-lives panel drawn by the front end's
 // renderer with the UI art, at the 9:16 reference, a tall 9:20 phone and a
 // 3:4 tablet.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "engine/core/app_clock.h"
 #include "engine/core/world.h"
@@ -18,6 +18,7 @@
 #include "game/screens/panel_manager.h"
 #include "game/screens/result_panel_fail_view.h"
 #include "platform/sdl/png_writer.h"
+#include "tests/frontend/economy_ui_shots.h"
 #include "tests/frontend/panel_sprites.h"
 #include "tests/platform/gl/gl_test_context.h"
 
@@ -46,16 +47,7 @@ struct LivesScene {
     PrefInfo::SetTotalUnlockedLevel(1002, GameMode::Mode0);  // a 20-minute refill
     PrefInfo::SetHeart(hearts);
     PrefInfo::SetLastDieTime(kNow - refillAge);
-    {
-      struct Keep {
-        SDL_Window* window = SDL_GL_GetCurrentWindow();
-        SDL_GLContext context = SDL_GL_GetCurrentContext();
-        ~Keep() {
-          if (window != nullptr) SDL_GL_MakeCurrent(window, context);
-        }
-      } keep;
-      SceneRenderFixture::Get().Context().LoadUiArt(shape.width, shape.height);
-    }
+    testing::LoadUiArtFor(shape.width, shape.height);
     world.GetSystem<ScreenState>()->SetResolution(shape.width, shape.height);
     GameObject* flow = world.CreateForBuilding("GameController", nullptr);
     game = flow->AddComponent<GameController>();
@@ -90,17 +82,18 @@ struct LivesScene {
   // Where a point of a centred frame of `frameSize` (reference units from
   // its centre, y up) lands in the picture: the canvas follows the width and
   // the frame shrinks to fit a shorter canvas.
-  glm::ivec2 At(glm::vec2 point, glm::vec2 frameSize) const {
+  glm::ivec2 At(glm::vec2 point, glm::vec2 frameSize, glm::vec2 margin) const {
     const float pixels = static_cast<float>(shape.width) / 1080.0f;
     const float canvasHeight = static_cast<float>(shape.height) / pixels;
-    const float fit =
-        std::min({1.0f, (1080.0f - 60.0f) / frameSize.x, (canvasHeight - 60.0f) / frameSize.y});
+    const float fit = std::min({1.0f, (1080.0f - 2 * margin.x) / frameSize.x,
+                                (canvasHeight - 2 * margin.y) / frameSize.y});
     return {static_cast<int>(shape.width / 2 + point.x * fit * pixels),
             static_cast<int>(shape.height / 2 - point.y * fit * pixels)};
   }
-  float Share(const render::Image& image, glm::vec2 frameSize, glm::vec2 from, glm::vec2 to,
-              glm::vec3 colour) const {
-    const glm::ivec2 a = At(from, frameSize), b = At(to, frameSize);
+  // `frame`: the frame's size and the margin it keeps when it shrinks.
+  float Share(const render::Image& image, std::pair<glm::vec2, glm::vec2> frame, glm::vec2 from,
+              glm::vec2 to, glm::vec3 colour) const {
+    const glm::ivec2 a = At(from, frame.first, frame.second), b = At(to, frame.first, frame.second);
     return ShareOfChroma(image, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
                          std::max(a.y, b.y), colour, 0.07f);
   }
@@ -126,7 +119,7 @@ TEST(LivesScreensScreenshot, TheFailScreenShowsLivesRankBoardOffersAndRetry) {
     scene.world.StepFrames(110, 0.02f);  // past the retry button's 2 s
     const render::Image image = scene.Capture("fail-screen-screenshot");
     ASSERT_FALSE(image.Empty());
-    const glm::vec2 frame = FailScreenLayout::kFrameSize;
+    const std::pair frame{FailScreenLayout::kFrameSize, glm::vec2(30.0f, 90.0f)};
     EXPECT_GT(scene.Share(image, frame, {150.0f, -660.0f}, {300.0f, -620.0f}, kGreen), 0.3f)
         << "the green retry button, shown after its delay";
     EXPECT_GT(scene.Share(image, frame, {150.0f, -270.0f}, {300.0f, -230.0f}, kOrange), 0.3f)
@@ -143,7 +136,7 @@ TEST(LivesScreensScreenshot, TheOutOfLivesPanelShowsTheHeartTheCountdownAndTheOf
     scene.world.StepFrames(30, 0.02f);
     const render::Image image = scene.Capture("out-of-lives-screenshot");
     ASSERT_FALSE(image.Empty());
-    const glm::vec2 frame = HeartPanelLayout::kFrameSize;
+    const std::pair frame{HeartPanelLayout::kFrameSize, glm::vec2(30.0f, 90.0f)};
     EXPECT_GT(scene.Share(image, frame, {50.0f, 280.0f}, {110.0f, 330.0f}, kHeartRed), 0.3f)
         << "the big heart";
     EXPECT_GT(scene.Share(image, frame, {150.0f, -450.0f}, {280.0f, -410.0f}, kOrange), 0.3f)
@@ -162,7 +155,7 @@ TEST(LivesScreensScreenshot, TheOutOfLivesPanelsFullAndUnlimitedLooks) {
     const render::Image image =
         scene.Capture(unlimited ? "unlimited-lives-screenshot" : "full-lives-screenshot");
     ASSERT_FALSE(image.Empty());
-    const glm::vec2 frame = HeartPanelLayout::kFrameSize;
+    const std::pair frame{HeartPanelLayout::kFrameSize, glm::vec2(30.0f, 90.0f)};
     EXPECT_GT(scene.Share(image, frame, {50.0f, 280.0f}, {110.0f, 330.0f}, kHeartRed), 0.3f);
     EXPECT_GT(scene.Share(image, frame, {150.0f, -450.0f}, {280.0f, -410.0f}, kGreen), 0.3f)
         << "the green OK button";

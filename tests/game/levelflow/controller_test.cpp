@@ -126,7 +126,6 @@ TEST_F(Menu, PlayChallengeRefusesALevelTheFamilyDoesNotHave) {
        {std::pair{276, GameMode::Mode0}, std::pair{0, GameMode::Mode0},
         std::pair{-4, GameMode::Mode2}, std::pair{61, GameMode::Mode3}}) {
     SCOPED_TRACE(std::to_string(level) + " of " + GameModeName(mode));
-    Home::Instance->Active();
     Controller::Instance->PlayChallenge(level, mode, true);
     EXPECT_TRUE(Open(FinishEndlessPanel::Instance.get()));
     EXPECT_EQ(
@@ -138,6 +137,9 @@ TEST_F(Menu, PlayChallengeRefusesALevelTheFamilyDoesNotHave) {
     EXPECT_EQ(GameController::Instance->currentLevel, 1) << "nothing was prepared";
     FinishEndlessPanel::Instance->Close();
     game.StepSeconds(0.5f);
+    EXPECT_FALSE(Open(FinishEndlessPanel::Instance.get()));
+    EXPECT_TRUE(Open(Home::Instance.get())) << "closing the notice leaves the home screen up";
+    EXPECT_FALSE(Home::Instance->isStarted);
   }
 }
 

@@ -1,5 +1,5 @@
-#include <source_dir.h>
 #include <gtest/gtest.h>
+#include <source_dir.h>
 
 #include <filesystem>
 #include <fstream>

@@ -7,10 +7,10 @@
 #include "engine/core/app_clock.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/rect_transform.h"
+#include "game/economy/economy_ui_fit.h"
 #include "game/economy/heart_manager.h"
 #include "game/economy/pref_info.h"
 #include "game/screens/heart_panel_view.h"
-#include "game/screens/heart_panel_widgets.h"
 #include "tests/game/screens/result_screens_fixture.h"
 
 namespace tov::test {
@@ -164,16 +164,18 @@ TEST(HeartPanel, TheFrameShrinksToFitAShortCanvasAndNeverGrows) {
   RectTransform* panels = s.panelsRoot->gameObject()->GetComponent<RectTransform>();
   RectTransform* frame =
       s.hearts->transform()->Find("Frame")->gameObject()->GetComponent<RectTransform>();
-  auto* fit = frame->gameObject()->GetComponent<FitInParent>();
+  auto* fit = frame->gameObject()->GetComponent<UiFitInside>();
   ASSERT_NE(fit, nullptr);
   struct Case {
     glm::vec2 canvas;
     float scale;
   };
   const glm::vec2 size = HeartPanelLayout::kFrameSize;
+  const glm::vec2 room = 2.0f * fit->margin;  // kept free around the frame
+  EXPECT_GT(fit->margin.y, 0.0f) << "room for the ribbon over the top edge";
   for (Case c :
        {Case{{1080, 1920}, 1.0f}, Case{{1080, 2400}, 1.0f},
-        Case{{1080, 1000}, (1000 - 60) / size.y}, Case{{800, 1920}, (800 - 60) / size.x}}) {
+        Case{{1080, 1000}, (1000 - room.y) / size.y}, Case{{800, 1920}, (800 - room.x) / size.x}}) {
     SCOPED_TRACE(c.canvas.x);
     panels->StretchToParent();
     panels->anchorMin = panels->anchorMax = {0.5f, 0.5f};
