@@ -18,11 +18,12 @@ struct DriveStatus {
   int level = 0;  // the stored unlocked level of the main family
 };
 
-// The top open panel: "none" while the loading overlay covers the screen
-// (or no UI is up: the loader scene); else the highest panel of the
-// back-key stack that is shown; else the last shown panel in drawing order
-// (the HUD is not on the stack); else "Home" while the home screen is
-// shown; else "none".
+// The top open panel: "none" while something that is no screen covers the
+// whole screen and takes every tap over the last panel or the home screen
+// (the loading overlay, an advertisement's countdown), or while no UI is up
+// (the loader scene); else the highest panel of the back-key stack that is
+// shown; else the last shown panel in drawing order (the HUD is not on the
+// stack); else "Home" while the home screen is shown; else "none".
 std::string TopPanelName(World& world);
 
 // The counters come from the player's store as the game wrote them.

@@ -66,6 +66,7 @@ struct SmallScreen {
   ManualClock clock;
   DriveRunner runner;
   MessagePanel* message = nullptr;
+  GameObject* curtain = nullptr;  // a full-screen cover that is no panel
   OpensLater* opener = nullptr;
   FingerMeter* meter = nullptr;
   PauseLog* pauses = nullptr;
@@ -94,6 +95,9 @@ struct SmallScreen {
     GameObject* panels = Stretched("Panels", canvas->transform());
     message = BuildMessagePanel(world, panels->transform());
     panels->AddComponent<PanelManager>();
+    curtain = Stretched("Curtain", canvas->transform());
+    curtain->AddComponent<Image>();
+    curtain->SetActive(false);
     opener = canvas->AddComponent<OpensLater>();
     opener->panel = message;
     meter = canvas->AddComponent<FingerMeter>();
@@ -200,6 +204,23 @@ TEST(DriveRunner, UntilWaitsForThePanelAndGivesUpOnTime) {
   EXPECT_EQ(s.Run("until MessagePanel 1"), "");
   EXPECT_EQ(s.Run("tap OkButton"), "");
   EXPECT_EQ(s.Run("until none 1"), "");
+}
+
+TEST(DriveRunner, ACoverOverTheWholeScreenLeavesNothingOnTop) {
+  SmallScreen s;
+  ASSERT_EQ(s.Run("tap Open"), "");
+  ASSERT_EQ(s.Run("until MessagePanel 1"), "") << "the box's own dim is part of the box";
+  s.curtain->SetActive(true);
+  EXPECT_EQ(s.Run("wait 0.02"), "");
+  EXPECT_EQ(s.Run("expect none"), "");
+  EXPECT_EQ(s.Run("tap OkButton")
+                .rfind("no visible button 'OkButton' ('Canvas/Panels/MessagePanel/"
+                       "Frame/OkButton' is covered by 'Canvas/Curtain')",
+                       0),
+            0u);
+  s.curtain->GetComponent<RectTransform>()->SetOffsetMax({0.0f, -100.0f});
+  EXPECT_EQ(s.Run("wait 0.02"), "");
+  EXPECT_EQ(s.Run("expect MessagePanel"), "") << "a cover that leaves a strip free is no cover";
 }
 
 TEST(DriveRunner, TapAtAndDragUseReferencePixelsOnAnyScreen) {
