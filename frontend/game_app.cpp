@@ -35,7 +35,7 @@ GameApp::GameApp() = default;
 
 GameApp::~GameApp() {
   world_.reset();
-  AppClock::Set(nullptr);
+  if (ownsClock_) AppClock::Set(nullptr);
 }
 
 bool GameApp::Open(GameAppOptions options, std::string& error) {
@@ -46,8 +46,12 @@ bool GameApp::Open(GameAppOptions options, std::string& error) {
   if (!options.keepCurrentStore)
     PlayerPrefs::SetStore(
         OpenStore(options.storePath.empty() ? DefaultStorePath() : options.storePath));
-  manualClock_ = dynamic_cast<ManualClock*>(options.clock.get());
-  AppClock::Set(std::move(options.clock));
+  // Without a clock of its own the session reads whichever clock is set.
+  if (options.clock) {
+    manualClock_ = dynamic_cast<ManualClock*>(options.clock.get());
+    AppClock::Set(std::move(options.clock));
+    ownsClock_ = true;
+  }
 
   GameScene::Register();
   LoaderScene::Register();

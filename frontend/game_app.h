@@ -38,8 +38,9 @@ struct GameAppOptions {
   // Keep the store PlayerPrefs already has (a test filled it beforehand);
   // storePath is then ignored.
   bool keepCurrentStore = false;
-  // The local wall clock the game reads (lives, wheel, gifts); the device's
-  // clock when null. ManualClock lets a session move time by hand.
+  // The local wall clock the game reads (lives, wheel, gifts), kept until
+  // the session ends; when null the clock already set stays (the device's
+  // unless a test set another). ManualClock lets a session move time by hand.
   std::unique_ptr<IClock> clock;
   // Screen size in pixels.
   int width = 1080;
@@ -112,6 +113,7 @@ class GameApp {
  private:
   std::unique_ptr<World> world_;
   ManualClock* manualClock_ = nullptr;
+  bool ownsClock_ = false;
   std::string levelFile_;
   bool levelSourceSet_ = false;
   std::string error_;

@@ -141,7 +141,7 @@ int Controller::GetTotalLevel(GameMode mode) const {
 }
 
 bool Controller::IsPointerOverUIObject() const {
-  const EventSystem* events = World::Current().GetSystem<EventSystem>();
+  const EventSystem* events = gameObject()->world().GetSystem<EventSystem>();
   return events && events->IsPointerOverUI();
 }
 

@@ -8,7 +8,6 @@
 #include "engine/ui/text.h"
 #include "game/economy/economy_ui_scene.h"
 #include "game/economy/heart_manager.h"
-#include "game/feedback/localization.h"
 #include "game/levelflow/tap_to_run.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/loading_bar.h"

@@ -60,6 +60,18 @@ LoaderSceneObjects LoaderScene::BuildInto(SceneBuild& b) {
   Text* title = AddText(b, "Title", canvas->transform(), {1000.0f, 220.0f}, {0.0f, 240.0f},
                         LoaderLayout::kTitleSize, LoadingLook::kTitleColour);
   title->SetText("TOVARIN");
+  // The game's pictures in a row over the name: what the player will collect.
+  for (int i = 0; i < static_cast<int>(LoaderLayout::kIcons.size()); ++i) {
+    const float x = (i - (static_cast<int>(LoaderLayout::kIcons.size()) - 1) * 0.5f) *
+                    LoaderLayout::kIconSpacing;
+    Image* icon = AddRect(b, "Icon", canvas->transform(), glm::vec2(LoaderLayout::kIconSize),
+                          {x, LoaderLayout::kIconsY})
+                      ->gameObject()
+                      ->AddComponent<Image>();
+    icon->SetSprite(LoaderLayout::kIcons[static_cast<size_t>(i)]);
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
+  }
   Image* fillImage = AddLoadingBar(b, canvas->transform(), {0.0f, LoaderLayout::kBarY});
   // Left-aligned in a box round the word, so the dots grow without moving it.
   Text* caption = AddText(b, "Caption", canvas->transform(), {LoaderLayout::kCaptionWidth, 90.0f},

@@ -2,6 +2,7 @@
 // The loader scene: the first scene of the game. It holds the service hub,
 // which survives the scene load, and the loader screen (a progress bar and
 // the "LOADING" caption) whose GameLoader loads the game scene behind it.
+#include <array>
 #include <glm/glm.hpp>
 #include <string_view>
 
@@ -36,6 +37,10 @@ struct LoaderLayout {
   static constexpr float kTitleSize = 150.0f;
   static constexpr float kCaptionWidth = 300.0f;  // "LOADING..." at the caption size
   static constexpr float kCaptionX = 40.0f;       // centres "LOADING" over the bar
+  static constexpr std::array<const char*, 3> kIcons = {"coin", "medal_gold", "gem"};
+  static constexpr float kIconsY = 480.0f;
+  static constexpr float kIconSize = 200.0f;
+  static constexpr float kIconSpacing = 260.0f;
 };
 
 }  // namespace tov

@@ -13,6 +13,8 @@
 #include "game/economy/pref_info.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/game_loader.h"
+#include "game/scenes/loader_scene.h"
+#include "game/scenes/loading_bar.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
 #include "game/services/master_control.h"
@@ -84,7 +86,16 @@ TEST_P(GameAppScreenshot, LoaderHomeRunAndWin) {
   Shot s(GetParam().x, GetParam().y);
   ASSERT_TRUE(s.app.StepUntil([&] { return s.app.loader() != nullptr; }, 1.0f));
   s.app.StepSeconds(1.2f);  // the bar part-way
-  s.Capture("loader");
+  const render::Image loader = s.Capture("loader");
+  // The bar sits 520 units below the middle; its left part is filled green
+  // by now, its right part not yet.
+  const int barY = s.height / 2 + static_cast<int>(-LoaderLayout::kBarY);
+  EXPECT_GT(testing::ShareOfChroma(loader, s.width / 2 - 330, barY - 10, s.width / 2 - 230,
+                                   barY + 10, glm::vec3(LoadingLook::kFill)),
+            0.9f);
+  EXPECT_LT(testing::ShareOfChroma(loader, s.width / 2 + 250, barY - 10, s.width / 2 + 330,
+                                   barY + 10, glm::vec3(LoadingLook::kFill)),
+            0.1f);
   ASSERT_TRUE(s.app.WaitUntilHome()) << s.app.error();
   s.app.StepSeconds(0.5f);
   s.Capture("home");

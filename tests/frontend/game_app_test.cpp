@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 #include <source_dir.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
+#include "engine/store/open_store.h"
 #include "engine/store/player_prefs.h"
 #include "frontend/crowd_pilot.h"
 #include "game/economy/pref_info.h"
@@ -183,6 +187,56 @@ TEST(GameApp, AfterTheMainFamilysLastLevelTheHomeScreenDrawsFromTheShuffledPool)
   EXPECT_LE(g.game().currentLevel, 273) << "the pool holds levels 1 to 273";
   EXPECT_EQ(Home::Instance->levelText->text,
             Localization::Get("/Common/RandomLevel", "RANDOM LEVEL"));
+}
+
+TEST(GameApp, TheSessionsClockIsTheOneTheScreensRead) {
+  frontend::GameAppOptions options;
+  options.storePath = ":memory:";
+  options.clock = std::make_unique<ManualClock>(*DateTime::FromFields(2026, 3, 14, 23, 59, 30, 0));
+  GameApp app;
+  std::string error;
+  ASSERT_TRUE(app.Open(std::move(options), error)) << error;
+  ASSERT_NE(app.manualClock(), nullptr);
+  ASSERT_TRUE(app.WaitUntilHome()) << app.error();
+  app.StepSeconds(1.1f);
+  Text* countdown = Home::Instance->homeCountdownText.get();
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_EQ(countdown->text, "00:00:30") << "the countdown to midnight on the session's clock";
+  app.manualClock()->Advance(std::chrono::seconds(40));
+  app.StepSeconds(1.1f);
+  EXPECT_FALSE(countdown->gameObject()->activeInHierarchy()) << "past midnight it goes";
+}
+
+TEST(GameApp, AWinIsInTheStoreFileTheSessionWasGiven) {
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / "game_app_store.sqlite3";
+  std::filesystem::remove(file);
+  int earned = 0;
+  {
+    frontend::GameAppOptions options;
+    options.storePath = file.string();
+    options.levelFile = kLevel;
+    GameApp app;
+    std::string error;
+    ASSERT_TRUE(app.Open(std::move(options), error)) << error;
+    ASSERT_TRUE(app.WaitUntilHome()) << app.error();
+    app.Tap(kTrack);
+    CrowdPilot greedy(app.world(), "greedy");
+    for (int i = 0; i < 3000 && !Open(ResultPanel::Instance.get()); ++i) {
+      greedy.Frame();
+      app.Step();
+    }
+    ASSERT_TRUE(Open(ResultPanel::Instance.get()));
+    earned = app.game()->currentEarnedCoin;
+  }
+  PlayerPrefs::UseFreshMemoryStore();  // closes the file
+  std::string error;
+  const std::unique_ptr<KeyValueStore> stored = OpenStoreForReading(file.string(), error);
+  ASSERT_TRUE(stored) << error;
+  EXPECT_GT(earned, 0);
+  EXPECT_EQ(stored->GetInt("Coin", 0), earned);
+  EXPECT_EQ(stored->GetInt(PrefInfo::TotalUnlockedLevelKey(GameMode::Mode0), 0), 2);
+  std::filesystem::remove(file);
 }
 
 }  // namespace
