@@ -21,7 +21,7 @@ struct VisibleButton {
   glm::vec2 centre{0.0f};  // screen pixels, origin bottom left
 };
 
-// "Canvas/Panels/Home/Play": the object's name under its ancestors' names.
+// "Canvas/Panels/MessagePanel/Frame/OkButton": the object's name under its ancestors' names.
 std::string ObjectPathOf(const GameObject* go);
 
 // Buttons that are active, interactable and enabled, whose centre lies on
@@ -36,7 +36,7 @@ struct ButtonLookup {
 };
 
 // The visible button whose object name is `name`, or whose path is `name`
-// or ends with "/" + `name` ("Home/Play"). When there is none, or several,
+// or ends with "/" + `name` ("Frame/OkButton"). When there is none, or several,
 // the error says why (a button of that name that is hidden, not
 // interactable or covered) and lists the visible buttons.
 ButtonLookup FindVisibleButton(World& world, std::string_view name);
