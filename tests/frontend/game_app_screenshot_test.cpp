@@ -11,6 +11,7 @@
 #include "frontend/game_app.h"
 #include "frontend/run_looks.h"
 #include "game/economy/pref_info.h"
+#include "game/levelflow/controller.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/game_loader.h"
 #include "game/scenes/loader_scene.h"
@@ -121,6 +122,12 @@ TEST_P(GameAppScreenshot, LoaderHomeRunAndWin) {
   s.app.StepSeconds(2.5f);
   EXPECT_FALSE(countdown->activeInHierarchy()) << "the countdown is over";
   EXPECT_EQ(PrefInfo::GetCoin(), paid + s.app.game()->currentEarnedCoin) << "paid once more";
+
+  // Next: the loading overlay covers the next level while it is built.
+  ASSERT_TRUE(s.app.TapButton("NextButton"));
+  s.app.StepSeconds(0.3f);
+  ASSERT_TRUE(Open(Controller::Instance->loadingLevel.get()));
+  s.Capture("loading-level");
 }
 
 TEST_P(GameAppScreenshot, Fail) {

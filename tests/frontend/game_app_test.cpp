@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <source_dir.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -208,8 +209,9 @@ TEST(GameApp, TheSessionsClockIsTheOneTheScreensRead) {
 }
 
 TEST(GameApp, AWinIsInTheStoreFileTheSessionWasGiven) {
-  const std::filesystem::path file =
-      std::filesystem::path(::testing::TempDir()) / "game_app_store.sqlite3";
+  // Named for this process: other checkouts may run the same test at once.
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                     ("game_app_store_" + std::to_string(getpid()) + ".sqlite3");
   std::filesystem::remove(file);
   int earned = 0;
   {
@@ -219,6 +221,7 @@ TEST(GameApp, AWinIsInTheStoreFileTheSessionWasGiven) {
     GameApp app;
     std::string error;
     ASSERT_TRUE(app.Open(std::move(options), error)) << error;
+    ASSERT_EQ(PlayerPrefs::Store().SaveProblem(), "") << "the session writes to the file";
     ASSERT_TRUE(app.WaitUntilHome()) << app.error();
     app.Tap(kTrack);
     CrowdPilot greedy(app.world(), "greedy");

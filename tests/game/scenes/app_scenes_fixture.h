@@ -2,6 +2,7 @@
 // A world that plays the game's own scenes as the app does: the loader
 // scene, or the game scene with its screens, loaded through the scene
 // manager, stepped at one physics step per frame on a fresh memory store.
+#include <functional>
 #include <string_view>
 
 #include "engine/core/world.h"
