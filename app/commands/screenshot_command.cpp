@@ -1,4 +1,5 @@
 // tovarin screenshot --level Mode0/3 --at SECONDS --size 1080x1920 --out shot.png
+// tovarin screenshot --screen home [--lang CODE] --size 1080x1920 --out home.png
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "app/arg_parser.h"
 #include "app/command.h"
+#include "app/commands/headless_run.h"
 
 #ifdef TOVARIN_HAS_PLATFORM
 #include "engine/core/log.h"
@@ -15,6 +17,8 @@
 #include "engine/input/screen.h"
 #include "engine/store/open_store.h"
 #include "engine/store/player_prefs.h"
+#include "frontend/drive_screens.h"
+#include "frontend/drive_session.h"
 #include "frontend/level_stage.h"
 #include "frontend/run_render_context.h"
 #include "game/foundation/my_debug.h"
@@ -33,10 +37,52 @@ constexpr const char* kName = "screenshot";
 constexpr float kFrame = 0.02f;  // one physics step per frame, as the simulation plays
 constexpr double kMaxAt = 600.0;
 
+// One screen of the game, brought there by its drive script.
+int RunScreen(ArgParser& p, glm::ivec2 size, int samples, uint64_t seed) {
+  const frontend::DriveScreen* screen = frontend::FindDriveScreen(p.Get("screen"));
+  if (screen == nullptr)
+    return UsageError(kName, "unknown screen '" + p.Get("screen") +
+                                 "' (known: " + frontend::DriveScreenNames() + ")");
+  frontend::DriveSessionOptions options;
+  if (p.Has("lang")) {
+    options.language = p.Get("lang");
+    if (const std::string e = frontend::CheckLanguageCode(options.language); !e.empty())
+      return UsageError(kName, e);
+  }
+  options.clock = *DateTime::FromFields(2026, 12, 24, 18, 30, 0);
+  options.size = size;
+  options.samples = samples;
+  options.seed = seed;
+  options.draws = true;
+  options.prepareStore = screen->prepareStore;
+
+  const HeadlessRun headless;
+  std::string error;
+  frontend::DriveSession session;
+  if (!session.Open(std::move(options), error)) {
+    std::fprintf(stderr, "tovarin screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  if (!frontend::ReachDriveScreen(*screen, session.runner(), error)) {
+    std::fprintf(stderr, "tovarin screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  if (!session.Shot(p.Get("out"), error)) {
+    std::fprintf(stderr, "tovarin screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s: %dx%d, the %s screen (%s)\n", p.Get("out").c_str(), size.x, size.y,
+              screen->name.c_str(), screen->summary.c_str());
+  return 0;
+}
+
 int RunScreenshot(const std::vector<std::string>& args) {
   ArgParser p;
-  p.Option("level", "FAMILY/N",
-           "level to show, e.g. Mode0/3 (with --level-file: the number it is played as)")
+  p.Option("screen", "NAME",
+           "a screen of the game in a typical state: " + frontend::DriveScreenNames())
+      .Option("lang", "CODE", "interface language of the screen (default en)")
+      .Option("level", "FAMILY/N",
+              "level to show, e.g. Mode0/3 (with --level-file: the number it is played as)")
       .Option("level-file", "PATH", "show this level file instead of the content's level")
       .Option(
           "at", "SECONDS",
@@ -51,18 +97,35 @@ int RunScreenshot(const std::vector<std::string>& args) {
   if (!p.Parse(args)) return UsageError(kName, p.error());
   if (p.Has("help")) {
     std::printf(
-        "Usage: tovarin screenshot --level FAMILY/N --out PATH [options]\n\n"
-        "Plays the level headless (the SDL offscreen video driver unless SDL_VIDEODRIVER says\n"
-        "otherwise) with a bot steering, stops at the given moment and writes the picture as PNG.\n"
-        "When the run ends earlier, the picture shows its last moment.\n\n%s",
+        "Usage: tovarin screenshot --screen NAME [--lang CODE] --out PATH [options]\n"
+        "       tovarin screenshot --level FAMILY/N --out PATH [options]\n\n"
+        "Both play headless (the SDL offscreen video driver unless SDL_VIDEODRIVER says\n"
+        "otherwise) and write the picture as PNG. --screen plays the real game as tovarin\n"
+        "drive does until the screen shows; --level plays the level with a bot steering and\n"
+        "stops at the given moment (when the run ends earlier, at its last moment).\n\n%s",
         p.Help().c_str());
     return 0;
   }
   if (!p.positional().empty())
     return UsageError(kName, "unexpected argument '" + p.positional()[0] + "'");
-  if (!p.Has("level") && !p.Has("level-file")) return UsageError(kName, "missing --level FAMILY/N");
+  if (p.Has("screen") && (p.Has("level") || p.Has("level-file") || p.Has("at") || p.Has("bot")))
+    return UsageError(kName,
+                      "--screen draws a screen of the game: it takes no --level, "
+                      "--level-file, --at or --bot");
+  if (!p.Has("screen") && p.Has("lang")) return UsageError(kName, "--lang goes with --screen");
+  if (!p.Has("screen") && !p.Has("level") && !p.Has("level-file"))
+    return UsageError(kName, "missing --screen NAME or --level FAMILY/N");
   if (!p.Has("out") || p.Get("out").empty()) return UsageError(kName, "missing --out PATH");
   std::string error;
+  glm::ivec2 size;
+  if (!sdl::ParseSizeArg(p.Get("size"), size, error)) return UsageError(kName, error);
+  const auto samples = p.GetInt("samples");
+  if (!samples) return UsageError(kName, p.error());
+  if (*samples < 0 || *samples > 16) return UsageError(kName, "--samples must be 0 to 16");
+  const auto seed = p.GetInt("seed");
+  if (!seed) return UsageError(kName, p.error());
+  if (p.Has("screen"))
+    return RunScreen(p, size, static_cast<int>(*samples), static_cast<uint64_t>(*seed));
   GameMode mode = GameMode::Mode0;
   int level = 1;
   if (p.Has("level") && !sim::ParseLevelId(p.Get("level"), mode, level, error))
@@ -72,20 +135,10 @@ int RunScreenshot(const std::vector<std::string>& args) {
   if (!std::isfinite(*at) || *at < 0.0 || *at > kMaxAt)
     return UsageError(kName,
                       "--at must be 0 to " + std::to_string(static_cast<int>(kMaxAt)) + " seconds");
-  glm::ivec2 size;
-  if (!sdl::ParseSizeArg(p.Get("size"), size, error)) return UsageError(kName, error);
-  const auto samples = p.GetInt("samples");
-  if (!samples) return UsageError(kName, p.error());
-  if (*samples < 0 || *samples > 16) return UsageError(kName, "--samples must be 0 to 16");
-  const auto seed = p.GetInt("seed");
-  if (!seed) return UsageError(kName, p.error());
   const std::string bot = p.Get("bot");
   if (bot != "greedy" && bot != "idle") return UsageError(kName, "--bot must be greedy or idle");
 
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  Log::EnableStderr(false);
-  MyDebug::allowDebug = false;
+  const HeadlessRun headless;
   Random::Global().Reseed(static_cast<uint64_t>(*seed));
   PlayerPrefs::SetStore(OpenStore(kMemoryStorePath));
 
@@ -107,15 +160,6 @@ int RunScreenshot(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tovarin screenshot: %s\n", error.c_str());
     return 1;
   }
-  // Problems of the run itself go to stderr; the game's debug lines do not.
-  const int sink = Log::AddSink([](const LogLine& line) {
-    if (line.severity == LogSeverity::Error)
-      std::fprintf(stderr, "[error] %s\n", line.text.c_str());
-  });
-  struct SinkGuard {
-    int id;
-    ~SinkGuard() { Log::RemoveSink(id); }
-  } guard{sink};
   stage.Settle();
   if (*at > 0.0) {
     if (!stage.Start()) {

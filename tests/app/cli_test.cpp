@@ -13,46 +13,16 @@
 #include <sstream>
 #include <string>
 
+#include "tests/app/tovarin_run.h"
+
 namespace {
 
-struct Output {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-std::filesystem::path Scratch() {
-  std::random_device rd;
-  auto p = std::filesystem::temp_directory_path() / ("tovarin-cli-test-" + std::to_string(rd()));
-  std::filesystem::create_directories(p);
-  return p;
-}
-
-// Runs `tovarin <args>` (args are passed through the shell as written).
-Output Tovarin(const std::string& args) {
-  static const std::filesystem::path dir = Scratch();
-  const auto out = dir / "out.txt", err = dir / "err.txt";
-  const std::string cmd = std::string("'") + TOVARIN_EXE + "' " + args + " >'" + out.string() +
-                          "' 2>'" + err.string() + "'";
-  Output o;
-  const int status = std::system(cmd.c_str());
-  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  o.out = ReadAll(out);
-  o.err = ReadAll(err);
-  return o;
-}
-
-int Lines(const std::string& s) {
-  int n = 0;
-  for (char c : s) n += c == '\n';
-  return n;
-}
+using tov::cli::Lines;
+using tov::cli::Output;
+using tov::cli::Quote;
+using tov::cli::ReadAll;
+using tov::cli::Scratch;
+using tov::cli::Tovarin;
 
 TEST(Cli, BadArgumentsGiveOneLineAndExitCodeTwo) {
   const std::pair<const char*, const char*> cases[] = {
@@ -175,13 +145,6 @@ void Sql(const std::filesystem::path& db, const std::string& sql) {
   ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
   EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
   sqlite3_close(h);
-}
-
-std::string Quote(const std::filesystem::path& p) {
-  std::string quoted(1, '\'');
-  quoted += p.string();
-  quoted += '\'';
-  return quoted;
 }
 
 TEST(Cli, PrefsListAndGetNeverCreateMoveOrChangeAStore) {

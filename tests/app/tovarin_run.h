@@ -1,0 +1,61 @@
+#pragma once
+// Runs the tovarin program as a user would, from the command-line tests.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace tov::cli {
+
+struct Output {
+  int code = -1;
+  std::string out, err;
+};
+
+inline std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// A new empty folder under the temporary folder.
+inline std::filesystem::path Scratch() {
+  std::random_device rd;
+  auto p = std::filesystem::temp_directory_path() / ("tovarin-cli-test-" + std::to_string(rd()));
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+// Runs `tovarin <args>` (args are passed through the shell as written).
+inline Output Tovarin(const std::string& args) {
+  static const std::filesystem::path dir = Scratch();
+  const auto out = dir / "out.txt", err = dir / "err.txt";
+  const std::string cmd = std::string("'") + TOVARIN_EXE + "' " + args + " >'" + out.string() +
+                          "' 2>'" + err.string() + "'";
+  Output o;
+  const int status = std::system(cmd.c_str());
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.out = ReadAll(out);
+  o.err = ReadAll(err);
+  return o;
+}
+
+inline int Lines(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+inline std::string Quote(const std::filesystem::path& p) {
+  std::string quoted(1, '\'');
+  quoted += p.string();
+  quoted += '\'';
+  return quoted;
+}
+
+}  // namespace tov::cli
