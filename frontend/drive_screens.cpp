@@ -39,7 +39,7 @@ const std::vector<DriveScreen>& DriveScreens() {
     add("win", "the win screen of the first level",
         greedyRun + "until ResultPanel 120\nwait 1.5\n");
     add("fail", "the fail screen of a level lost without steering",
-        std::string("bot idle\n") + kStartRun + "until ResultPanelFail 120\nwait 1.5\n")
+        std::string("bot idle\n") + kStartRun + "until ResultPanelFail 120\nwait 3\n")
         ->prepareStore = [](const DateTime&) {
       PrefInfo::SetTotalUnlockedLevel(21, GameMode::Mode0);
     };
