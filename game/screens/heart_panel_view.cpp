@@ -59,30 +59,30 @@ void AddBadge(Transform* frame, const HeartPanelArt& art) {
 
 // One look of the panel: its title on a ribbon over the frame's top edge,
 // its message and its one button.
-struct LookSpec {
+struct LookDesc {
   const char* name;
   std::string ribbon;  // the ribbon's face
   std::string title;
   std::string message;
   float messageY;
   const char* buttonName;
-  ArtButtonSpec button;
+  ArtButtonDesc button;
   const char* method;
 };
 
-GameObject* AddLook(Transform* frame, const LookSpec& spec, HeartPanel* panel,
+GameObject* AddLook(Transform* frame, const LookDesc& desc, HeartPanel* panel,
                     const HeartPanelArt& art) {
-  RectTransform* look = MakeUiNode(frame, spec.name, L::kFrameSize);
-  MakeUiSliced(look->transform(), "Ribbon", spec.ribbon, {600.0f, 150.0f}, {0.0f, kTop - 10.0f});
+  RectTransform* look = MakeUiNode(frame, desc.name, L::kFrameSize);
+  MakeUiSliced(look->transform(), "Ribbon", desc.ribbon, {600.0f, 150.0f}, {0.0f, kTop - 10.0f});
   Text* t = MakeUiText(look->transform(), "Title", {560.0f, 120.0f}, {0.0f, kTop - 4.0f}, 76.0f);
   t->color = art.labelColour;
   t->wrap = false;
-  t->SetText(spec.title);
+  t->SetText(desc.title);
   Text* m = MakeUiText(look->transform(), "Message", {L::kFrameSize.x - 140.0f, 130.0f},
-                       {0.0f, spec.messageY}, 52.0f);
+                       {0.0f, desc.messageY}, 52.0f);
   m->color = art.inkColour;
-  m->SetText(spec.message);
-  MakeArtButton(look->transform(), spec.buttonName, spec.button, panel, spec.method);
+  m->SetText(desc.message);
+  MakeArtButton(look->transform(), desc.buttonName, desc.button, panel, desc.method);
   look->gameObject()->SetActive(false);
   return look->gameObject();
 }
@@ -109,10 +109,10 @@ HeartPanel* BuildHeartPanel(World& world, Transform* parent, const HeartPanelArt
   Transform* f = frame->transform();
   AddBadge(f, art);
 
-  ArtButtonSpec offer{art.offerButtonSprite, L::kButtonSize,
+  ArtButtonDesc offer{art.offerButtonSprite, L::kButtonSize,
                       {0.0f, kButtonY},      Key("/Common/GetLifeText", "+1 life"),
                       art.heartSprite,       art.videoMark};
-  ArtButtonSpec ok{
+  ArtButtonDesc ok{
       art.okButtonSprite, L::kButtonSize, {0.0f, kButtonY}, Key("/Common/OkText", "OK"), "", ""};
   GameObject* normal =
       AddLook(f,

@@ -5,16 +5,16 @@
 
 namespace tov {
 
-Button* MakeArtButton(Transform* parent, const std::string& name, const ArtButtonSpec& spec,
+Button* MakeArtButton(Transform* parent, const std::string& name, const ArtButtonDesc& desc,
                       Panel* panel, const char* method) {
-  Button* button = MakeUiButton(parent, name, spec.sprite, spec.size, spec.pos, spec.icon,
-                                spec.label, spec.labelSize);
+  Button* button = MakeUiButton(parent, name, desc.sprite, desc.size, desc.pos, desc.icon,
+                                desc.label, desc.labelSize);
   BindClick(button, panel, method);
-  if (spec.mark.empty()) return button;
-  const float markSize = spec.size.y * 0.4f;
-  const float markRight = spec.size.x / 2 - 30.0f;
-  MakeUiIcon(button->transform(), "Mark", spec.mark, glm::vec2(markSize),
-             {markRight - markSize / 2, spec.size.y * 0.05f});
+  if (desc.mark.empty()) return button;
+  const float markSize = desc.size.y * 0.4f;
+  const float markRight = desc.size.x / 2 - 30.0f;
+  MakeUiIcon(button->transform(), "Mark", desc.mark, glm::vec2(markSize),
+             {markRight - markSize / 2, desc.size.y * 0.05f});
   if (Transform* label = button->transform()->Find("Label")) {
     // The label's box ends before the mark; its left edge stays.
     auto* rect = label->gameObject()->GetComponent<RectTransform>();

@@ -12,7 +12,7 @@ namespace tov {
 // click calls `method` of `panel`. A `mark` is a small picture at the
 // button's right end, such as the video sign of an offer paid by an
 // advertisement (child "Mark"); the label makes room for it.
-struct ArtButtonSpec {
+struct ArtButtonDesc {
   std::string sprite;  // "button_green" ...
   glm::vec2 size{0.0f};
   glm::vec2 pos{0.0f};
@@ -21,7 +21,7 @@ struct ArtButtonSpec {
   std::string mark;  // or empty
   float labelSize = 60.0f;
 };
-Button* MakeArtButton(Transform* parent, const std::string& name, const ArtButtonSpec& spec,
+Button* MakeArtButton(Transform* parent, const std::string& name, const ArtButtonDesc& desc,
                       Panel* panel, const char* method);
 
 // A caption and its value with one space between: "Level" and "7" read

@@ -1,7 +1,7 @@
 #pragma once
 // The screens fixture with the win and the fail screen built by their view
-// builders, the out-of-lives panel, a rate prompt, the wallet, and the service hub whose rewarded
-// requests wait for the test's answer.
+// builders, the out-of-lives panel, a rate prompt, the wallet, and the
+// service hub whose rewarded requests wait for the test's answer.
 #include <string>
 
 #include "engine/ui/text.h"
