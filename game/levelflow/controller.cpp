@@ -26,7 +26,7 @@ constexpr float kBaseRating = 80.0f;
 }  // namespace
 
 void Controller::Awake() {
-  World::Current().SetTargetFrameRate(kTargetFrameRate);
+  gameObject()->world().SetTargetFrameRate(kTargetFrameRate);
   if (Instance) return;
   Instance.Reset(this);
   WriteFirstRunValues();
