@@ -26,7 +26,7 @@ constexpr float kBaseRating = 80.0f;
 }  // namespace
 
 void Controller::Awake() {
-  World::Current().SetTargetFrameRate(kTargetFrameRate);
+  gameObject()->world().SetTargetFrameRate(kTargetFrameRate);
   if (Instance) return;
   Instance.Reset(this);
   WriteFirstRunValues();
@@ -81,16 +81,21 @@ void Controller::PlayChallenge(int level, GameMode mode, bool delay) {
   Home* home = Home::Instance.get();
   // Level numbers start at 1: nothing below exists either.
   if (level < 1 || GetTotalLevel(mode) < level) {
-    if (home && home->gameObject()->activeSelf()) home->Deactive();
-    if (FinishEndlessPanel* panel = FinishEndlessPanel::Instance.get())
-      panel->SetUp(
-          Localization::Get("/Common/AvailableNextUpdateText", "/Common/AvailableNextUpdateText"));
-    if (home) home->isStarted = true;
+    RefuseLevel();
     return;
   }
   if (home) home->isStarted = true;
   PrepareLevel(level, mode, delay);
   if (home) home->Hide();
+}
+
+void Controller::RefuseLevel() {
+  Home* home = Home::Instance.get();
+  if (home && home->gameObject()->activeSelf()) home->Deactive();
+  if (FinishEndlessPanel* panel = FinishEndlessPanel::Instance.get())
+    panel->SetUp(
+        Localization::Get("/Common/AvailableNextUpdateText", "/Common/AvailableNextUpdateText"));
+  if (home) home->isStarted = true;
 }
 
 void Controller::PrepareLevel(int level, GameMode mode, bool isHome) {
@@ -106,9 +111,15 @@ Routine Controller::SetUpLevel(int level, GameMode mode, bool isHome) {
     o->Load(kLoadingFillSeconds);
   }
   if (isHome) co_await Wait(kHomeWait);
-  if (GameController* game = GameController::Instance.get()) game->SetUp(level, mode, false, true);
+  GameController* game = GameController::Instance.get();
+  if (game) game->SetUp(level, mode, false, true);
+  // A level the content cannot give (a missing or broken file; the reason is
+  // in the log) is refused like one the family does not have, rather than
+  // leaving a home screen whose tap starts nothing.
+  const bool missing = game && !game->levelError.empty();
   co_await Wait(kOverlayAfter);
   if (LoadingLevel* o = overlay.get()) o->Deactive();
+  if (missing) RefuseLevel();
 }
 
 int Controller::IsAtUnlockLevel(int currentLevel, bool& isFirst) const {

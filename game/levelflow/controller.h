@@ -84,6 +84,8 @@ class Controller : public Component {
   void WriteFirstRunValues();
   Routine StartUp();
   Routine SetUpLevel(int level, GameMode mode, bool isHome);
+  // Opens the end-of-content panel over a blocked home screen.
+  void RefuseLevel();
 };
 
 }  // namespace tov

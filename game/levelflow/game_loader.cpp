@@ -18,7 +18,7 @@ constexpr std::array<const char*, 6> kCaptions = {"LOADING",    "LOADING.",  "LO
 void GameLoader::Start() {
   LoadScene();
   StartCoroutine(CaptionRoutine(), "CaptionRoutine");
-  SceneManager::Current().SetBackgroundLoadingPriority(LoadingPriority::High);
+  SceneManager::Of(gameObject()->world()).SetBackgroundLoadingPriority(LoadingPriority::High);
 }
 
 void GameLoader::LoadScene() {
@@ -33,7 +33,7 @@ void GameLoader::SetFill(float amount) {
 Routine GameLoader::LoadRoutine() {
   failed_ = false;
   co_await Wait(kStartDelay);
-  operation_ = SceneManager::Current().LoadSceneAsync(kGameSceneIndex);
+  operation_ = SceneManager::Of(gameObject()->world()).LoadSceneAsync(kGameSceneIndex);
   std::shared_ptr<SceneLoadOperation> op = operation_;
   op->allowSceneActivation = false;
   float timer = 0.0f;

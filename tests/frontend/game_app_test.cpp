@@ -20,6 +20,7 @@
 #include "game/levelflow/controller.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/game_loader.h"
+#include "game/screens/finish_endless_panel.h"
 #include "game/screens/game_ui.h"
 #include "game/screens/home.h"
 #include "game/screens/result_panel.h"
@@ -240,6 +241,17 @@ TEST(GameApp, AWinIsInTheStoreFileTheSessionWasGiven) {
   EXPECT_EQ(stored->GetInt("Coin", 0), earned);
   EXPECT_EQ(stored->GetInt(PrefInfo::TotalUnlockedLevelKey(GameMode::Mode0), 0), 2);
   std::filesystem::remove(file);
+}
+
+TEST(GameApp, ALevelTheContentCannotGiveIsRefusedWithTheEndOfContentNotice) {
+  Game g(TOVARIN_SOURCE_DIR "/tests/frontend/data/no_such_level.json");
+  EXPECT_FALSE(g.app.WaitUntilHome(6.0f));
+  EXPECT_NE(g.app.error().find("no_such_level"), std::string::npos) << g.app.error();
+  EXPECT_TRUE(Open(FinishEndlessPanel::Instance.get()));
+  EXPECT_FALSE(Open(Controller::Instance->loadingLevel.get()));
+  EXPECT_FALSE(Open(Home::Instance.get()));
+  g.app.Tap(kTrack);
+  EXPECT_FALSE(g.game().isStart) << "nothing to start";
 }
 
 }  // namespace
