@@ -62,6 +62,7 @@ PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings
   if (settings_.solverIterations < 1) settings_.solverIterations = 1;
   grid_.SetCellSize(settings_.cellSize);
   settings_.cellSize = grid_.cellSize();
+  broadphase_.SetCellSize(settings_.cellSize);
 }
 
 void PhysicsScene::SetCellSize(float size) {
@@ -70,6 +71,7 @@ void PhysicsScene::SetCellSize(float size) {
     return;
   }
   grid_.SetCellSize(size);
+  broadphase_.SetCellSize(size);
   settings_.cellSize = size;
   Invalidate();
 }

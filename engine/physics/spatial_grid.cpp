@@ -38,6 +38,7 @@ bool SpatialGrid::RangeOf(const Aabb& b, CellRange& out) const {
 void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
   size_t n = proxies.size();
   nodes_.resize(n);
+  nodeOf_.resize(n);
   big_.clear();
   activeSmall_.clear();
   small_.clear();
@@ -48,7 +49,9 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
   firstActive_ = nextActive;
   for (uint32_t i = 0; i < n; ++i) {
     const BroadphaseProxy& p = proxies[i];
+    nodeOf_[i] = p.active ? nextActive : nextPassive;
     Node& node = nodes_[p.active ? nextActive++ : nextPassive++];
+    node.big = node.dropped = false;
     node.bounds = p.bounds;
     node.layerBit = p.layerBit;
     node.layerMask = p.layerMask;
@@ -61,6 +64,7 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
     bool ok = RangeOf(bounds, node.range);
     if (!ok || CellCount(node.range) > kMaxCellsPerProxy) {
       big_.push_back(i);
+      node.big = true;
       continue;
     }
     if (small_.empty()) {
@@ -122,6 +126,37 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
     forEachBucket(i, [&](uint32_t b) { entries_[--bucketStart_[b]] = i; });
   }
   entries_.resize(sum);
+}
+
+bool SpatialGrid::Refit(uint32_t proxy, const Aabb& bounds) {
+  Node& node = nodes_[nodeOf_[proxy]];
+  if (node.dropped) return false;
+  if (node.big) {
+    // Not in any cell: only the cells an active one looks through change.
+    RangeOf(bounds, node.range);
+    node.bounds = bounds;
+    return true;
+  }
+  // floor(v) >= lo exactly when v >= lo, and floor(v) <= hi when v < hi + 1,
+  // for the same v = bound * invCell_ that RangeOf computes: no conversion
+  // to cells. Cell numbers this small are exact as floats.
+  constexpr int kExact = 1 << 23;
+  const CellRange& r = node.range;
+  glm::vec3 lo = bounds.min * invCell_, hi = bounds.max * invCell_;
+  for (int k = 0; k < 3; ++k)
+    if (!(r.lo[k] > -kExact && r.hi[k] < kExact && lo[k] >= static_cast<float>(r.lo[k]) &&
+          hi[k] < static_cast<float>(r.hi[k] + 1)))
+      return false;
+  node.bounds = bounds;
+  sceneBounds_ = sceneBounds_.Merged(bounds);  // rays are clipped to it
+  return true;
+}
+
+void SpatialGrid::Drop(uint32_t proxy) {
+  Node& node = nodes_[nodeOf_[proxy]];
+  node.dropped = true;
+  // Bounds that overlap nothing keep it out of pairs and queries.
+  node.bounds = {glm::vec3(INFINITY), glm::vec3(-INFINITY)};
 }
 
 }  // namespace tov

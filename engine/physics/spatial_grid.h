@@ -23,8 +23,9 @@ struct BroadphaseProxy {
   uint32_t group = 0;
 };
 
-// Broadphase: a uniform grid rebuilt from scratch every step with a counting
-// sort (one pass to count, one to place). While the occupied cells form a
+// Broadphase grid: a uniform grid built from scratch with a counting sort
+// (one pass to count, one to place); between builds a proxy may take new
+// bounds that stay in its cells, or be dropped (see Broadphase). While the occupied cells form a
 // compact block (a track band) the cells are a dense array; a sparse scene
 // falls back to a hash table of cells. Small proxies go into every cell they
 // touch; proxies spanning many cells (ground, walls, long triggers) are kept
@@ -46,6 +47,16 @@ class SpatialGrid {
 
   void Build(const std::vector<BroadphaseProxy>& proxies);
   size_t bigCount() const { return big_.size(); }
+
+  // Between two builds a proxy (its index given to Build) may take new
+  // bounds as long as they stay inside the cells it is listed in; then
+  // nothing needs to move. Refit returns false, and changes nothing, when
+  // they do not: the caller drops the proxy and deals with it apart. A
+  // proxy kept aside (spanning many cells) takes any bounds.
+  bool Refit(uint32_t proxy, const Aabb& bounds);
+  // The proxy takes no further part in pairs, queries and rays until the
+  // next build.
+  void Drop(uint32_t proxy);
   bool dense() const { return dense_; }
 
   // fn(i, j) once, in either order, for every pair of proxy indices with overlapping bounds and
@@ -72,6 +83,8 @@ class SpatialGrid {
     uint32_t layerBit, layerMask;
     uint32_t active;
     uint32_t proxy;  // index into the proxies given to Build
+    bool big;        // kept aside, in no cell
+    bool dropped;
   };
 
   uint32_t Bucket(int x, int y, int z) const {
@@ -118,7 +131,8 @@ class SpatialGrid {
   void ThroughCells(const CellRange& r, Fn&& fn) const;
 
   float cellSize_ = 1.0f, invCell_ = 1.0f;
-  std::vector<Node> nodes_;  // passive proxies first, then active ones
+  std::vector<Node> nodes_;       // passive proxies first, then active ones
+  std::vector<uint32_t> nodeOf_;  // node of each proxy given to Build
   uint32_t firstActive_ = 0;
   std::vector<uint32_t> big_, activeSmall_, small_;
   std::vector<uint32_t> bucketStart_, entries_;
@@ -212,7 +226,7 @@ void SpatialGrid::Ray(const glm::vec3& origin, const glm::vec3& dir, float maxDi
   }
   float best = maxDistance;
   auto visit = [&](uint32_t e) {
-    if (stamp_[e] == stampValue_) return;
+    if (stamp_[e] == stampValue_ || nodes_[e].dropped) return;
     stamp_[e] = stampValue_;
     best = std::min(best, fn(nodes_[e].proxy));
   };
