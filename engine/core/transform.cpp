@@ -45,14 +45,17 @@ void Transform::MarkDirty() {
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
+  ++localChanges_;
   MarkDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
+  ++localChanges_;
   MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
+  ++localChanges_;
   MarkDirty();
 }
 glm::vec3 Transform::localEulerAngles() const {
@@ -150,6 +153,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     glm::vec3 ps = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
     for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0 ? ws[i] / ps[i] : ws[i];
   }
+  ++localChanges_;
   MarkDirty();
   owner_->HierarchyActiveMaybeChanged(wasActive);
 }

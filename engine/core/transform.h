@@ -85,6 +85,10 @@ class Transform {
     EnsureWorld();
     return version_;
   }
+  // Moves on with every change of this transform's own local pose or parent
+  // (not with its ancestors' moves): a system can tell a transform carried
+  // along by its parents from one that moved on its own.
+  uint32_t localChanges() const { return localChanges_; }
 
  private:
   friend class GameObject;
@@ -106,6 +110,7 @@ class Transform {
   // to date first, so a clean transform never sits below a dirty one. That
   // lets MarkDirty stop at the first transform that is dirty already.
   mutable bool dirty_ = true;
+  uint32_t localChanges_ = 0;  // fits beside the flag
   mutable uint64_t version_ = 0;
   std::vector<Transform*> children_;
   mutable glm::mat4 world_{1.0f};

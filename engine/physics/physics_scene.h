@@ -168,6 +168,7 @@ class PhysicsScene {
     Pose pose;                       // world
     glm::vec3 offsetPosition{0.0f};  // relative to the body
     glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool atBodyOrigin = false;  // the offsets are exactly none
     uint32_t body = kNone;
     bool trigger = false;
     bool enabled = true;
@@ -215,6 +216,8 @@ class PhysicsScene {
   bool IsDynamic(const ColliderSlot& c) const {
     return c.body != kNone && bodies_[c.body].type == BodyType::Dynamic;
   }
+  void SetOffset(ColliderSlot& c, const BodySlot& b, const glm::vec3& position,
+                 const glm::quat& rotation);
   void PlaceOnBody(ColliderSlot& c, const BodySlot& b);
   void RefreshWorld(const ColliderSlot& c) const;
   void DetachFromBody(uint32_t slot);

@@ -72,6 +72,11 @@ class PhysicsSystem : public EngineSystem {
     bool onBodyObject = false;  // on the same object as that body
     bool resolveBody = true;
     glm::vec3 scale{1.0f};
+    // What its place on the body depends on, as last sent: the local changes
+    // of the transforms from its own up to the body's (not included), and
+    // the body transform's scale.
+    uint32_t localChanges = 0;
+    glm::vec3 bodyScale{1.0f};
     CollisionShape shape;
     bool trigger = false;
     int layer = 0;
