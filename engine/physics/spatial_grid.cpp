@@ -78,9 +78,21 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
     }
     small_.push_back(i);
     if (node.active) activeSmall_.push_back(i);
+    // Cell numbers this small are exact as floats.
+    constexpr int kExact = 1 << 23;
+    const CellRange& r = node.range;
+    if (glm::all(glm::greaterThan(r.lo, glm::ivec3(-kExact))) &&
+        glm::all(glm::lessThan(r.hi, glm::ivec3(kExact)))) {
+      node.cellLo = glm::vec3(r.lo);
+      node.cellHi = glm::vec3(r.hi + 1);
+    } else {
+      node.cellLo = glm::vec3(INFINITY);
+      node.cellHi = glm::vec3(-INFINITY);
+    }
     entryCount += static_cast<size_t>(CellCount(node.range));
   }
   if (small_.empty()) sceneBounds_ = {glm::vec3(0), glm::vec3(-1)};
+  sceneBoundsStale_ = false;
 
   double denseCells = small_.empty() ? 0 : CellCount({lo, hi});
   dense_ = !small_.empty() && denseCells <= std::max(4096.0, 4.0 * double(entryCount));
@@ -139,17 +151,25 @@ bool SpatialGrid::Refit(uint32_t proxy, const Aabb& bounds) {
   }
   // floor(v) >= lo exactly when v >= lo, and floor(v) <= hi when v < hi + 1,
   // for the same v = bound * invCell_ that RangeOf computes: no conversion
-  // to cells. Cell numbers this small are exact as floats.
-  constexpr int kExact = 1 << 23;
-  const CellRange& r = node.range;
+  // to cells.
   glm::vec3 lo = bounds.min * invCell_, hi = bounds.max * invCell_;
-  for (int k = 0; k < 3; ++k)
-    if (!(r.lo[k] > -kExact && r.hi[k] < kExact && lo[k] >= static_cast<float>(r.lo[k]) &&
-          hi[k] < static_cast<float>(r.hi[k] + 1)))
-      return false;
+  if (!(lo.x >= node.cellLo.x && lo.y >= node.cellLo.y && lo.z >= node.cellLo.z &&
+        hi.x < node.cellHi.x && hi.y < node.cellHi.y && hi.z < node.cellHi.z))
+    return false;
   node.bounds = bounds;
-  sceneBounds_ = sceneBounds_.Merged(bounds);  // rays are clipped to it
+  sceneBoundsStale_ = true;
   return true;
+}
+
+void SpatialGrid::RefreshSceneBounds() const {
+  sceneBoundsStale_ = false;
+  bool first = true;
+  for (uint32_t i : small_) {
+    if (nodes_[i].dropped) continue;
+    sceneBounds_ = first ? nodes_[i].bounds : sceneBounds_.Merged(nodes_[i].bounds);
+    first = false;
+  }
+  if (first) sceneBounds_ = {glm::vec3(0), glm::vec3(-1)};
 }
 
 void SpatialGrid::Drop(uint32_t proxy) {

@@ -83,7 +83,10 @@ class SpatialGrid {
     uint32_t layerBit, layerMask;
     uint32_t active;
     uint32_t proxy;  // index into the proxies given to Build
-    bool big;        // kept aside, in no cell
+    // The cells it is listed in, in cell units (bounds times invCell_), for
+    // Refit; empty where cell numbers are too large to be exact floats.
+    glm::vec3 cellLo, cellHi;
+    bool big;  // kept aside, in no cell
     bool dropped;
   };
 
@@ -139,7 +142,9 @@ class SpatialGrid {
   bool dense_ = false;
   glm::ivec3 origin_{0}, dims_{0};
   uint32_t mask_ = 0;
-  Aabb sceneBounds_;
+  mutable Aabb sceneBounds_;               // of the small proxies, for rays
+  mutable bool sceneBoundsStale_ = false;  // a refit may have grown them
+  void RefreshSceneBounds() const;
   mutable std::vector<uint32_t> stamp_;
   mutable uint32_t stampValue_ = 0;
 };
@@ -224,6 +229,7 @@ void SpatialGrid::Ray(const glm::vec3& origin, const glm::vec3& dir, float maxDi
     std::fill(stamp_.begin(), stamp_.end(), 0);
     stampValue_ = 1;
   }
+  if (sceneBoundsStale_) RefreshSceneBounds();
   float best = maxDistance;
   auto visit = [&](uint32_t e) {
     if (stamp_[e] == stampValue_ || nodes_[e].dropped) return;

@@ -6,6 +6,7 @@
 
 #include "engine/physics/shape_contact.h"
 #include "engine/physics/shape_raycast.h"
+#include "engine/physics/spatial_grid.h"
 #include "tests/engine/physics/physics_test_util.h"
 
 namespace tov {
@@ -192,6 +193,52 @@ TEST(PhysicsBroadphase, KeptPassiveGridFindsExactlyTheTriggerPairsAsTheSceneChan
   // the changes of the passive set.
   EXPECT_GT(kept, 30);
   EXPECT_GE(built, 10);
+}
+
+// Refit takes bounds that stay in the proxy's cells and refuses others;
+// pairs, queries and rays see the new bounds, and nothing of a dropped proxy.
+TEST(PhysicsBroadphase, GridRefitsWithinCellsAndForgetsDroppedProxies) {
+  auto proxy = [](glm::vec3 lo, glm::vec3 hi, bool active) {
+    BroadphaseProxy p;
+    p.bounds = {lo, hi};
+    p.active = active;
+    return p;
+  };
+  std::vector<BroadphaseProxy> proxies = {
+      proxy({0.1f, 0.1f, 0.1f}, {0.3f, 0.3f, 0.3f}, false),
+      proxy({5.1f, 0.1f, 0.1f}, {5.3f, 0.3f, 0.3f}, true),
+      proxy({2.1f, 0.1f, 0.1f}, {2.2f, 0.2f, 0.2f}, false),
+  };
+  SpatialGrid grid(1.0f);
+  grid.Build(proxies);
+  EXPECT_FALSE(grid.Refit(0, {{0.1f, 0.1f, 0.1f}, {1.05f, 0.3f, 0.3f}}));  // into the next cell
+  EXPECT_FALSE(grid.Refit(0, {{-0.01f, 0.1f, 0.1f}, {0.3f, 0.3f, 0.3f}}));
+  ASSERT_TRUE(grid.Refit(0, {{0.0f, 0.0f, 0.0f}, {0.99f, 0.99f, 0.99f}}));
+  auto queried = [&](Aabb box) {
+    std::vector<uint32_t> out;
+    grid.Query(box, [&](uint32_t i) { out.push_back(i); });
+    return out;
+  };
+  EXPECT_EQ(queried({{0.95f, 0.5f, 0.5f}, {1.5f, 0.6f, 0.6f}}), std::vector<uint32_t>{0});
+  // A ray that only meets the grown bounds, from outside everything built.
+  std::vector<uint32_t> rayed;
+  grid.Ray({0.5f, 0.98f, -3.0f}, {0, 0, 1}, 10.0f, [&](uint32_t i) {
+    rayed.push_back(i);
+    return 10.0f;
+  });
+  EXPECT_NE(std::find(rayed.begin(), rayed.end(), 0u), rayed.end());
+  // An active proxy keeps to its cells as well.
+  ASSERT_TRUE(grid.Refit(1, {{5.0f, 0.1f, 0.1f}, {5.3f, 0.3f, 0.3f}}));
+  ASSERT_FALSE(grid.Refit(1, {{2.0f, 0.1f, 0.1f}, {5.3f, 0.3f, 0.3f}}));
+  grid.Drop(0);
+  EXPECT_FALSE(grid.Refit(0, {{0.1f, 0.1f, 0.1f}, {0.3f, 0.3f, 0.3f}}));
+  EXPECT_TRUE(queried({{0, 0, 0}, {1, 1, 1}}).empty());
+  rayed.clear();
+  grid.Ray({0.5f, 0.5f, -3.0f}, {0, 0, 1}, 10.0f, [&](uint32_t i) {
+    rayed.push_back(i);
+    return 10.0f;
+  });
+  EXPECT_TRUE(rayed.empty());
 }
 
 TEST(PhysicsQueries, OverlapSphereMatchesBruteForce) {
