@@ -31,7 +31,10 @@ void Broadphase::Update(const std::vector<BroadphaseProxy>& proxies) {
     }
     if (same && k < passive_.size() && passive_[k].slot == p.slot &&
         passive_[k].layerBit == p.layerBit && passive_[k].layerMask == p.layerMask) {
-      passive_[k] = p;
+      BroadphaseProxy& kept = passive_[k];  // slot, layers and activity are equal
+      kept.bounds = p.bounds;
+      kept.flags = p.flags;
+      kept.group = p.group;
       if (!left_[k] && !passiveGrid_.Refit(k, p.bounds)) {
         passiveGrid_.Drop(k);
         left_[k] = 1;

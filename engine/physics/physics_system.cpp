@@ -202,9 +202,11 @@ void PhysicsSystem::SetAttachment(int index, int body) {
   }
   e.body = body;
   e.onBodyObject = false;
+  e.bodyTransform = nullptr;
   if (body >= 0) {
     bodies_[body].colliders.push_back(index);
     e.onBodyObject = bodies_[body].raw->gameObject() == e.raw->gameObject();
+    e.bodyTransform = bodies_[body].raw->transform();
   }
 }
 
@@ -282,6 +284,7 @@ void PhysicsSystem::Destroyed(Rigidbody* b) {
   int index = b->entry_.value - 1;
   for (int c : bodies_[index].colliders) {
     colliders_[c].body = -1;
+    colliders_[c].bodyTransform = nullptr;
     colliders_[c].onBodyObject = false;
     colliders_[c].resolveBody = true;  // a body further up may take it over
   }
@@ -419,7 +422,7 @@ void PhysicsSystem::SyncColliders() {
       // A collider that keeps its place on its body (nothing between it and
       // the body moved on its own, the body kept its scale) rode along with
       // the body's move: the scene placed it there already.
-      const Transform* bodyT = e.body >= 0 ? bodies_[e.body].raw->transform() : nullptr;
+      const Transform* bodyT = e.bodyTransform;
       uint32_t local = bodyT ? LocalChangesBelow(t, bodyT) : 0;
       glm::vec3 bodyScale = bodyT ? bodyT->lossyScale() : glm::vec3(1.0f);
       bool rides = bodyT && e.version != 0 && local == e.localChanges && bodyScale == e.bodyScale &&

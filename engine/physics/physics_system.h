@@ -10,6 +10,7 @@ namespace tov {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class World;
 
 // The physics of one World. Every physics step (after FixedUpdate):
@@ -66,10 +67,11 @@ class PhysicsSystem : public EngineSystem {
     Ref<Collider> ref;
     Collider* raw = nullptr;
     ColliderId id;
-    uint64_t version = 0;       // transform version last pushed
-    uintptr_t chain = 0;        // the parents it had then
-    int body = -1;              // body entry it is attached to
-    bool onBodyObject = false;  // on the same object as that body
+    uint64_t version = 0;                      // transform version last pushed
+    uintptr_t chain = 0;                       // the parents it had then
+    int body = -1;                             // body entry it is attached to
+    const Transform* bodyTransform = nullptr;  // that body's
+    bool onBodyObject = false;                 // on the same object as that body
     bool resolveBody = true;
     glm::vec3 scale{1.0f};
     // What its place on the body depends on, as last sent: the local changes
