@@ -25,12 +25,13 @@ struct BroadphaseProxy {
 
 // Broadphase grid: a uniform grid built from scratch with a counting sort
 // (one pass to count, one to place); between builds a proxy may take new
-// bounds that stay in its cells, or be dropped (see Broadphase). While the occupied cells form a
-// compact block (a track band) the cells are a dense array; a sparse scene
-// falls back to a hash table of cells. Small proxies go into every cell they
-// touch; proxies spanning many cells (ground, walls, long triggers) are kept
-// aside and tested against the others directly or through the cells they
-// cover, whichever is cheaper.
+// bounds that stay in its cells, or be dropped (see Broadphase, which keeps
+// one grid from step to step). While the occupied cells form a compact block
+// (a track band) the cells are a dense array; a sparse scene falls back to a
+// hash table of cells. Small proxies go into every cell they touch; proxies
+// spanning many cells (ground, walls, long triggers) are kept aside and
+// tested against the others directly or through the cells they cover,
+// whichever is cheaper.
 //
 // Inside the grid the proxies are renumbered passive first, then active, each
 // part in proxy order. Every cell then lists its passive proxies ahead of its
@@ -47,6 +48,7 @@ class SpatialGrid {
 
   void Build(const std::vector<BroadphaseProxy>& proxies);
   size_t bigCount() const { return big_.size(); }
+  bool dense() const { return dense_; }
 
   // Between two builds a proxy (its index given to Build) may take new
   // bounds as long as they stay inside the cells it is listed in; then
@@ -57,7 +59,6 @@ class SpatialGrid {
   // The proxy takes no further part in pairs, queries and rays until the
   // next build.
   void Drop(uint32_t proxy);
-  bool dense() const { return dense_; }
 
   // fn(i, j) once, in either order, for every pair of proxy indices with overlapping bounds and
   // layers that meet, of which at least one is active.
