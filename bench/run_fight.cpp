@@ -221,6 +221,15 @@ BENCHMARK(BM_RunFightFrame)
     ->Args({2000, 300})
     ->Args({5000, 300})
     ->Unit(benchmark::kMicrosecond);
+// The same frames, always 50 of them after the same set-up, for instruction
+// counts under callgrind that compare build with build (the timed runs pick
+// their own number of frames).
+BENCHMARK(BM_RunFightFrame)
+    ->Name("BM_RunFightFrameFixed")
+    ->Args({500, 300})
+    ->Args({5000, 300})
+    ->Iterations(50)
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole fight with the shipped tuning (enemies of hp 3 charging, members
 // shooting and trading one for one) from engagement to the last enemy's

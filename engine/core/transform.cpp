@@ -45,14 +45,19 @@ void Transform::MarkDirty() {
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
+  ++localChanges_;
   MarkDirty();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
+  LocalShapeChanged();
+  ++localChanges_;
   MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
+  LocalShapeChanged();
+  ++localChanges_;
   MarkDirty();
 }
 glm::vec3 Transform::localEulerAngles() const {
@@ -62,23 +67,42 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) {
   SetLocalRotation(EulerToQuat(d));
 }
 
+void Transform::CopyLocalPose(const Transform& from) {
+  localPosition_ = from.localPosition_;
+  localRotation_ = from.localRotation_;
+  localScale_ = from.localScale_;
+  LocalShapeChanged();
+  MarkDirty();
+}
+
 // World matrices are affine (translation, rotation, scale), so the local
 // matrix is written out directly and the parent's product skips its last row.
 void Transform::RefreshWorld() const {
-  const glm::mat3 r = glm::mat3_cast(localRotation_);
-  const glm::vec3 axes[3] = {r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z};
   if (parent_) {
     parent_->EnsureWorld();
     const glm::mat4& p = parent_->world_;
-    for (int i = 0; i < 3; ++i) {
-      Combine(p, axes[i], false, world_[i]);
-      world_[i][3] = 0.0f;
+    if (localPlain_) {
+      // The product with unit axes, p[i] * 1 + p[j] * 0 + p[k] * 0, is p[i]
+      // (up to the sign of a zero); times a unit quaternion or a unit scale
+      // the parent's values stay as they are.
+      for (int i = 0; i < 3; ++i) world_[i] = p[i];
+      worldRotation_ = parent_->worldRotation_;
+      worldScale_ = parent_->worldScale_;
+    } else {
+      const glm::mat3 r = glm::mat3_cast(localRotation_);
+      const glm::vec3 axes[3] = {r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z};
+      for (int i = 0; i < 3; ++i) {
+        Combine(p, axes[i], false, world_[i]);
+        world_[i][3] = 0.0f;
+      }
+      worldRotation_ = parent_->worldRotation_ * localRotation_;
+      worldScale_ = parent_->worldScale_ * localScale_;
     }
     Combine(p, localPosition_, true, world_[3]);
     world_[3][3] = 1.0f;
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
-    worldScale_ = parent_->worldScale_ * localScale_;
   } else {
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const glm::vec3 axes[3] = {r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z};
     for (int i = 0; i < 3; ++i) world_[i] = glm::vec4(axes[i], 0.0f);
     world_[3] = glm::vec4(localPosition_, 1.0f);
     worldRotation_ = localRotation_;
@@ -149,7 +173,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localRotation_ = newParent ? glm::inverse(newParent->rotation()) * wr : wr;
     glm::vec3 ps = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
     for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0 ? ws[i] / ps[i] : ws[i];
+    LocalShapeChanged();
   }
+  ++localChanges_;
   MarkDirty();
   owner_->HierarchyActiveMaybeChanged(wasActive);
 }

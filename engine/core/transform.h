@@ -85,6 +85,10 @@ class Transform {
     EnsureWorld();
     return version_;
   }
+  // Moves on with every change of this transform's own local pose or parent
+  // (not with its ancestors' moves): a system can tell a transform carried
+  // along by its parents from one that moved on its own.
+  uint32_t localChanges() const { return localChanges_; }
 
  private:
   friend class GameObject;
@@ -92,6 +96,12 @@ class Transform {
   void MarkDirty();
   void DetachFromParent();
 
+  // For a copy of another object.
+  void CopyLocalPose(const Transform& from);
+  void LocalShapeChanged() {
+    localPlain_ =
+        localRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale_ == glm::vec3(1.0f);
+  }
   void EnsureWorld() const {
     if (dirty_) RefreshWorld();
   }
@@ -106,6 +116,10 @@ class Transform {
   // to date first, so a clean transform never sits below a dirty one. That
   // lets MarkDirty stop at the first transform that is dirty already.
   mutable bool dirty_ = true;
+  // Local rotation exactly none and scale exactly one, as for most children
+  // (a model, a muzzle, a blocker): the world axes are the parent's.
+  bool localPlain_ = true;
+  uint32_t localChanges_ = 0;  // these three fit beside each other
   mutable uint64_t version_ = 0;
   std::vector<Transform*> children_;
   mutable glm::mat4 world_{1.0f};

@@ -236,10 +236,7 @@ GameObject* World::CloneTree(GameObject* src, Transform* parent,
   go->tag = src->tag;
   go->layer_ = src->layer_;
   go->activeSelf_ = src->activeSelf_;
-  go->transform_.localPosition_ = src->transform_.localPosition_;
-  go->transform_.localRotation_ = src->transform_.localRotation_;
-  go->transform_.localScale_ = src->transform_.localScale_;
-  go->transform_.MarkDirty();
+  go->transform_.CopyLocalPose(src->transform_);
   objMap.emplace_back(src, go);
   for (auto& c : src->components_) {
     if (!c->IsAlive() || c->destroyRequested_) continue;

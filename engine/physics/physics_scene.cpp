@@ -62,6 +62,7 @@ PhysicsScene::PhysicsScene(const PhysicsSettings& settings) : settings_(settings
   if (settings_.solverIterations < 1) settings_.solverIterations = 1;
   grid_.SetCellSize(settings_.cellSize);
   settings_.cellSize = grid_.cellSize();
+  broadphase_.SetCellSize(settings_.cellSize);
 }
 
 void PhysicsScene::SetCellSize(float size) {
@@ -70,6 +71,7 @@ void PhysicsScene::SetCellSize(float size) {
     return;
   }
   grid_.SetCellSize(size);
+  broadphase_.SetCellSize(size);
   settings_.cellSize = size;
   Invalidate();
 }
@@ -106,9 +108,24 @@ const PhysicsScene::BodySlot* PhysicsScene::Body(BodyId id, const char* op) cons
   return nullptr;
 }
 
+void PhysicsScene::SetOffset(ColliderSlot& c, const BodySlot& b, const glm::vec3& position,
+                             const glm::quat& rotation) {
+  glm::quat inv = glm::conjugate(b.rotation);
+  c.offsetPosition = inv * (position - b.position);
+  c.offsetRotation = inv * rotation;
+  c.atBodyOrigin =
+      c.offsetPosition == glm::vec3(0.0f) && c.offsetRotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
 void PhysicsScene::PlaceOnBody(ColliderSlot& c, const BodySlot& b) {
-  glm::vec3 position = b.position + b.rotation * c.offsetPosition;
-  glm::quat rotation = b.rotation * c.offsetRotation;
+  // A collider at the body's origin (most are on the body's own object)
+  // takes the body's pose: the products below would give exactly that.
+  glm::vec3 position = b.position;
+  glm::quat rotation = b.rotation;
+  if (!c.atBodyOrigin) {
+    position += b.rotation * c.offsetPosition;
+    rotation *= c.offsetRotation;
+  }
   // Most moves are pure translations: shift the resolved shape instead of
   // resolving it again.
   if (!c.worldDirty && rotation == c.pose.rotation)
@@ -216,9 +233,7 @@ void PhysicsScene::SetPose(ColliderId id, const Pose& pose) {
   c->pose.scale = pose.scale;
   if (c->body != kNone) {
     const BodySlot& b = bodies_[c->body];
-    glm::quat inv = glm::conjugate(b.rotation);
-    c->offsetPosition = inv * (pose.position - b.position);
-    c->offsetRotation = inv * rot;
+    SetOffset(*c, b, pose.position, rot);
     PlaceOnBody(*c, b);
   } else {
     c->pose.position = pose.position;
@@ -262,9 +277,7 @@ void PhysicsScene::Attach(ColliderId id, BodyId body) {
   if (!b) return;
   c->body = body.slot;
   b->colliders.push_back(id.slot);
-  glm::quat inv = glm::conjugate(b->rotation);
-  c->offsetPosition = inv * (c->pose.position - b->position);
-  c->offsetRotation = inv * c->pose.rotation;
+  SetOffset(*c, *b, c->pose.position, c->pose.rotation);
   Invalidate();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/broadphase.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/spatial_grid.h"
@@ -43,7 +44,8 @@ struct PhysicsSettings {
 struct PhysicsStepStats {
   size_t proxies = 0;
   size_t bigProxies = 0;
-  size_t candidatePairs = 0;  // after the pair rules
+  bool passiveGridBuilt = false;  // the broadphase listed the passive proxies anew
+  size_t candidatePairs = 0;      // after the pair rules
   size_t contacts = 0;
   int substeps = 0;
 };
@@ -166,6 +168,7 @@ class PhysicsScene {
     Pose pose;                       // world
     glm::vec3 offsetPosition{0.0f};  // relative to the body
     glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool atBodyOrigin = false;  // the offsets are exactly none
     uint32_t body = kNone;
     bool trigger = false;
     bool enabled = true;
@@ -213,6 +216,8 @@ class PhysicsScene {
   bool IsDynamic(const ColliderSlot& c) const {
     return c.body != kNone && bodies_[c.body].type == BodyType::Dynamic;
   }
+  void SetOffset(ColliderSlot& c, const BodySlot& b, const glm::vec3& position,
+                 const glm::quat& rotation);
   void PlaceOnBody(ColliderSlot& c, const BodySlot& b);
   void RefreshWorld(const ColliderSlot& c) const;
   void DetachFromBody(uint32_t slot);
@@ -243,7 +248,8 @@ class PhysicsScene {
   uint32_t layerMask_[kPhysicsLayerCount];
 
   mutable std::vector<BroadphaseProxy> proxies_;
-  mutable SpatialGrid grid_;
+  Broadphase broadphase_;     // the step's
+  mutable SpatialGrid grid_;  // the queries'
   mutable bool queryGridValid_ = false;
 
   std::vector<uint64_t> triggerPairs_;  // candidate pair keys

@@ -19,9 +19,11 @@ void PhysicsScene::Step(float dt) {
   }
   BeginBodies(dt);
   BuildProxies(true);
-  grid_.Build(proxies_);
+  const uint64_t passiveBuilds = broadphase_.passiveBuilds();
+  broadphase_.Update(proxies_);
+  stats_.passiveGridBuilt = broadphase_.passiveBuilds() != passiveBuilds;
   stats_.proxies = proxies_.size();
-  stats_.bigProxies = grid_.bigCount();
+  stats_.bigProxies = broadphase_.bigCount();
   FindCandidatePairs();
   Solve(dt);
   CollectContacts();
@@ -90,9 +92,7 @@ void PhysicsScene::BuildProxies(bool swept) const {
 void PhysicsScene::FindCandidatePairs() {
   triggerPairs_.clear();
   solidPairs_.clear();
-  grid_.FindPairs([&](uint32_t i, uint32_t j) {
-    const BroadphaseProxy& pi = proxies_[i];
-    const BroadphaseProxy& pj = proxies_[j];
+  broadphase_.FindPairs([&](const BroadphaseProxy& pi, const BroadphaseProxy& pj) {
     // A trigger pair needs a body on either side, a solid pair a dynamic one.
     uint8_t either = pi.flags | pj.flags;
     bool trigger = either & kTriggerFlag;

@@ -50,6 +50,21 @@ Pose PoseOf(const Transform* t) {
   return PoseOf(t, ScaleOf(t));
 }
 
+// The local changes of t and its parents below the body's transform.
+uint32_t LocalChangesBelow(const Transform* t, const Transform* body) {
+  uint32_t sum = 0;
+  for (; t && t != body; t = t->parent()) sum += t->localChanges();
+  return sum;
+}
+
+// Under a parent scaled alike on every axis, a turn of the body cannot
+// stretch what sits on it.
+bool TurnsWithoutStretch(const Transform* body) {
+  if (!body->parent()) return true;
+  glm::vec3 s = body->parent()->lossyScale();
+  return s.x == s.y && s.y == s.z;
+}
+
 bool SameScale(const glm::vec3& a, const glm::vec3& b) {
   return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-6f)));
 }
@@ -187,9 +202,11 @@ void PhysicsSystem::SetAttachment(int index, int body) {
   }
   e.body = body;
   e.onBodyObject = false;
+  e.bodyTransform = nullptr;
   if (body >= 0) {
     bodies_[body].colliders.push_back(index);
     e.onBodyObject = bodies_[body].raw->gameObject() == e.raw->gameObject();
+    e.bodyTransform = bodies_[body].raw->transform();
   }
 }
 
@@ -267,6 +284,7 @@ void PhysicsSystem::Destroyed(Rigidbody* b) {
   int index = b->entry_.value - 1;
   for (int c : bodies_[index].colliders) {
     colliders_[c].body = -1;
+    colliders_[c].bodyTransform = nullptr;
     colliders_[c].onBodyObject = false;
     colliders_[c].resolveBody = true;  // a body further up may take it over
   }
@@ -401,12 +419,24 @@ void PhysicsSystem::SyncColliders() {
                    c->name());
     }
     if (moved) {
-      // A collider on its body's own object was carried along by the body's
-      // move; only a new scale needs telling.
-      glm::vec3 scale = ScaleOf(t);
-      if (!e.onBodyObject || e.version == 0 || !SameScale(scale, e.scale))
-        scene_.SetPose(e.id, PoseOf(t, scale));
-      e.scale = scale;
+      // A collider that keeps its place on its body (nothing between it and
+      // the body moved on its own, the body kept its scale) rode along with
+      // the body's move: the scene placed it there already.
+      const Transform* bodyT = e.bodyTransform;
+      uint32_t local = bodyT ? LocalChangesBelow(t, bodyT) : 0;
+      glm::vec3 bodyScale = bodyT ? bodyT->lossyScale() : glm::vec3(1.0f);
+      bool rides = bodyT && e.version != 0 && local == e.localChanges && bodyScale == e.bodyScale &&
+                   TurnsWithoutStretch(bodyT);
+      if (!rides) {
+        // One on its body's own object was carried along as well; only a
+        // new scale needs telling.
+        glm::vec3 scale = ScaleOf(t);
+        if (!e.onBodyObject || e.version == 0 || !SameScale(scale, e.scale))
+          scene_.SetPose(e.id, PoseOf(t, scale));
+        e.scale = scale;
+      }
+      e.localChanges = local;
+      e.bodyScale = bodyScale;
       e.version = version;
     }
   }

@@ -10,6 +10,7 @@ namespace tov {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class World;
 
 // The physics of one World. Every physics step (after FixedUpdate):
@@ -66,12 +67,18 @@ class PhysicsSystem : public EngineSystem {
     Ref<Collider> ref;
     Collider* raw = nullptr;
     ColliderId id;
-    uint64_t version = 0;       // transform version last pushed
-    uintptr_t chain = 0;        // the parents it had then
-    int body = -1;              // body entry it is attached to
-    bool onBodyObject = false;  // on the same object as that body
+    uint64_t version = 0;                      // transform version last pushed
+    uintptr_t chain = 0;                       // the parents it had then
+    int body = -1;                             // body entry it is attached to
+    const Transform* bodyTransform = nullptr;  // that body's
+    bool onBodyObject = false;                 // on the same object as that body
     bool resolveBody = true;
     glm::vec3 scale{1.0f};
+    // What its place on the body depends on, as last sent: the local changes
+    // of the transforms from its own up to the body's (not included), and
+    // the body transform's scale.
+    uint32_t localChanges = 0;
+    glm::vec3 bodyScale{1.0f};
     CollisionShape shape;
     bool trigger = false;
     int layer = 0;

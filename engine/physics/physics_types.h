@@ -46,6 +46,34 @@ struct CollisionShape {
                                 const glm::vec3& center = glm::vec3(0));
 };
 
+// Inline: the collider sync builds every collider's shape every step.
+inline CollisionShape CollisionShape::Box(const glm::vec3& halfExtents, const glm::vec3& center) {
+  CollisionShape s;
+  s.type = ShapeType::Box;
+  s.halfExtents = halfExtents;
+  s.center = center;
+  return s;
+}
+
+inline CollisionShape CollisionShape::Sphere(float radius, const glm::vec3& center) {
+  CollisionShape s;
+  s.type = ShapeType::Sphere;
+  s.radius = radius;
+  s.center = center;
+  return s;
+}
+
+inline CollisionShape CollisionShape::Capsule(float radius, float height, int axis,
+                                              const glm::vec3& center) {
+  CollisionShape s;
+  s.type = ShapeType::Capsule;
+  s.radius = radius;
+  s.height = height;
+  s.axis = axis;
+  s.center = center;
+  return s;
+}
+
 struct Pose {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -38,6 +38,7 @@ bool SpatialGrid::RangeOf(const Aabb& b, CellRange& out) const {
 void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
   size_t n = proxies.size();
   nodes_.resize(n);
+  nodeOf_.resize(n);
   big_.clear();
   activeSmall_.clear();
   small_.clear();
@@ -48,7 +49,9 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
   firstActive_ = nextActive;
   for (uint32_t i = 0; i < n; ++i) {
     const BroadphaseProxy& p = proxies[i];
+    nodeOf_[i] = p.active ? nextActive : nextPassive;
     Node& node = nodes_[p.active ? nextActive++ : nextPassive++];
+    node.big = node.dropped = false;
     node.bounds = p.bounds;
     node.layerBit = p.layerBit;
     node.layerMask = p.layerMask;
@@ -61,6 +64,7 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
     bool ok = RangeOf(bounds, node.range);
     if (!ok || CellCount(node.range) > kMaxCellsPerProxy) {
       big_.push_back(i);
+      node.big = true;
       continue;
     }
     if (small_.empty()) {
@@ -74,9 +78,21 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
     }
     small_.push_back(i);
     if (node.active) activeSmall_.push_back(i);
+    // Cell numbers this small are exact as floats.
+    constexpr int kExact = 1 << 23;
+    const CellRange& r = node.range;
+    if (glm::all(glm::greaterThan(r.lo, glm::ivec3(-kExact))) &&
+        glm::all(glm::lessThan(r.hi, glm::ivec3(kExact)))) {
+      node.cellLo = glm::vec3(r.lo);
+      node.cellHi = glm::vec3(r.hi + 1);
+    } else {
+      node.cellLo = glm::vec3(INFINITY);
+      node.cellHi = glm::vec3(-INFINITY);
+    }
     entryCount += static_cast<size_t>(CellCount(node.range));
   }
   if (small_.empty()) sceneBounds_ = {glm::vec3(0), glm::vec3(-1)};
+  sceneBoundsStale_ = false;
 
   double denseCells = small_.empty() ? 0 : CellCount({lo, hi});
   dense_ = !small_.empty() && denseCells <= std::max(4096.0, 4.0 * double(entryCount));
@@ -122,6 +138,45 @@ void SpatialGrid::Build(const std::vector<BroadphaseProxy>& proxies) {
     forEachBucket(i, [&](uint32_t b) { entries_[--bucketStart_[b]] = i; });
   }
   entries_.resize(sum);
+}
+
+bool SpatialGrid::Refit(uint32_t proxy, const Aabb& bounds) {
+  Node& node = nodes_[nodeOf_[proxy]];
+  if (node.dropped) return false;
+  if (node.big) {
+    // Not in any cell: only the cells an active one looks through change.
+    RangeOf(bounds, node.range);
+    node.bounds = bounds;
+    return true;
+  }
+  // floor(v) >= lo exactly when v >= lo, and floor(v) <= hi when v < hi + 1,
+  // for the same v = bound * invCell_ that RangeOf computes: no conversion
+  // to cells.
+  glm::vec3 lo = bounds.min * invCell_, hi = bounds.max * invCell_;
+  if (!(lo.x >= node.cellLo.x && lo.y >= node.cellLo.y && lo.z >= node.cellLo.z &&
+        hi.x < node.cellHi.x && hi.y < node.cellHi.y && hi.z < node.cellHi.z))
+    return false;
+  node.bounds = bounds;
+  sceneBoundsStale_ = true;
+  return true;
+}
+
+void SpatialGrid::RefreshSceneBounds() const {
+  sceneBoundsStale_ = false;
+  bool first = true;
+  for (uint32_t i : small_) {
+    if (nodes_[i].dropped) continue;
+    sceneBounds_ = first ? nodes_[i].bounds : sceneBounds_.Merged(nodes_[i].bounds);
+    first = false;
+  }
+  if (first) sceneBounds_ = {glm::vec3(0), glm::vec3(-1)};
+}
+
+void SpatialGrid::Drop(uint32_t proxy) {
+  Node& node = nodes_[nodeOf_[proxy]];
+  node.dropped = true;
+  // Bounds that overlap nothing keep it out of pairs and queries.
+  node.bounds = {glm::vec3(INFINITY), glm::vec3(-INFINITY)};
 }
 
 }  // namespace tov

@@ -23,13 +23,15 @@ struct BroadphaseProxy {
   uint32_t group = 0;
 };
 
-// Broadphase: a uniform grid rebuilt from scratch every step with a counting
-// sort (one pass to count, one to place). While the occupied cells form a
-// compact block (a track band) the cells are a dense array; a sparse scene
-// falls back to a hash table of cells. Small proxies go into every cell they
-// touch; proxies spanning many cells (ground, walls, long triggers) are kept
-// aside and tested against the others directly or through the cells they
-// cover, whichever is cheaper.
+// Broadphase grid: a uniform grid built from scratch with a counting sort
+// (one pass to count, one to place); between builds a proxy may take new
+// bounds that stay in its cells, or be dropped (see Broadphase, which keeps
+// one grid from step to step). While the occupied cells form a compact block
+// (a track band) the cells are a dense array; a sparse scene falls back to a
+// hash table of cells. Small proxies go into every cell they touch; proxies
+// spanning many cells (ground, walls, long triggers) are kept aside and
+// tested against the others directly or through the cells they cover,
+// whichever is cheaper.
 //
 // Inside the grid the proxies are renumbered passive first, then active, each
 // part in proxy order. Every cell then lists its passive proxies ahead of its
@@ -47,6 +49,16 @@ class SpatialGrid {
   void Build(const std::vector<BroadphaseProxy>& proxies);
   size_t bigCount() const { return big_.size(); }
   bool dense() const { return dense_; }
+
+  // Between two builds a proxy (its index given to Build) may take new
+  // bounds as long as they stay inside the cells it is listed in; then
+  // nothing needs to move. Refit returns false, and changes nothing, when
+  // they do not: the caller drops the proxy and deals with it apart. A
+  // proxy kept aside (spanning many cells) takes any bounds.
+  bool Refit(uint32_t proxy, const Aabb& bounds);
+  // The proxy takes no further part in pairs, queries and rays until the
+  // next build.
+  void Drop(uint32_t proxy);
 
   // fn(i, j) once, in either order, for every pair of proxy indices with overlapping bounds and
   // layers that meet, of which at least one is active.
@@ -72,6 +84,11 @@ class SpatialGrid {
     uint32_t layerBit, layerMask;
     uint32_t active;
     uint32_t proxy;  // index into the proxies given to Build
+    // The cells it is listed in, in cell units (bounds times invCell_), for
+    // Refit; empty where cell numbers are too large to be exact floats.
+    glm::vec3 cellLo, cellHi;
+    bool big;  // kept aside, in no cell
+    bool dropped;
   };
 
   uint32_t Bucket(int x, int y, int z) const {
@@ -118,14 +135,17 @@ class SpatialGrid {
   void ThroughCells(const CellRange& r, Fn&& fn) const;
 
   float cellSize_ = 1.0f, invCell_ = 1.0f;
-  std::vector<Node> nodes_;  // passive proxies first, then active ones
+  std::vector<Node> nodes_;       // passive proxies first, then active ones
+  std::vector<uint32_t> nodeOf_;  // node of each proxy given to Build
   uint32_t firstActive_ = 0;
   std::vector<uint32_t> big_, activeSmall_, small_;
   std::vector<uint32_t> bucketStart_, entries_;
   bool dense_ = false;
   glm::ivec3 origin_{0}, dims_{0};
   uint32_t mask_ = 0;
-  Aabb sceneBounds_;
+  mutable Aabb sceneBounds_;               // of the small proxies, for rays
+  mutable bool sceneBoundsStale_ = false;  // a refit may have grown them
+  void RefreshSceneBounds() const;
   mutable std::vector<uint32_t> stamp_;
   mutable uint32_t stampValue_ = 0;
 };
@@ -210,9 +230,10 @@ void SpatialGrid::Ray(const glm::vec3& origin, const glm::vec3& dir, float maxDi
     std::fill(stamp_.begin(), stamp_.end(), 0);
     stampValue_ = 1;
   }
+  if (sceneBoundsStale_) RefreshSceneBounds();
   float best = maxDistance;
   auto visit = [&](uint32_t e) {
-    if (stamp_[e] == stampValue_) return;
+    if (stamp_[e] == stampValue_ || nodes_[e].dropped) return;
     stamp_[e] = stampValue_;
     best = std::min(best, fn(nodes_[e].proxy));
   };

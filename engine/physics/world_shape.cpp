@@ -5,33 +5,6 @@
 
 namespace tov {
 
-CollisionShape CollisionShape::Box(const glm::vec3& halfExtents, const glm::vec3& center) {
-  CollisionShape s;
-  s.type = ShapeType::Box;
-  s.halfExtents = halfExtents;
-  s.center = center;
-  return s;
-}
-
-CollisionShape CollisionShape::Sphere(float radius, const glm::vec3& center) {
-  CollisionShape s;
-  s.type = ShapeType::Sphere;
-  s.radius = radius;
-  s.center = center;
-  return s;
-}
-
-CollisionShape CollisionShape::Capsule(float radius, float height, int axis,
-                                       const glm::vec3& center) {
-  CollisionShape s;
-  s.type = ShapeType::Capsule;
-  s.radius = radius;
-  s.height = height;
-  s.axis = axis;
-  s.center = center;
-  return s;
-}
-
 const char* PhysicsEventTypeName(PhysicsEventType t) {
   switch (t) {
     case PhysicsEventType::TriggerExit:

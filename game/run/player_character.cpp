@@ -84,18 +84,8 @@ void PlayerCharacter::Checking() {
 void PlayerCharacter::Checking(const TargetSnapshot& snapshot) {
   if (currentCharacter && _isAttack) return;
   currentCharacter.Reset();
-  float best = Tuning().minRangeToAttack;
-  const glm::vec3 me = transform()->position();
-  Character* target = nullptr;
-  const size_t n = snapshot.positions.size();
-  for (size_t i = 0; i < n; ++i) {
-    const glm::vec3 d = snapshot.positions[i] - me;
-    const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
-    if (d2 < best) {
-      best = d2;
-      target = snapshot.enemies[i];
-    }
-  }
+  const int nearest = snapshot.Nearest(transform()->position(), Tuning().minRangeToAttack);
+  Character* target = nearest >= 0 ? snapshot.enemies[nearest] : nullptr;
   if (target) {
     currentCharacter.Reset(target);
     OnAttack(target);

@@ -8,15 +8,9 @@
 #include "game/run/attachment_sample.h"
 #include "game/run/character.h"
 #include "game/run/gun_aniamtion.h"
+#include "game/run/target_snapshot.h"
 
 namespace tov {
-
-// Positions of the crowd's waiting enemies taken once for one round of
-// target searches (nothing moves while the members search).
-struct TargetSnapshot {
-  std::vector<Character*> enemies;
-  std::vector<glm::vec3> positions;
-};
 
 // One armed hero of the crowd: runs, idles, aims at the nearest enemy in
 // range, shoots on a fixed rhythm and dies.

@@ -223,6 +223,7 @@ void PlayerController::TakeTargetSnapshot(TargetSnapshot& out) const {
       out.enemies.push_back(e);
       out.positions.push_back(e->transform()->position());
     }
+  out.Index(Tuning().minRangeToAttack);
 }
 
 PlayerCharacter* PlayerController::SpawnOne() {

@@ -17,6 +17,14 @@ glm::mat4 FullProduct(const Transform* t) {
   return t->parent() ? FullProduct(t->parent()) * local : local;
 }
 
+glm::quat FullRotation(const Transform* t) {
+  return t->parent() ? FullRotation(t->parent()) * t->localRotation() : t->localRotation();
+}
+
+glm::vec3 FullScale(const Transform* t) {
+  return t->parent() ? FullScale(t->parent()) * t->localScale() : t->localScale();
+}
+
 class TransformTest : public ::testing::Test {
  protected:
   World world;
@@ -39,6 +47,10 @@ TEST_F(TransformTest, WorldMatrixIsExactlyTheFullProduct) {
       {{{1e4f, 0, -1e4f}, {0, 0, 0}, {0, 1, 1}},
        {{1e-5f, 0, 0}, {45, 45, 45}, {1, 1, 1}},
        {{0, 0, 0}, {0, 0, 0}, {7, 7, 7}}},
+      // Children neither turned nor scaled on their parents (the common case).
+      {{{1, 2, 3}, {10, -35, 60}, {2, 0.5f, 1}},
+       {{0.25f, -1, 4}, {0, 0, 0}, {1, 1, 1}},
+       {{0, 0.5f, 0.3f}, {0, 0, 0}, {1, 1, 1}}},
   };
   for (const auto& chain : poses) {
     GameObject* objects[3] = {root, mid, leaf};
@@ -53,6 +65,8 @@ TEST_F(TransformTest, WorldMatrixIsExactlyTheFullProduct) {
       for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) EXPECT_EQ(got[c][r], want[c][r]) << go->name << " " << c << r;
       EXPECT_EQ(go->transform()->position(), glm::vec3(want[3]));
+      EXPECT_EQ(go->transform()->rotation(), FullRotation(go->transform())) << go->name;
+      EXPECT_EQ(go->transform()->lossyScale(), FullScale(go->transform())) << go->name;
     }
   }
 }

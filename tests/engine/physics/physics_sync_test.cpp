@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
@@ -99,6 +100,74 @@ TEST(PhysicsSyncTest, RemovedCollidersLeaveAndTheirSlotsServeNewOnes) {
   world.Step(0.02f);
   EXPECT_EQ(scene.colliderCount(), 1u);
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.6f), std::vector<Collider*>{});
+}
+
+// A collider on a child of its body rides along with the body's moves; any
+// change that alters its place on the body must still reach the physics.
+TEST(PhysicsSyncTest, ColliderBelowItsBodyFollowsEveryKindOfMove) {
+  struct Move {
+    const char* what;
+    std::function<void(Transform* holder, Transform* body, Transform* child)> apply;
+  };
+  const std::vector<Move> moves = {
+      {"holder moves",
+       [](Transform* h, Transform*, Transform*) {
+         h->Translate({0.5f, 0, 0.25f});
+       }},
+      {"body turns",
+       [](Transform*, Transform* b, Transform*) {
+         b->SetLocalEulerAngles({0, 40, 10});
+       }},
+      {"child moves on the body",
+       [](Transform*, Transform*, Transform* c) {
+         c->SetLocalPosition({0, 0.5f, 1.5f});
+       }},
+      {"child turns on the body",
+       [](Transform*, Transform*, Transform* c) {
+         c->SetLocalEulerAngles({0, 0, 90});
+       }},
+      {"body grows",
+       [](Transform*, Transform* b, Transform*) {
+         b->SetLocalScale({2, 2, 2});
+       }},
+      {"holder grows and turns",
+       [](Transform* h, Transform*, Transform*) {
+         h->SetLocalScale({3, 3, 3});
+         h->SetLocalEulerAngles({30, 0, 0});
+       }},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    World world;
+    GameObject* holder = world.CreateGameObject("holder");
+    GameObject* bodyGo = world.CreateGameObject("body", holder->transform());
+    auto* body = bodyGo->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    GameObject* child = world.CreateGameObject("child", bodyGo->transform());
+    child->transform()->SetLocalPosition({1, 0, 0});
+    auto* c = child->AddComponent<CapsuleCollider>();
+    c->direction = 0;
+    PhysicsSystem* physics = PhysicsSystem::Of(world);
+    auto expectInPlace = [&] {
+      WorldShape want = c->WorldGeometry();
+      WorldShape got = physics->scene().GetWorldShape(physics->IdOf(c));
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(got.p0[k], want.p0[k], 1e-5f) << k;
+        EXPECT_NEAR(got.p1[k], want.p1[k], 1e-5f) << k;
+      }
+      EXPECT_NEAR(got.radius, want.radius, 1e-5f);
+    };
+    world.StepFrames(2);
+    expectInPlace();
+    m.apply(holder->transform(), bodyGo->transform(), child->transform());
+    world.Step(0.02f);
+    expectInPlace();
+    // And the next move of the holder carries it from its new place.
+    holder->transform()->Translate({0, 0, 1});
+    world.Step(0.02f);
+    expectInPlace();
+  }
 }
 
 }  // namespace
