@@ -207,19 +207,20 @@ TEST(DriveCli, ShotsAndScreensArePicturesOfTheAskedSize) {
   const auto dir = Scratch();
   const auto script = WriteScript(dir, "shot.txt",
                                   "until Home 20\nshot " + (dir / "home shot.png").string() + "\n");
-  const Output drive = Tovarin("drive --script " + Quote(script) + " --size 270x480");
+  const Output drive = Tovarin("drive --script " + Quote(script) + " --size 270x480", true);
   ASSERT_EQ(drive.code, 0) << drive.out << drive.err;
   EXPECT_EQ(PngSize(dir / "home shot.png"), std::make_pair(270, 480));
 
   const Output screen =
-      Tovarin("screenshot --screen message --lang en --size 300x600 --out " + Quote(dir / "m.png"));
+      Tovarin("screenshot --screen message --lang en --size 300x600 --out " + Quote(dir / "m.png"),
+              true);
   ASSERT_EQ(screen.code, 0) << screen.err;
   EXPECT_EQ(PngSize(dir / "m.png"), std::make_pair(300, 600));
   EXPECT_NE(screen.out.find("the message screen"), std::string::npos) << screen.out;
 
   const auto cannot = WriteScript(dir, "bad shot.txt",
                                   "wait 0.1\nshot " + (dir / "no/such/dir/x.png").string() + "\n");
-  const Output bad = Tovarin("drive --script " + Quote(cannot) + " --size 64x64");
+  const Output bad = Tovarin("drive --script " + Quote(cannot) + " --size 64x64", true);
   EXPECT_EQ(bad.code, 1);
   const std::vector<nlohmann::json> lines = JsonLines(bad.out);
   ASSERT_EQ(lines.size(), 2u) << bad.out;

@@ -32,10 +32,16 @@ inline std::filesystem::path Scratch() {
 }
 
 // Runs `tovarin <args>` (args are passed through the shell as written).
-inline Output Tovarin(const std::string& args) {
+// `drawsWithGl`: the run opens the renderer (screenshots, shots). Mesa's
+// software GL driver keeps a few allocations alive past exit from code it
+// loads itself, which LeakSanitizer cannot attribute, so such runs go
+// without the leak check (address and undefined-behaviour checks stay on),
+// as the front end's own test programs do.
+inline Output Tovarin(const std::string& args, bool drawsWithGl = false) {
   static const std::filesystem::path dir = Scratch();
   const auto out = dir / "out.txt", err = dir / "err.txt";
-  const std::string cmd = std::string("'") + TOVARIN_EXE + "' " + args + " >'" + out.string() +
+  const std::string env = drawsWithGl ? "ASAN_OPTIONS=detect_leaks=0 " : "";
+  const std::string cmd = env + "'" + TOVARIN_EXE + "' " + args + " >'" + out.string() +
                           "' 2>'" + err.string() + "'";
   Output o;
   const int status = std::system(cmd.c_str());
