@@ -58,7 +58,10 @@ SoundPrefab SoundPrefab::Load(const std::string& path) {
       SFX name{};
       if (!row.is_object() || !row.contains("name") || !row["name"].is_string() ||
           !SfxFromName(row["name"].get<std::string>(), name)) {
-        out.errors.push_back(where + ": \"name\" must be one of the sound identifiers");
+        out.errors.push_back(where + ": \"name\" " +
+                             (row.is_object() && row.contains("name") ? row["name"].dump()
+                                                                      : std::string("(missing)")) +
+                             " is not one of the sound identifiers");
         continue;
       }
       Sound s;
