@@ -23,6 +23,8 @@ SdlRumble::~SdlRumble() {
 
 SDL_GameController* SdlRumble::Controller() {
   if (!started_) return nullptr;
+  // The pattern timer reads controller_ on its own thread.
+  std::lock_guard lock(mutex_);
   if (controller_ && !SDL_GameControllerGetAttached(controller_)) {
     SDL_GameControllerClose(controller_);
     controller_ = nullptr;
@@ -76,9 +78,14 @@ uint32_t SdlRumble::PatternStep(uint32_t, void* self) {
   }
   r->step_ = next;
   const long ms = std::max(1L, r->pattern_[next]);
-  if (next % 2 == 1 && r->controller_)
-    SDL_GameControllerRumble(r->controller_, kPatternPulse.low, kPatternPulse.high,
-                             static_cast<uint32_t>(ms));
+  // Off stretches stop the motors outright, so the next "on" is a new pulse.
+  if (r->controller_) {
+    if (next % 2 == 1)
+      SDL_GameControllerRumble(r->controller_, kPatternPulse.low, kPatternPulse.high,
+                               static_cast<uint32_t>(ms));
+    else
+      SDL_GameControllerRumble(r->controller_, 0, 0, 0);
+  }
   return static_cast<uint32_t>(ms);
 }
 
