@@ -19,10 +19,12 @@
 #include "frontend/run_render_context.h"
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
+#include "game/feedback/vibration.h"
 #include "game/foundation/my_debug.h"
 #include "game/sim/level_range.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_rumble.h"
 #include "platform/sdl/size_arg.h"
 #endif
 
@@ -109,6 +111,12 @@ int RunPlay(const std::vector<std::string>& args) {
     return 1;
   }
   sdl::SdlAudioDevice audio;
+  // Haptic taps rumble a connected game controller; the device outlives the session.
+  sdl::SdlRumble rumble;
+  Vibration::SetHaptics(&rumble);
+  struct HapticsGuard {
+    ~HapticsGuard() { Vibration::SetHaptics(nullptr); }
+  } hapticsGuard;
   frontend::PlaySession session(p.Get("level-file"));
   if (!session.Open(level, error)) {
     std::fprintf(stderr, "tovarin play: %s\n", error.c_str());

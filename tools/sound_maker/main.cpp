@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const Effect& e : Effects()) {
     if (!o.only.empty() && o.only != e.name) continue;
-    ok = Write(o, e.name, {e.make()}, kEffectTarget, kEffectQuality) && ok;
+    ok = Write(o, e.name, {e.make()}, TargetFor(e.name), kEffectQuality) && ok;
   }
   for (const Score& s : Themes()) {
     if (!o.only.empty() && o.only != s.name) continue;
@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
       ok = false;
       continue;
     }
-    ok = Write(o, s.name, {std::move(b.left), std::move(b.right)},
-               s.loop ? kMusicTarget : kEffectTarget, s.loop ? kMusicQuality : kJingleQuality) &&
+    ok = Write(o, s.name, {std::move(b.left), std::move(b.right)}, TargetFor(s.name),
+               s.loop ? kMusicQuality : kJingleQuality) &&
          ok;
   }
   return ok ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "game/feedback/sound_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_decoders.h"
 #include "engine/audio/clip_levels.h"
 #include "engine/scene/resources.h"
+#include "tools/sound_maker/loudness_targets.h"
 
 namespace tov {
 namespace {
@@ -29,9 +30,8 @@ bool IsMusic(const std::string& name) {
   return name.rfind("music_", 0) == 0;
 }
 
-// What the sound maker aims at (tools/sound_maker/mastering.h), with room
-// for what the encoder changes.
-constexpr double kEffectLoudnessDb = -16.0, kMusicRmsDb = -20.0, kToleranceDb = 1.5;
+// Room around the sound maker's targets for what the encoder changes.
+constexpr double kToleranceDb = 1.5;
 
 // The committed clips, heard through numbers: every file decodes, nothing
 // clips, nothing is silent where it should sound, effects start at once,
@@ -60,11 +60,12 @@ TEST(CommittedSounds, EveryClipDecodesLevelAndUnclipped) {
     EXPECT_LT(m.peakDb, -0.5);
     EXPECT_FALSE(m.silent());
     EXPECT_LT(m.leadingSilenceSeconds, 0.01) << "a sound starts when it is asked for";
+    const soundmaker::LoudnessTarget target = soundmaker::TargetFor(name);
     if (IsMusic(name)) {
       EXPECT_EQ(r.clip->channels(), 2);
       EXPECT_GE(m.durationSeconds, 20.0);
       EXPECT_LE(m.durationSeconds, 40.0);
-      EXPECT_NEAR(m.rmsDb, kMusicRmsDb, kToleranceDb);
+      EXPECT_NEAR(m.rmsDb, target.loudnessDb, kToleranceDb);
       // A loop has no gap where it joins: its last and first tenth of a
       // second are both sounding.
       const int64_t tenth = AudioClip::kSampleRate / 10;
@@ -74,7 +75,7 @@ TEST(CommittedSounds, EveryClipDecodesLevelAndUnclipped) {
       EXPECT_GT(MeasureSamples(tail, 2, AudioClip::kSampleRate).rmsDb, -40.0);
     } else {
       EXPECT_LE(m.durationSeconds, 6.0);
-      EXPECT_NEAR(m.loudnessDb, kEffectLoudnessDb, kToleranceDb);
+      EXPECT_NEAR(m.loudnessDb, target.loudnessDb, kToleranceDb);
     }
   }
   std::printf("total %ju bytes in %zu files\n", totalBytes, files.size());
