@@ -8,6 +8,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 # The UI's vector art (content/ui/*.svg) is drawn into pixels with librsvg.
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+# The game's sounds are Ogg Vorbis (content/sounds/*.ogg), decoded at load.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 
 file(GLOB_RECURSE TOVARIN_TEXT_SOURCES CONFIGURE_DEPENDS platform/text/*.cpp)
 add_library(tovarin_text STATIC ${TOVARIN_TEXT_SOURCES})
@@ -18,7 +20,7 @@ file(GLOB_RECURSE TOVARIN_GFX_SOURCES CONFIGURE_DEPENDS platform/gl/*.cpp platfo
 add_library(tovarin_platform STATIC ${TOVARIN_GFX_SOURCES})
 target_include_directories(tovarin_platform PUBLIC /usr/include/stb)
 target_link_libraries(tovarin_platform PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_text>" SDL2::SDL2 OpenGL::OpenGL OpenGL::EGL
-                      PkgConfig::RSVG)
+                      PkgConfig::RSVG PkgConfig::VORBISFILE)
 
 set(TOVARIN_PLATFORM_LINK "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_platform>")
 

@@ -17,10 +17,12 @@
 #include "frontend/game_app.h"
 #include "frontend/run_render_context.h"
 #include "game/feedback/localization.h"
+#include "game/feedback/vibration.h"
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_loader.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_rumble.h"
 #include "platform/sdl/size_arg.h"
 #endif
 
@@ -93,6 +95,12 @@ int RunPlay(const std::vector<std::string>& args) {
     return 1;
   }
   sdl::SdlAudioDevice audio;
+  // Haptic taps rumble a connected game controller; the device outlives the session.
+  sdl::SdlRumble rumble;
+  Vibration::SetHaptics(&rumble);
+  struct HapticsGuard {
+    ~HapticsGuard() { Vibration::SetHaptics(nullptr); }
+  } hapticsGuard;
   frontend::GameApp app;
   frontend::GameAppOptions options;
   options.storePath = p.Has("store") ? p.Get("store") : std::string();

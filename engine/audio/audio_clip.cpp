@@ -72,6 +72,14 @@ AudioClipPtr AudioClip::Create(std::string name, int channels, std::vector<float
   return clip;
 }
 
+AudioClipPtr AudioClip::Create(std::string name, int channels, std::vector<float> samples,
+                               int sampleRate) {
+  if (sampleRate > 0 && sampleRate != kSampleRate && (channels == 1 || channels == 2) &&
+      !samples.empty() && samples.size() % static_cast<size_t>(channels) == 0)
+    samples = Resample(samples, channels, sampleRate);
+  return Create(std::move(name), channels, std::move(samples));
+}
+
 AudioClipPtr AudioClip::CreateSilent(std::string name, float lengthSeconds) {
   if (!(lengthSeconds >= 0.0f) || !std::isfinite(lengthSeconds)) {
     Log::Error("AudioClip '" + name + "': length " + std::to_string(lengthSeconds) +

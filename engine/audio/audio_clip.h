@@ -8,10 +8,12 @@ namespace tov {
 class AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-// What a WAV load returns: a clip, or an error naming what was wrong.
+// What a load returns: a clip, or an error naming what was wrong.
 struct AudioClipLoadResult {
   AudioClipPtr clip;
   std::string error;
+  // The file's format has no decoder in this program (not a fault of the file).
+  bool noDecoder = false;
   explicit operator bool() const { return clip != nullptr; }
 };
 
@@ -26,6 +28,9 @@ class AudioClip {
   // Samples must hold a whole number of frames of 1 or 2 channels; anything
   // else (or an empty sample list) gives a null clip and a log line.
   static AudioClipPtr Create(std::string name, int channels, std::vector<float> samples);
+  // Samples made at another rate, converted to kSampleRate (linear interpolation).
+  static AudioClipPtr Create(std::string name, int channels, std::vector<float> samples,
+                             int sampleRate);
   static AudioClipPtr CreateSilent(std::string name, float lengthSeconds);
   // Mono sine of the given frequency and peak amplitude, with short fades
   // at both ends so it does not click.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/audio/audio_decoders.h"
 #include "engine/core/log.h"
 #include "engine/scene/resources.h"
 
@@ -23,7 +24,13 @@ std::string AudioClipLibrary::contentRoot() const {
 }
 
 std::string AudioClipLibrary::PathOf(std::string_view name) const {
-  return (std::filesystem::path(contentRoot()) / "sounds" / (std::string(name) + ".wav")).string();
+  const std::filesystem::path dir = std::filesystem::path(contentRoot()) / "sounds";
+  for (const char* ext : kExtensions) {
+    const std::filesystem::path p = dir / (std::string(name) + "." + ext);
+    std::error_code ec;
+    if (std::filesystem::exists(p, ec)) return p.string();
+  }
+  return (dir / (std::string(name) + "." + kExtensions[0])).string();
 }
 
 void AudioClipLibrary::Register(AudioClipPtr clip) {
@@ -39,20 +46,25 @@ AudioClipPtr AudioClipLibrary::Find(std::string_view name) const {
 }
 
 AudioClipPtr AudioClipLibrary::Load(std::string_view name, std::string* error) {
-  if (AudioClipPtr c = Find(name)) return c;
+  AudioClipLoadResult r = LoadResult(name);
+  if (!r.clip && error) *error = r.error;
+  return r.clip;
+}
+
+AudioClipLoadResult AudioClipLibrary::LoadResult(std::string_view name) {
+  AudioClipLoadResult r;
+  if ((r.clip = Find(name))) return r;
   if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') {
-    if (error)
-      *error = "audio clip name '" + std::string(name) + "' is not a name inside content/sounds";
-    return nullptr;
+    r.error = "audio clip name '" + std::string(name) + "' is not a name inside content/sounds";
+    return r;
   }
-  const std::string path = PathOf(name);
-  AudioClipLoadResult r = AudioClip::LoadWav(path, std::string(name));
+  r = AudioDecoders::LoadFile(PathOf(name), std::string(name));
   if (!r.clip) {
-    if (error) *error = "audio clip '" + std::string(name) + "': " + r.error;
-    return nullptr;
+    r.error = "audio clip '" + std::string(name) + "': " + r.error;
+    return r;
   }
   Register(r.clip);
-  return r.clip;
+  return r;
 }
 
 std::vector<std::string> AudioClipLibrary::Names() const {

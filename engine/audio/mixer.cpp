@@ -69,8 +69,28 @@ void Mixer::Mix(float* out, int frames, int channels) {
     }
   }
   table_.RemoveEnded();
-  for (size_t i = 0, n = static_cast<size_t>(frames) * static_cast<size_t>(channels); i < n; ++i)
-    out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  Limit(out, frames, channels);
+}
+
+// A peak limiter with instant attack: the envelope is never below the
+// frame's peak, so peak × ceiling / envelope never passes the ceiling. It
+// lets go over kLimiterRelease seconds, which keeps the gain from pumping
+// on every wave. Below the ceiling the mix passes untouched.
+void Mixer::Limit(float* out, int frames, int channels) {
+  const float release = std::exp(-1.0f / (kLimiterRelease * static_cast<float>(sampleRate_)));
+  for (int f = 0; f < frames; ++f) {
+    float* o = out + static_cast<size_t>(f) * static_cast<size_t>(channels);
+    float peak = 0.0f;
+    for (int c = 0; c < channels; ++c) peak = std::max(peak, std::fabs(o[c]));
+    if (!std::isfinite(peak)) {
+      std::fill(o, o + channels, 0.0f);
+      continue;
+    }
+    envelope_ = std::max(peak, envelope_ * release);
+    if (envelope_ <= kLimiterCeiling) continue;
+    const float gain = kLimiterCeiling / envelope_;
+    for (int c = 0; c < channels; ++c) o[c] *= gain;
+  }
 }
 
 VoiceId Mixer::StartVoice(const VoiceParams& params) {

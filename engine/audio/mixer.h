@@ -11,9 +11,13 @@ namespace tov {
 // Mixing sums every active voice (clip sample × voice volume × master
 // volume, mono clips to every output channel, stereo clips left/right to
 // channels 0/1 and their average to further channels, pitch by linear
-// interpolation) and clamps the result to [-1, 1].
+// interpolation) and keeps the sum below full scale with a peak limiter,
+// so many overlapping sounds get quieter together instead of clipping.
 class Mixer : public IAudioBackend {
  public:
+  static constexpr float kLimiterCeiling = 0.98f;  // about -0.2 dBFS
+  static constexpr float kLimiterRelease = 0.1f;   // seconds
+
   explicit Mixer(int sampleRate = AudioClip::kSampleRate);
 
   // Writes frames × channels interleaved floats (silence when nothing plays).
@@ -37,7 +41,10 @@ class Mixer : public IAudioBackend {
   void StopAll();
 
  private:
+  void Limit(float* out, int frames, int channels);
+
   mutable std::mutex mutex_;
+  float envelope_ = 0.0f;  // the limiter's hold on the recent peak
   VoiceTable table_;
   int sampleRate_;
   float master_ = 1.0f;

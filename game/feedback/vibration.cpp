@@ -1,9 +1,20 @@
 #include "game/feedback/vibration.h"
 
+#include "engine/store/player_prefs.h"
+
 namespace tov {
 
+HapticsRecorder& Vibration::Recorder() {
+  static HapticsRecorder recorder;
+  return recorder;
+}
+
+bool Vibration::IsOn() {
+  return PlayerPrefs::GetInt("Vibration", 1) != 0;
+}
+
 void Vibration::Vibrate() {
-  if (device_) device_->LightImpact();
+  if (IsOn()) haptics()->LightImpact();
 }
 
 void Vibration::Vibrate(long milliseconds) {
@@ -12,9 +23,15 @@ void Vibration::Vibrate(long milliseconds) {
 }
 
 void Vibration::Vibrate(const std::vector<long>& pattern, int repeat) {
-  // Patterns need the platform's vibrator service, which the desktop lacks.
-  (void)pattern;
-  (void)repeat;
+  if (IsOn()) haptics()->Pattern(pattern, repeat);
+}
+
+void Vibration::MediumImpact() {
+  if (IsOn()) haptics()->MediumImpact();
+}
+
+void Vibration::Cancel() {
+  haptics()->Cancel();
 }
 
 }  // namespace tov

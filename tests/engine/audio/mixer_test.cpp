@@ -38,7 +38,7 @@ TEST(MixerTest, SineClipAtHalfVolumeComesOutAtHalfAmplitudeOnEveryChannel) {
   EXPECT_NEAR(next[0], Expected(0.5, 441.0, frames), 1e-4);
 }
 
-TEST(MixerTest, VoicesAddUpAndTheSumIsClamped) {
+TEST(MixerTest, VoicesAddUpAndTheSumStaysBelowFullScale) {
   Mixer mixer;
   AudioClipPtr loud = AudioClip::Create("dc", 1, std::vector<float>(100, 0.7f));
   VoiceParams p;
@@ -53,7 +53,36 @@ TEST(MixerTest, VoicesAddUpAndTheSumIsClamped) {
   quiet.Mix(out.data(), 4, 1);
   EXPECT_NEAR(out[0], 0.14f, 1e-6);
   mixer.Mix(out.data(), 4, 1);
-  EXPECT_FLOAT_EQ(out[0], 1.0f);
+  EXPECT_FLOAT_EQ(out[0], Mixer::kLimiterCeiling);
+}
+
+TEST(MixerTest, TheLimiterTurnsAPileUpDownSmoothlyAndLetsGoAfterIt) {
+  Mixer mixer;
+  // Ten overlapping loud tones for a tenth of a second, then one alone.
+  VoiceParams p;
+  p.clip = AudioClip::CreateTone("burst", 440.0f, 0.1f, 0.5f, false);
+  for (int i = 0; i < 10; ++i) mixer.StartVoice(p);
+  VoiceParams after;
+  after.clip = AudioClip::CreateTone("after", 440.0f, 1.0f, 0.5f, false);
+  after.startSeconds = 0;
+  mixer.StartVoice(after);
+  std::vector<float> out(44100 * 2);
+  mixer.Mix(out.data(), 44100, 2);
+  for (float v : out) ASSERT_LE(std::fabs(v), Mixer::kLimiterCeiling + 1e-6f);
+  auto peakBetween = [&](double from, double to) {
+    float peak = 0;
+    for (size_t i = static_cast<size_t>(from * 44100) * 2; i < static_cast<size_t>(to * 44100) * 2;
+         ++i)
+      peak = std::max(peak, std::fabs(out[i]));
+    return peak;
+  };
+  EXPECT_GT(peakBetween(0.0, 0.1), 0.9f) << "the pile-up is turned down, not cut off";
+  // Right after the burst the gain comes back gradually, not in one step ...
+  const float justAfter = peakBetween(0.1, 0.11), later = peakBetween(0.2, 0.21);
+  EXPECT_LT(justAfter, later);
+  EXPECT_GT(justAfter, 0.05f);
+  // ... and half a second on, the lone tone plays at its own level.
+  EXPECT_NEAR(peakBetween(0.6, 0.7), 0.5f, 0.01f);
 }
 
 TEST(MixerTest, AOneOffVoiceEndsAtTheClipEndAndALoopWraps) {
