@@ -12,7 +12,7 @@ void PurchasePanel::OnDestroy() {
 void PurchasePanel::SetUp(const Product& product) {
   const bool removeAds = product.id == "army_remove_ads";
   if (Text* t = titleText.get())
-    t->SetText(removeAds ? Localization::Get("/Common/RemoveAds", "Remove Ads") : product.id);
+    t->SetText(removeAds ? Localization::Get("/Common/RemoveAdText", "Remove ads") : product.id);
   if (Text* t = descriptionText.get())
     t->SetText(removeAds ? Localization::Get("/Message/RemoveAdsOffer",
                                              "No more banners or ads between levels.\n"
