@@ -91,7 +91,6 @@ AdPanel* BuildAdBanner(World& world, Transform* parent) {
   strip->pivot = {0.5f, 0.0f};
   strip->anchoredPosition = {0.0f, 0.0f};
   GameObject* go = strip->gameObject();
-  go->SetActive(false);
   auto* backdrop = go->AddComponent<AdPanel>();
   Image* black = go->AddComponent<Image>();
   black->color = {0.0f, 0.0f, 0.0f, 1.0f};

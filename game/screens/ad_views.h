@@ -21,8 +21,8 @@ struct AdLayout {
 
 // Starts inactive, as the panel manager expects; the network opens it.
 AdCardPanel* BuildAdCardPanel(World& world, Transform* parent);
-// The black strip at the bottom with the house banner on it; inactive
-// until the network shows a banner.
+// The black strip at the bottom with the house banner on it. Built active:
+// on its first frame it registers and hides until the network shows a banner.
 AdPanel* BuildAdBanner(World& world, Transform* parent);
 // An active holder whose view (dim, turning wheel, "Please wait...") starts hidden.
 WaitingOverlay* BuildWaitingOverlay(World& world, Transform* parent);

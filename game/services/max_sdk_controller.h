@@ -51,6 +51,7 @@ class MaxSdkController : public Component, public IAdsController {
   // Seconds before the next load after `attempt` failures in a row.
   static float RetryDelay(int attempt);
   LocalAdNetwork& Network() { return network_; }
+  const LocalAdNetwork& Network() const { return network_; }
 
   static void Reflect(TypeBuilder<MaxSdkController>& t) {
     t.Field("MaxSdkKey", &MaxSdkController::MaxSdkKey)

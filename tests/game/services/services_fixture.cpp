@@ -1,0 +1,79 @@
+#include "tests/game/services/services_fixture.h"
+
+#include <algorithm>
+
+#include "engine/store/player_prefs.h"
+#include "game/economy/pref_info.h"
+#include "game/services/analytics_service.h"
+#include "game/services/local_store.h"
+
+namespace tov::test {
+
+TOV_REGISTER_COMPONENT(AfterAdPanel)
+
+ServicesSettings ServicesWorld::TestSettings() {
+  ServicesSettings s = ServicesSettings::Load();  // the shipped file
+  s.storeAnswer = StoreAnswer::Ask;
+  s.adAnswers = LocalAdAnswers{};
+  s.remoteConfigFile.clear();
+  s.remoteConfigUrl.clear();
+  s.dataFolder.clear();
+  return s;
+}
+
+ServicesWorld::ServicesWorld(ServicesSettings settings, Options options) {
+  auto manual = std::make_unique<ManualClock>();
+  clock = manual.get();
+  AppClock::Set(std::move(manual));
+  Network::Set(&net);
+  LocalStore::Get().Reset();
+  AnalyticsService::Get().Clear();
+  AnalyticsService::Get().SetDependenciesAvailable(true);
+  AnalyticsService::Get().SetLogFile("");
+
+  GameObject* hubObject = world.CreateForBuilding("MasterControl", nullptr);
+  hub = hubObject->AddComponent<MasterControl>();
+  hub->ApplySettings(settings);
+  GameObject* adsObject = world.CreateForBuilding("Ads", hubObject->transform());
+  ads = adsObject->AddComponent<MasterAdsController>();
+  if (options.withNetwork)
+    sdk = world.CreateForBuilding("MaxSdk", adsObject->transform())->AddComponent<MaxSdkController>();
+  purchaser = world.CreateForBuilding("Purchaser", hubObject->transform())->AddComponent<Purchaser>();
+  firebase =
+      world.CreateForBuilding("FireBase", hubObject->transform())->AddComponent<FireBaseManager>();
+
+  sheet = BuildPurchasePanel(world, panelsRoot);
+  if (options.withCard) card = BuildAdCardPanel(world, panelsRoot);
+  banner = BuildAdBanner(world, canvas->transform());
+  waiting = BuildWaitingOverlay(world, canvas->transform());
+
+  world.FinishBuilding(hubObject);
+  world.FinishBuilding(sheet->gameObject());
+  if (card) world.FinishBuilding(card->gameObject());
+  world.FinishBuilding(banner->gameObject());
+  world.FinishBuilding(waiting->gameObject());
+  manager->Init();
+  Step();
+}
+
+ServicesWorld::~ServicesWorld() {
+  Network::Set(nullptr);
+  AppClock::Set(nullptr);
+  LocalStore::Get().Reset();
+  AnalyticsService::Get().Clear();
+}
+
+void ServicesWorld::Advance(double seconds) {
+  clock->Advance(DateTime::Duration(static_cast<long long>(seconds * 1000.0)));
+}
+
+void ServicesWorld::SetUnlocked(int levels) {
+  PrefInfo::SetTotalUnlockedLevel(levels, GameMode::Mode0);
+}
+
+int ServicesWorld::Sent(const std::string& name) const {
+  const auto& sent = AnalyticsService::Get().sent();
+  return static_cast<int>(std::count(sent.begin(), sent.end(), name));
+}
+
+}  // namespace tov::test
