@@ -41,7 +41,7 @@ void LocalStore::Initialize(std::vector<std::string> productIds, std::string pri
 }
 
 bool LocalStore::PollInitialized() {
-  if (started_) initialized_ = true;
+  if (started_ && ++polls_ > 1) initialized_ = true;
   return initialized_;
 }
 

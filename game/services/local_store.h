@@ -75,6 +75,7 @@ class LocalStore {
   std::string receiptFile_;
   StoreAnswer answer_ = StoreAnswer::Ask;
   bool started_ = false, initialized_ = false;
+  int polls_ = 0;
   std::string pendingId_;
   Success onSuccess_;
   Failure onFailure_;

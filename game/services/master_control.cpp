@@ -58,6 +58,7 @@ void MasterControl::ApplySettings(const ServicesSettings& settings) {
   bestHost = hosts.empty() ? std::string() : hosts[0];
   if (Instance.get() == this && !hosts.empty() && gameObject()->activeInHierarchy()) {
     StopCoroutine("PingHosts");
+    bestHostSearchDone_ = false;
     StartCoroutine(PingHosts(), "PingHosts");
   }
 }
