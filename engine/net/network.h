@@ -12,8 +12,8 @@ namespace tov {
 // only after it turned true.
 struct NetRequest {
   std::atomic<bool> done{false};
-  bool answered = false;  // a ping got its reply / a web request got a response
-  int timeMs = 0;         // a ping's reply time
+  bool answered = false;       // a ping got its reply / a web request got a response
+  int timeMs = 0;              // a ping's reply time
   std::atomic<long> bytes{0};  // body bytes that arrived so far
   std::string body;            // a web request's body, complete once done
 };

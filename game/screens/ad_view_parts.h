@@ -18,7 +18,7 @@ inline const glm::vec4 kInk{0.18f, 0.11f, 0.31f, 1.0f};  // the art's outline co
 inline const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 inline RectTransform* Box(World& world, const char* name, Transform* parent, glm::vec2 anchor,
-                           glm::vec2 size, glm::vec2 position) {
+                          glm::vec2 size, glm::vec2 position) {
   GameObject* go = world.CreateForBuilding(name, parent);
   auto* rect = go->AddComponent<RectTransform>();
   rect->anchorMin = rect->anchorMax = anchor;
@@ -42,7 +42,8 @@ inline Image* Fill(World& world, const char* name, Transform* parent, const glm:
 
 inline Image* Picture(World& world, const char* name, Transform* parent, const std::string& sprite,
                       glm::vec2 anchor, glm::vec2 size, glm::vec2 position, bool sliced = false) {
-  Image* image = Box(world, name, parent, anchor, size, position)->gameObject()->AddComponent<Image>();
+  Image* image =
+      Box(world, name, parent, anchor, size, position)->gameObject()->AddComponent<Image>();
   image->SetSprite(sprite);
   image->type = sliced ? Image::Type::Sliced : Image::Type::Simple;
   image->preserveAspect = !sliced;
@@ -65,8 +66,8 @@ inline Text* Label(World& world, const char* name, Transform* parent, glm::vec2 
 // its left and a white caption; its click calls `method` of `target`.
 inline Button* SlicedButton(World& world, const char* name, Transform* parent,
                             const std::string& sprite, glm::vec2 anchor, glm::vec2 size,
-                            glm::vec2 position, const std::string& icon,
-                            const std::string& caption, Component* target, const char* method) {
+                            glm::vec2 position, const std::string& icon, const std::string& caption,
+                            Component* target, const char* method) {
   Image* face = Picture(world, name, parent, sprite, anchor, size, position, true);
   Button* button = face->gameObject()->AddComponent<Button>();
   button->targetGraphic.Reset(face);

@@ -47,8 +47,8 @@ AdCardPanel* BuildAdCardPanel(World& world, Transform* parent) {
   Pill(world, "AdTag", r, {0.0f, 1.0f}, {130.0f, 76.0f}, {110.0f, -110.0f}, "AD", 40.0f);
   card->countdownText.Reset(
       Pill(world, "Countdown", r, {1.0f, 1.0f}, {110.0f, 110.0f}, {-110.0f, -110.0f}, "5", 56.0f));
-  Image* close = Picture(world, "CloseButton", r, "close", {1.0f, 1.0f}, {120.0f, 120.0f},
-                         {-110.0f, -110.0f});
+  Image* close =
+      Picture(world, "CloseButton", r, "close", {1.0f, 1.0f}, {120.0f, 120.0f}, {-110.0f, -110.0f});
   close->raycastTarget = true;
   Button* closeButton = close->gameObject()->AddComponent<Button>();
   closeButton->targetGraphic.Reset(close);
@@ -57,8 +57,8 @@ AdCardPanel* BuildAdCardPanel(World& world, Transform* parent) {
   card->closeButton.Reset(close->gameObject());
 
   // The house advertisement itself.
-  Image* frame = Picture(world, "Card", r, "panel", {0.5f, 0.5f}, AdLayout::kCardSize,
-                         {0.0f, 40.0f}, true);
+  Image* frame =
+      Picture(world, "Card", r, "panel", {0.5f, 0.5f}, AdLayout::kCardSize, {0.0f, 40.0f}, true);
   Transform* f = frame->transform();
   Label(world, "Title", f, {0.5f, 1.0f}, {820.0f, 150.0f}, {0.0f, -130.0f}, 118.0f,
         {0.93f, 0.45f, 0.13f, 1.0f}, "TOVARIN");
@@ -68,14 +68,16 @@ AdCardPanel* BuildAdCardPanel(World& world, Transform* parent) {
   for (int i = 0; i < 3; ++i)
     Picture(world, "Icon", f, icons[i], {0.5f, 0.5f}, {220.0f, 220.0f},
             {-250.0f + 250.0f * i, 90.0f});
-  Label(world, "Pitch", f, {0.5f, 0.5f}, {780.0f, 180.0f}, {0.0f, -140.0f}, 46.0f, kInk,
-        Localization::Get("/Ads/Pitch", "Grow your crowd through the gates,\nbeat the boss and climb the tower."));
+  Label(
+      world, "Pitch", f, {0.5f, 0.5f}, {780.0f, 180.0f}, {0.0f, -140.0f}, 46.0f, kInk,
+      Localization::Get("/Ads/Pitch",
+                        "Grow your crowd through the gates,\nbeat the boss and climb the tower."));
   SlicedButton(world, "PlayButton", f, "button_green", {0.5f, 0.0f}, {560.0f, 150.0f},
                {0.0f, 150.0f}, "play", Localization::Get("/Ads/PlayNow", "Play now"), card,
                "OnClose");
 
-  card->rewardText.Reset(Label(world, "Reward", r, {0.5f, 0.0f}, {960.0f, 110.0f},
-                               {0.0f, 170.0f}, 50.0f, kGold, ""));
+  card->rewardText.Reset(
+      Label(world, "Reward", r, {0.5f, 0.0f}, {960.0f, 110.0f}, {0.0f, 170.0f}, 50.0f, kGold, ""));
   Label(world, "Notice", r, {0.5f, 0.0f}, {960.0f, 70.0f}, {0.0f, 80.0f}, 34.0f,
         {0.75f, 0.7f, 0.9f, 1.0f},
         Localization::Get("/Ads/TestNotice", "Test advertisement of Tovarin"));
@@ -97,15 +99,15 @@ AdPanel* BuildAdBanner(World& world, Transform* parent) {
   Transform* s = strip->transform();
 
   // The house banner: a cream card on the black backdrop.
-  Image* banner = Picture(world, "Banner", s, "panel", {0.5f, 0.5f}, {1040.0f, 146.0f},
-                          {0.0f, 0.0f}, true);
+  Image* banner =
+      Picture(world, "Banner", s, "panel", {0.5f, 0.5f}, {1040.0f, 146.0f}, {0.0f, 0.0f}, true);
   Transform* b = banner->transform();
   Picture(world, "Icon", b, "medal_gold", {0.0f, 0.5f}, {110.0f, 110.0f}, {80.0f, 2.0f});
   Text* title = Label(world, "Title", b, {0.0f, 0.5f}, {520.0f, 60.0f}, {420.0f, 24.0f}, 46.0f,
                       {0.93f, 0.45f, 0.13f, 1.0f}, "TOVARIN");
   title->alignment = TextAnchor::MiddleLeft;
-  Text* line = Label(world, "Line", b, {0.0f, 0.5f}, {560.0f, 50.0f}, {440.0f, -28.0f}, 34.0f,
-                     kInk, Localization::Get("/Ads/BannerLine", "Lead your army to the top!"));
+  Text* line = Label(world, "Line", b, {0.0f, 0.5f}, {560.0f, 50.0f}, {440.0f, -28.0f}, 34.0f, kInk,
+                     Localization::Get("/Ads/BannerLine", "Lead your army to the top!"));
   line->alignment = TextAnchor::MiddleLeft;
   line->wrap = false;
   Pill(world, "AdTag", b, {1.0f, 1.0f}, {76.0f, 44.0f}, {-50.0f, -30.0f}, "AD", 26.0f);

@@ -34,8 +34,7 @@ bool AnalyticsService::WasSent(std::string_view name) const {
   return std::find(sent_.begin(), sent_.end(), name) != sent_.end();
 }
 
-bool AnalyticsService::ParseLine(const std::string& line, AnalyticsEvent& out,
-                                 std::string& error) {
+bool AnalyticsService::ParseLine(const std::string& line, AnalyticsEvent& out, std::string& error) {
   const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     error = "not a JSON object";

@@ -18,7 +18,8 @@ bool LocalAdNetwork::Initialize(const std::string& sdkKey) {
 }
 
 void LocalAdNetwork::Load(AdKind kind) {
-  if (!(initialised_ || initialising_) || ready_[Index(kind)] || loading_[Index(kind)] >= 0.0f) return;
+  if (!(initialised_ || initialising_) || ready_[Index(kind)] || loading_[Index(kind)] >= 0.0f)
+    return;
   loading_[Index(kind)] = answers.loadSeconds;
 }
 

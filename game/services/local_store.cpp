@@ -11,14 +11,22 @@ namespace tov {
 
 const char* PurchaseFailureReasonName(PurchaseFailureReason reason) {
   switch (reason) {
-    case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-    case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
-    case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
-    case PurchaseFailureReason::SignatureInvalid: return "SignatureInvalid";
-    case PurchaseFailureReason::UserCancelled: return "UserCancelled";
-    case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
-    case PurchaseFailureReason::DuplicateTransaction: return "DuplicateTransaction";
-    case PurchaseFailureReason::Unknown: break;
+    case PurchaseFailureReason::PurchasingUnavailable:
+      return "PurchasingUnavailable";
+    case PurchaseFailureReason::ExistingPurchasePending:
+      return "ExistingPurchasePending";
+    case PurchaseFailureReason::ProductUnavailable:
+      return "ProductUnavailable";
+    case PurchaseFailureReason::SignatureInvalid:
+      return "SignatureInvalid";
+    case PurchaseFailureReason::UserCancelled:
+      return "UserCancelled";
+    case PurchaseFailureReason::PaymentDeclined:
+      return "PaymentDeclined";
+    case PurchaseFailureReason::DuplicateTransaction:
+      return "DuplicateTransaction";
+    case PurchaseFailureReason::Unknown:
+      break;
   }
   return "Unknown";
 }
@@ -106,8 +114,10 @@ void LocalStore::Purchase(const std::string& id, Success onSuccess, Failure onFa
   onSuccess_ = std::move(onSuccess);
   onFailure_ = std::move(onFailure);
   switch (answer_) {
-    case StoreAnswer::Confirm: return Complete(true);
-    case StoreAnswer::Cancel: return Complete(false);
+    case StoreAnswer::Confirm:
+      return Complete(true);
+    case StoreAnswer::Cancel:
+      return Complete(false);
     case StoreAnswer::Fail: {
       Failure fail = std::move(onFailure_);
       pendingId_.clear();

@@ -7,9 +7,9 @@
 #include "engine/store/player_prefs.h"
 #include "game/economy/pref_info.h"
 #include "game/foundation/my_debug.h"
+#include "game/screens/ad_panel.h"
 #include "game/screens/panel.h"
 #include "game/screens/ui_no_internet_panel.h"
-#include "game/screens/ad_panel.h"
 #include "game/services/fire_base_manager.h"
 #include "game/services/i_ads_controller.h"
 #include "game/services/master_control.h"
@@ -97,8 +97,8 @@ bool MasterAdsController::isAllowShowInter(bool overwrite) {
   in.countGame = countGame;
   const std::optional<DateTime> last =
       TryParseGeneral(PlayerPrefs::GetString(AdPacingKeys::kTimeToShowAds));
-  in.elapsedSeconds = SecondsBetween(last.value_or(*DateTime::FromFields(1990, 1, 1)),
-                                     AppClock::Now());
+  in.elapsedSeconds =
+      SecondsBetween(last.value_or(*DateTime::FromFields(1990, 1, 1)), AppClock::Now());
   adSetting_play_list = adSetting_play_list1;
   adSetting_time_normal_list = adSetting_time_list1;
   PacingTables tables{adSetting_level_list, adSetting_play_list, adSetting_time_normal_list,

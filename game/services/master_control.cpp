@@ -223,8 +223,8 @@ Routine MasterControl::WebProbes(std::function<void(bool)> callback, bool useWai
     bool timed;
     bool showsWaiting;
   };
-  const Stage stages[] = {{first, true, true}, {second, true, false}, {second, false, false},
-                          {clock, false, false}};
+  const Stage stages[] = {
+      {first, true, true}, {second, true, false}, {second, false, false}, {clock, false, false}};
   long bytes = 0;
   for (const Stage& stage : stages) {
     if (stage.url.empty()) continue;

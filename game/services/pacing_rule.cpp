@@ -46,8 +46,8 @@ bool ParseRuleList(std::string_view text, size_t minCount, std::vector<int>& out
   size_t start = 0;
   while (true) {
     const size_t comma = text.find(',', start);
-    const std::string_view piece =
-        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    const std::string_view piece = text.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     int v = 0;
     if (!ParseDecimalInt(piece, v)) {
       error = Quoted(text);

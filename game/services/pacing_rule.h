@@ -10,24 +10,24 @@ namespace tov {
 inline constexpr size_t kRuleTiers = 4;  // lists need an entry per tier; a fifth is ignored
 
 struct PacingTables {
-  const std::vector<int>& levels;       // tier thresholds of unlocked levels
-  const std::vector<int>& plays;        // levels started that open the gate, per tier
-  const std::vector<int>& timeNormal;   // seconds that open the gate, per tier
-  const std::vector<int>& timeIap;      // the same for players who bought something
-  int timeReward;                       // extra seconds after a rewarded advertisement
+  const std::vector<int>& levels;      // tier thresholds of unlocked levels
+  const std::vector<int>& plays;       // levels started that open the gate, per tier
+  const std::vector<int>& timeNormal;  // seconds that open the gate, per tier
+  const std::vector<int>& timeIap;     // the same for players who bought something
+  int timeReward;                      // extra seconds after a rewarded advertisement
 };
 
 struct PacingInput {
-  int level = 0;               // unlocked levels of the main family
-  int countGame = 0;           // levels started since the last interstitial
-  double elapsedSeconds = 0;   // since the stored moment (negative when it lies ahead)
+  int level = 0;              // unlocked levels of the main family
+  int countGame = 0;          // levels started since the last interstitial
+  double elapsedSeconds = 0;  // since the stored moment (negative when it lies ahead)
   bool isIAP = false;
   bool isReward = false;
 };
 
 struct PacingDecision {
   bool allowed = false;
-  int tier = -1;            // -1: below the first threshold
+  int tier = -1;  // -1: below the first threshold
   int requiredSeconds = 0;
 };
 

@@ -126,11 +126,11 @@ double Purchaser::GetPrice(int id) {
 
 void Purchaser::OnPurchaseFailed(const Product* product, PurchaseFailureReason reason) {
   if (reason == PurchaseFailureReason::DuplicateTransaction) return;  // the hub decides
-  MyDebug::Log(MyDebug::Format("OnPurchaseFailed: FAIL. Product: '{0}', PurchaseFailureReason: {1}",
-                               std::vector<std::string>{product ? product->id : "",
-                                                        PurchaseFailureReasonName(reason)}
-                                   .data(),
-                               2));
+  MyDebug::Log(MyDebug::Format(
+      "OnPurchaseFailed: FAIL. Product: '{0}', PurchaseFailureReason: {1}",
+      std::vector<std::string>{product ? product->id : "", PurchaseFailureReasonName(reason)}
+          .data(),
+      2));
 }
 
 void MasterControlListenner::OnPurchased(const Product& product) {

@@ -1,9 +1,11 @@
 #include "game/services/services_settings.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/scene/resources.h"
+#include "engine/store/open_store.h"
 
 namespace tov {
 namespace {
@@ -25,10 +27,12 @@ class Reader {
     return Reader(child, where_ + "." + name, problems_);
   }
   void Read(const char* name, std::string& out) {
-    if (const json* v = Find(name)) v->is_string() ? void(out = v->get<std::string>()) : Problem(name, "a string");
+    if (const json* v = Find(name))
+      v->is_string() ? void(out = v->get<std::string>()) : Problem(name, "a string");
   }
   void Read(const char* name, bool& out) {
-    if (const json* v = Find(name)) v->is_boolean() ? void(out = v->get<bool>()) : Problem(name, "true or false");
+    if (const json* v = Find(name))
+      v->is_boolean() ? void(out = v->get<bool>()) : Problem(name, "true or false");
   }
   void Read(const char* name, float& out, float min, float max) {
     const json* v = Find(name);
@@ -107,6 +111,11 @@ std::string ServicesSettings::DataFile(const std::string& name) const {
   return dataFolder + "/" + name;
 }
 
+std::string ServicesSettings::DefaultDataFolder() {
+  const std::filesystem::path parent = std::filesystem::path(DefaultStorePath()).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
 ServicesSettings ServicesSettings::FromJson(const json& data, const std::string& file) {
   ServicesSettings s;
   if (!data.is_object()) {
@@ -130,7 +139,8 @@ ServicesSettings ServicesSettings::FromJson(const json& data, const std::string&
   ads.ReadChecked("sdkKey", s.sdkKey, &IsSdkKey, "86 letters, digits, '-' or '_'");
   ads.ReadChecked("interstitialUnitId", s.interstitialUnitId, &IsUnitId,
                   "16 lower-case hexadecimal digits");
-  ads.ReadChecked("rewardedUnitId", s.rewardedUnitId, &IsUnitId, "16 lower-case hexadecimal digits");
+  ads.ReadChecked("rewardedUnitId", s.rewardedUnitId, &IsUnitId,
+                  "16 lower-case hexadecimal digits");
   ads.ReadChecked("bannerUnitId", s.bannerUnitId, &IsUnitId, "16 lower-case hexadecimal digits");
   Reader answers = ads.Section("testNetwork");
   answers.Read("interstitialLoads", s.adAnswers.interstitialLoads);

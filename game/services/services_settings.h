@@ -12,10 +12,10 @@ struct LocalAdAnswers {
   bool interstitialLoads = true;
   bool rewardedLoads = true;
   bool bannerLoads = true;
-  bool displays = true;        // a loaded advertisement shows when asked
-  bool closeEarly = false;     // the player closes a rewarded card before its reward
-  float loadSeconds = 1.0f;    // game time from a load request to its answer
-  float cardSeconds = 5.0f;    // the card's countdown, real time
+  bool displays = true;      // a loaded advertisement shows when asked
+  bool closeEarly = false;   // the player closes a rewarded card before its reward
+  float loadSeconds = 1.0f;  // game time from a load request to its answer
+  float cardSeconds = 5.0f;  // the card's countdown, real time
 };
 
 // What the store stand-in does when a purchase is asked for: show its sheet
@@ -69,6 +69,8 @@ struct ServicesSettings {
   // `name` inside the data folder (an absolute name as it is); empty when
   // either is empty.
   std::string DataFile(const std::string& name) const;
+  // The folder of the player's preference store (XDG data folder).
+  static std::string DefaultDataFolder();
 
   // One line per value that was wrong and replaced by its default.
   std::vector<std::string> problems;

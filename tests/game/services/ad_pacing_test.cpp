@@ -32,7 +32,8 @@ TEST(AdPacing, AnAllowedInterstitialShowsThenOpensThePanelAndResetsTheGate) {
   ASSERT_TRUE(s.hub->ShowInterstitialAd(panel));
   EXPECT_FALSE(PlayerPrefs::HasKey("TimeToShowAds")) << "the gate stands open until the cycle ends";
   s.Step();
-  EXPECT_TRUE(s.sdk->Network().Current().active) << "the loaded interstitial shows on the next frame";
+  EXPECT_TRUE(s.sdk->Network().Current().active)
+      << "the loaded interstitial shows on the next frame";
   EXPECT_EQ(panel->afterAds, 0);
   s.StepSeconds(5.0f);  // the card counts down and, with nobody to close it, closes
   EXPECT_FALSE(s.sdk->Network().Current().active);

@@ -92,8 +92,8 @@ TEST(Connectivity, AnUnreachableNetworkAnswersFalseAfterTwoSecondsWithoutAPing) 
 }
 
 TEST(Connectivity, WebProbesRunInOrderAndTheFirstWithBytesAnswers) {
-  ServicesSettings settings = WithHosts({"h"}, {"http://127.0.0.1:1/a", "https://127.0.0.1:1/b"},
-                                        "http://127.0.0.1:1");
+  ServicesSettings settings =
+      WithHosts({"h"}, {"http://127.0.0.1:1/a", "https://127.0.0.1:1/b"}, "http://127.0.0.1:1");
   {
     ServicesWorld s(settings);
     s.net.AnswerPing("h", 5);

@@ -48,8 +48,8 @@ TEST(PacingRule, RuleListsParseStrictlyAndLeaveTheOldValuesOnAFault) {
   std::string error;
   EXPECT_TRUE(ParseRuleList(" 5, 10,20 ,40", 4, list, error));
   EXPECT_EQ(list, (std::vector<int>{5, 10, 20, 40}));
-  for (const char* bad : {"5,10,x,40", "5,10,,40", "5,10,20", "", "5;10;20;40", "1.5,2,3,4",
-                          "99999999999,1,2,3"}) {
+  for (const char* bad :
+       {"5,10,x,40", "5,10,,40", "5,10,20", "", "5;10;20;40", "1.5,2,3,4", "99999999999,1,2,3"}) {
     SCOPED_TRACE(bad);
     error.clear();
     EXPECT_FALSE(ParseRuleList(bad, 4, list, error));

@@ -13,8 +13,8 @@ namespace tov::test {
 namespace {
 
 struct TempFolder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("tovarin-services-" + std::to_string(::getpid()));
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("tovarin-services-" + std::to_string(::getpid()));
   TempFolder() { std::filesystem::create_directories(path); }
   ~TempFolder() { std::filesystem::remove_all(path); }
   std::string Write(const std::string& name, const std::string& text) const {

@@ -37,8 +37,10 @@ ServicesWorld::ServicesWorld(ServicesSettings settings, Options options) {
   GameObject* adsObject = world.CreateForBuilding("Ads", hubObject->transform());
   ads = adsObject->AddComponent<MasterAdsController>();
   if (options.withNetwork)
-    sdk = world.CreateForBuilding("MaxSdk", adsObject->transform())->AddComponent<MaxSdkController>();
-  purchaser = world.CreateForBuilding("Purchaser", hubObject->transform())->AddComponent<Purchaser>();
+    sdk =
+        world.CreateForBuilding("MaxSdk", adsObject->transform())->AddComponent<MaxSdkController>();
+  purchaser =
+      world.CreateForBuilding("Purchaser", hubObject->transform())->AddComponent<Purchaser>();
   firebase =
       world.CreateForBuilding("FireBase", hubObject->transform())->AddComponent<FireBaseManager>();
 

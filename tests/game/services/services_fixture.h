@@ -18,14 +18,15 @@ namespace tov::test {
 
 struct ServicesWorld : Screens {
   struct Options {
-    bool withCard = false;  // the advertisement card in the panels
+    bool withCard = false;    // the advertisement card in the panels
     bool withNetwork = true;  // the adapter under the pacing
   };
   // Settings with no host, no remote source and a 1 s load / 5 s card.
   static ServicesSettings TestSettings();
 
   ServicesWorld() : ServicesWorld(TestSettings(), Options()) {}
-  explicit ServicesWorld(ServicesSettings settings) : ServicesWorld(std::move(settings), Options()) {}
+  explicit ServicesWorld(ServicesSettings settings)
+      : ServicesWorld(std::move(settings), Options()) {}
   ServicesWorld(ServicesSettings settings, Options options);
   ServicesWorld(const ServicesWorld&) = delete;
   ~ServicesWorld();

@@ -4,9 +4,9 @@
 #include "platform/net/system_network.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
-#include <httplib.h>
 #include <thread>
 
 namespace tov::net {
@@ -21,10 +21,12 @@ struct LoopbackServer {
     server.Get("/page", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>hello</html>", "text/html");
     });
-    server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server.Get("/missing",
+               [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
-    while (port > 0 && !server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (port > 0 && !server.is_running())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LoopbackServer() {
     server.stop();
@@ -75,8 +77,9 @@ TEST(SystemNetwork, RefusedAndUnsupportedRequestsFinishUnanswered) {
   }
   SystemNetwork network;
   const std::string closed = "127.0.0.1:" + std::to_string(closedPort);
-  for (NetRequestPtr r : {network.Ping(closed), network.Get("http://" + closed + "/x"),
-                          network.Get("https://" + closed + "/"), network.Get("ftp://127.0.0.1/")}) {
+  for (NetRequestPtr r :
+       {network.Ping(closed), network.Get("http://" + closed + "/x"),
+        network.Get("https://" + closed + "/"), network.Get("ftp://127.0.0.1/")}) {
     ASSERT_TRUE(Finishes(r));
     EXPECT_FALSE(r->answered);
     EXPECT_EQ(r->bytes, 0);
