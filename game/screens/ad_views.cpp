@@ -36,17 +36,20 @@ AdCardPanel* BuildAdCardPanel(World& world, Transform* parent) {
   auto* card = go->AddComponent<AdCardPanel>();
   Transform* r = root->transform();
 
-  // Night backdrop with a lighter band at the top; it takes every tap.
+  // Night backdrop that lightens towards the top in soft steps; it takes every tap.
   Fill(world, "Backdrop", r, kNight);
-  Image* glow = Box(world, "Glow", r, {0.5f, 1.0f}, {1400.0f, 900.0f}, {0.0f, -300.0f})
-                    ->gameObject()
-                    ->AddComponent<Image>();
-  glow->color = kNightTop;
-  glow->raycastTarget = false;
+  constexpr int kBands = 12;
+  for (int i = 0; i < kBands; ++i) {
+    RectTransform* band = Stretched(world, "Glow", r);
+    band->anchorMin = {0.0f, 1.0f - 0.05f * static_cast<float>(i + 1)};
+    Image* glow = band->gameObject()->AddComponent<Image>();
+    glow->color = glm::vec4(glm::vec3(kNightTop), 1.0f / kBands);
+    glow->raycastTarget = false;
+  }
 
   Pill(world, "AdTag", r, {0.0f, 1.0f}, {130.0f, 76.0f}, {110.0f, -110.0f}, "AD", 40.0f);
   card->countdownText.Reset(
-      Pill(world, "Countdown", r, {1.0f, 1.0f}, {110.0f, 110.0f}, {-110.0f, -110.0f}, "5", 56.0f));
+      Pill(world, "Countdown", r, {1.0f, 1.0f}, {110.0f, 110.0f}, {-250.0f, -110.0f}, "5", 56.0f));
   Image* close =
       Picture(world, "CloseButton", r, "close", {1.0f, 1.0f}, {120.0f, 120.0f}, {-110.0f, -110.0f});
   close->raycastTarget = true;
@@ -68,10 +71,9 @@ AdCardPanel* BuildAdCardPanel(World& world, Transform* parent) {
   for (int i = 0; i < 3; ++i)
     Picture(world, "Icon", f, icons[i], {0.5f, 0.5f}, {220.0f, 220.0f},
             {-250.0f + 250.0f * i, 90.0f});
-  Label(
-      world, "Pitch", f, {0.5f, 0.5f}, {780.0f, 180.0f}, {0.0f, -140.0f}, 46.0f, kInk,
-      Localization::Get("/Ads/Pitch",
-                        "Grow your crowd through the gates,\nbeat the boss and climb the tower."));
+  Label(world, "Pitch", f, {0.5f, 0.5f}, {780.0f, 180.0f}, {0.0f, -140.0f}, 46.0f, kInk,
+        Localization::Get("/Ads/Pitch",
+                          "Grow your crowd at the gates,\nbeat the boss, climb the tower."));
   SlicedButton(world, "PlayButton", f, "button_green", {0.5f, 0.0f}, {560.0f, 150.0f},
                {0.0f, 150.0f}, "play", Localization::Get("/Ads/PlayNow", "Play now"), card,
                "OnClose");
@@ -102,7 +104,7 @@ AdPanel* BuildAdBanner(World& world, Transform* parent) {
   Image* banner =
       Picture(world, "Banner", s, "panel", {0.5f, 0.5f}, {1040.0f, 146.0f}, {0.0f, 0.0f}, true);
   Transform* b = banner->transform();
-  Picture(world, "Icon", b, "medal_gold", {0.0f, 0.5f}, {110.0f, 110.0f}, {80.0f, 2.0f});
+  Picture(world, "Icon", b, "medal_gold", {0.0f, 0.5f}, {96.0f, 96.0f}, {80.0f, 0.0f});
   Text* title = Label(world, "Title", b, {0.0f, 0.5f}, {520.0f, 60.0f}, {420.0f, 24.0f}, 46.0f,
                       {0.93f, 0.45f, 0.13f, 1.0f}, "TOVARIN");
   title->alignment = TextAnchor::MiddleLeft;
@@ -110,7 +112,7 @@ AdPanel* BuildAdBanner(World& world, Transform* parent) {
                      Localization::Get("/Ads/BannerLine", "Lead your army to the top!"));
   line->alignment = TextAnchor::MiddleLeft;
   line->wrap = false;
-  Pill(world, "AdTag", b, {1.0f, 1.0f}, {76.0f, 44.0f}, {-50.0f, -30.0f}, "AD", 26.0f);
+  Pill(world, "AdTag", b, {1.0f, 0.5f}, {72.0f, 44.0f}, {-325.0f, 26.0f}, "AD", 26.0f);
   Image* open = Picture(world, "OpenButton", b, "button_green", {1.0f, 0.5f}, {210.0f, 96.0f},
                         {-160.0f, -4.0f}, true);
   open->raycastTarget = false;

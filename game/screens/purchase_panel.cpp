@@ -15,8 +15,8 @@ void PurchasePanel::SetUp(const Product& product) {
     t->SetText(removeAds ? Localization::Get("/Common/RemoveAdText", "Remove ads") : product.id);
   if (Text* t = descriptionText.get())
     t->SetText(removeAds ? Localization::Get("/Message/RemoveAdsOffer",
-                                             "No more banners or ads between levels.\n"
-                                             "Rewarded videos stay available.")
+                                             "No banner, no ads between levels.\n"
+                                             "Rewarded videos stay.")
                          : std::string());
   if (Text* t = priceText.get()) t->SetText(product.price);
   Show();

@@ -23,11 +23,11 @@ PurchasePanel* BuildPurchasePanel(World& world, Transform* parent) {
   Transform* s = sheet->transform();
   panel->titleText.Reset(Label(world, "Title", s, {0.5f, 1.0f}, {800.0f, 110.0f}, {0.0f, -100.0f},
                                76.0f, {0.93f, 0.45f, 0.13f, 1.0f}, ""));
-  Picture(world, "Picture", s, "no_ads", {0.5f, 1.0f}, {260.0f, 260.0f}, {0.0f, -320.0f});
-  panel->descriptionText.Reset(Label(world, "Description", s, {0.5f, 0.5f}, {780.0f, 170.0f},
-                                     {0.0f, -40.0f}, 44.0f, kInk, ""));
-  panel->priceText.Reset(
-      Label(world, "Price", s, {0.5f, 0.0f}, {600.0f, 100.0f}, {0.0f, 380.0f}, 72.0f, kInk, ""));
+  Picture(world, "Picture", s, "no_ads", {0.5f, 1.0f}, {230.0f, 230.0f}, {0.0f, -305.0f});
+  panel->descriptionText.Reset(Label(world, "Description", s, {0.5f, 1.0f}, {800.0f, 190.0f},
+                                     {0.0f, -530.0f}, 42.0f, kInk, ""));
+  panel->priceText.Reset(Label(world, "Price", s, {0.5f, 1.0f}, {600.0f, 100.0f}, {0.0f, -700.0f},
+                               76.0f, {0.24f, 0.58f, 0.16f, 1.0f}, ""));
   SlicedButton(world, "CancelButton", s, "button_grey", {0.5f, 0.0f}, {360.0f, 140.0f},
                {-200.0f, 150.0f}, "", Localization::Get("/Common/Cancel", "Cancel"), panel,
                "OnCancel");
