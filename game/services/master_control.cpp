@@ -15,6 +15,7 @@
 #include "game/foundation/my_debug.h"
 #include "game/screens/game_ui.h"
 #include "game/screens/message_panel.h"
+#include "game/services/analytics_service.h"
 #include "game/services/fire_base_manager.h"
 #include "game/services/master_ads_controller.h"
 #include "game/services/purchaser.h"
@@ -56,6 +57,12 @@ void MasterControl::ApplySettings(const ServicesSettings& settings) {
   hosts = settings.pingHosts;
   productKeys = settings.productKeys;
   bestHost = hosts.empty() ? std::string() : hosts[0];
+  // With a data folder the analytics record and the store's receipts live
+  // there; without one (tests) they stay in memory.
+  if (!settings.dataFolder.empty()) {
+    AnalyticsService::Get().SetLogFile(settings.DataFile(settings.analyticsFile));
+    LocalStore::Get().SetReceiptFile(settings.DataFile(kReceiptFile));
+  }
   if (Instance.get() == this && !hosts.empty() && gameObject()->activeInHierarchy()) {
     StopCoroutine("PingHosts");
     bestHostSearchDone_ = false;

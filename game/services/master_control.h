@@ -34,6 +34,7 @@ class MasterControl : public Component {
   enum class LocalAdAnswer { Countdown, Grant, Refuse, Hold };
 
   static inline Ref<MasterControl> Instance;
+  static constexpr const char* kReceiptFile = "store_receipts.json";
 
   Ref<MasterAdsController> adsController;
   Ref<Purchaser> purchaser;
