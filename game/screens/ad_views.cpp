@@ -121,6 +121,33 @@ AdPanel* BuildAdBanner(World& world, Transform* parent) {
   return backdrop;
 }
 
+AdInterPanel* BuildAdInterPanel(World& world, Transform* parent) {
+  RectTransform* root = Stretched(world, "AdInterPanel", parent);
+  GameObject* go = root->gameObject();
+  go->SetActive(false);
+  go->AddComponent<CanvasGroup>();
+  AddPanelAnimator(go);
+  auto* panel = go->AddComponent<AdInterPanel>();
+  Transform* r = root->transform();
+  Fill(world, "Backdrop", r, kNight);
+  Image* close =
+      Picture(world, "CloseButton", r, "close", {1.0f, 1.0f}, {120.0f, 120.0f}, {-110.0f, -110.0f});
+  close->raycastTarget = true;
+  Button* closeButton = close->gameObject()->AddComponent<Button>();
+  closeButton->targetGraphic.Reset(close);
+  closeButton->onClick.persistentCalls.push_back(
+      PersistentCall{Ref<GameObject>(go), panel->TypeName(), "Close"});
+  Transform* f = Picture(world, "Card", r, "panel", {0.5f, 0.5f}, {900.0f, 1000.0f}, {0, 0}, true)
+                     ->transform();
+  Label(world, "Title", f, {0.5f, 1.0f}, {800.0f, 140.0f}, {0.0f, -130.0f}, 96.0f,
+        {0.93f, 0.45f, 0.13f, 1.0f}, Localization::Get("/Ads/MoreGames", "More from us"));
+  Picture(world, "Icon", f, "gift", {0.5f, 0.5f}, {300.0f, 300.0f}, {0.0f, 60.0f});
+  SlicedButton(world, "InstallButton", f, "button_green", {0.5f, 0.0f}, {560.0f, 150.0f},
+               {0.0f, 150.0f}, "play", Localization::Get("/Ads/Install", "Install"), panel,
+               "OpenURL");
+  return panel;
+}
+
 WaitingOverlay* BuildWaitingOverlay(World& world, Transform* parent) {
   RectTransform* holder = Stretched(world, "WaitingOverlay", parent);
   auto* overlay = holder->gameObject()->AddComponent<WaitingOverlay>();

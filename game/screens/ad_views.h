@@ -7,6 +7,7 @@
 // FinishBuilding of an ancestor wakes it.
 #include "engine/core/transform.h"
 #include "game/screens/ad_card_panel.h"
+#include "game/screens/ad_inter_panel.h"
 #include "game/screens/ad_panel.h"
 #include "game/services/waiting_overlay.h"
 
@@ -24,6 +25,8 @@ AdCardPanel* BuildAdCardPanel(World& world, Transform* parent);
 // The black strip at the bottom with the house banner on it. Built active:
 // on its first frame it registers and hides until the network shows a banner.
 AdPanel* BuildAdBanner(World& world, Transform* parent);
+// The offer of another app of ours (under the panel manager; starts inactive).
+AdInterPanel* BuildAdInterPanel(World& world, Transform* parent);
 // An active holder whose view (dim, turning wheel, "Please wait...") starts hidden.
 WaitingOverlay* BuildWaitingOverlay(World& world, Transform* parent);
 

@@ -3,8 +3,11 @@
 // advertisements and the adapter's retry back-off.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/store/player_prefs.h"
 #include "game/economy/pref_info.h"
+#include "game/screens/ad_views.h"
 #include "tests/game/services/services_fixture.h"
 
 namespace tov::test {
@@ -184,6 +187,62 @@ TEST(AdNetwork, FailedLoadsRetryAfterTwoToSixtyFourSecondsAndASuccessStartsOver)
   s.sdk->Network().answers.interstitialLoads = true;
   s.StepSeconds(65.0f);
   EXPECT_EQ(s.sdk->interstitialRetryAttempt, 0) << "a success resets the count";
+}
+
+}  // namespace
+}  // namespace tov::test
+
+namespace tov::test {
+namespace {
+
+TEST(AdInterPanel, OffersTheOtherAppOnlyToSeasonedPlayersEveryThreeMinutes) {
+  ServicesSettings settings = ServicesWorld::TestSettings();
+  settings.promotedAppId = "com.example.other";
+  settings.promotedAppStorePage = "https://example.invalid/other";
+  ServicesWorld s(settings);
+  AdInterPanel* offer = BuildAdInterPanel(s.world, s.panelsRoot);
+  s.world.FinishBuilding(offer->gameObject());
+  s.manager->Init();
+  s.Step();
+  float volume = 0.8f;
+  AdInterPanel::changeMusicVolume = [&](float v) { return std::exchange(volume, v); };
+
+  ServicesWorld::SetUnlocked(60);
+  s.Advance(359);
+  EXPECT_FALSE(offer->SetUp()) << "the first offer waits 3 minutes past a start 3 minutes ahead";
+  s.Advance(2);
+  ServicesWorld::SetUnlocked(49);
+  EXPECT_FALSE(offer->SetUp()) << "not before 50 levels";
+  ServicesWorld::SetUnlocked(50);
+  ASSERT_TRUE(offer->SetUp());
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_FLOAT_EQ(volume, 0.1f);
+  s.ads->countGame = 4;
+  offer->OpenURL();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(volume, 0.8f);
+  EXPECT_EQ(s.ads->countGame, 0);
+  s.StepSeconds(1.5f);
+  EXPECT_EQ(s.Sent("OFFLINE_AD_SHOW"), 1);
+  EXPECT_EQ(s.Sent("OFFLINE_AD_CLICK"), 1);
+  s.Advance(60);
+  EXPECT_FALSE(offer->SetUp()) << "3 minutes since the last showing";
+  s.Advance(200);
+  s.hub->ApplySettings([&] {
+    ServicesSettings installed = settings;
+    installed.installedApps = {"com.example.other"};
+    return installed;
+  }());
+  EXPECT_FALSE(offer->SetUp()) << "the other app is installed";
+  AdInterPanel::changeMusicVolume = nullptr;
+}
+
+TEST(AdNetwork, ReorderingTheNetworksLinksThemWithoutAFault) {
+  ServicesWorld s;
+  s.Step(2);
+  s.ads->SetOnTop("MaxSdk");  // links every network to the next one
+  EXPECT_EQ(s.ads->Network(0), s.sdk);
+  s.sdk->LoadNativeAd();  // not offered: a warning, no fault
 }
 
 }  // namespace
