@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/screens/panel_views.h"
 
 namespace tov::adview {
 
@@ -85,6 +86,30 @@ inline Button* SlicedButton(World& world, const char* name, Transform* parent,
         ->wrap = false;
   }
   return button;
+}
+
+// A panel's full-screen root: inactive, with its canvas group and, when
+// `animated`, the panels' open/close animator.
+template <class P>
+P* PanelRoot(World& world, const char* name, Transform* parent, bool animated = true) {
+  GameObject* go = Stretched(world, name, parent)->gameObject();
+  go->SetActive(false);
+  go->AddComponent<CanvasGroup>();
+  if (animated) AddPanelAnimator(go);
+  return go->AddComponent<P>();
+}
+
+// The art's close picture as a button in the top right corner.
+inline GameObject* CloseButton(World& world, Transform* parent, Component* target,
+                               const char* method) {
+  Image* close = Picture(world, "CloseButton", parent, "close", {1.0f, 1.0f}, {120.0f, 120.0f},
+                         {-110.0f, -110.0f});
+  close->raycastTarget = true;
+  Button* button = close->gameObject()->AddComponent<Button>();
+  button->targetGraphic.Reset(close);
+  button->onClick.persistentCalls.push_back(
+      PersistentCall{Ref<GameObject>(target->gameObject()), target->TypeName(), method});
+  return close->gameObject();
 }
 
 }  // namespace tov::adview

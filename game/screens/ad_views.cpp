@@ -29,12 +29,8 @@ Text* Pill(World& world, const char* name, Transform* parent, glm::vec2 anchor, 
 }  // namespace
 
 AdCardPanel* BuildAdCardPanel(World& world, Transform* parent) {
-  RectTransform* root = Stretched(world, "AdCardPanel", parent);
-  GameObject* go = root->gameObject();
-  go->SetActive(false);
-  go->AddComponent<CanvasGroup>();
-  auto* card = go->AddComponent<AdCardPanel>();
-  Transform* r = root->transform();
+  auto* card = PanelRoot<AdCardPanel>(world, "AdCardPanel", parent, false);
+  Transform* r = card->transform();
 
   // Night backdrop that lightens towards the top in soft steps; it takes every tap.
   Fill(world, "Backdrop", r, kNight);
@@ -50,14 +46,7 @@ AdCardPanel* BuildAdCardPanel(World& world, Transform* parent) {
   Pill(world, "AdTag", r, {0.0f, 1.0f}, {130.0f, 76.0f}, {110.0f, -110.0f}, "AD", 40.0f);
   card->countdownText.Reset(
       Pill(world, "Countdown", r, {1.0f, 1.0f}, {110.0f, 110.0f}, {-250.0f, -110.0f}, "5", 56.0f));
-  Image* close =
-      Picture(world, "CloseButton", r, "close", {1.0f, 1.0f}, {120.0f, 120.0f}, {-110.0f, -110.0f});
-  close->raycastTarget = true;
-  Button* closeButton = close->gameObject()->AddComponent<Button>();
-  closeButton->targetGraphic.Reset(close);
-  closeButton->onClick.persistentCalls.push_back(
-      PersistentCall{Ref<GameObject>(go), card->TypeName(), "OnClose"});
-  card->closeButton.Reset(close->gameObject());
+  card->closeButton.Reset(CloseButton(world, r, card, "OnClose"));
 
   // The house advertisement itself.
   Image* frame =
@@ -122,21 +111,10 @@ AdPanel* BuildAdBanner(World& world, Transform* parent) {
 }
 
 AdInterPanel* BuildAdInterPanel(World& world, Transform* parent) {
-  RectTransform* root = Stretched(world, "AdInterPanel", parent);
-  GameObject* go = root->gameObject();
-  go->SetActive(false);
-  go->AddComponent<CanvasGroup>();
-  AddPanelAnimator(go);
-  auto* panel = go->AddComponent<AdInterPanel>();
-  Transform* r = root->transform();
+  auto* panel = PanelRoot<AdInterPanel>(world, "AdInterPanel", parent);
+  Transform* r = panel->transform();
   Fill(world, "Backdrop", r, kNight);
-  Image* close =
-      Picture(world, "CloseButton", r, "close", {1.0f, 1.0f}, {120.0f, 120.0f}, {-110.0f, -110.0f});
-  close->raycastTarget = true;
-  Button* closeButton = close->gameObject()->AddComponent<Button>();
-  closeButton->targetGraphic.Reset(close);
-  closeButton->onClick.persistentCalls.push_back(
-      PersistentCall{Ref<GameObject>(go), panel->TypeName(), "Close"});
+  CloseButton(world, r, panel, "Close");
   Transform* f = Picture(world, "Card", r, "panel", {0.5f, 0.5f}, {900.0f, 1000.0f}, {0, 0}, true)
                      ->transform();
   Label(world, "Title", f, {0.5f, 1.0f}, {800.0f, 140.0f}, {0.0f, -130.0f}, 96.0f,

@@ -16,15 +16,10 @@ const glm::vec4 kTitle{0.93f, 0.45f, 0.13f, 1.0f};
 template <class P>
 Transform* Sheet(World& world, const char* name, Transform* parent, glm::vec2 size,
                  const std::string& title, P*& panel) {
-  RectTransform* root = Stretched(world, name, parent);
-  GameObject* go = root->gameObject();
-  go->SetActive(false);
-  go->AddComponent<CanvasGroup>();
-  AddPanelAnimator(go);
-  panel = go->AddComponent<P>();
-  Fill(world, "Dim", root->transform(), {0.0f, 0.0f, 0.0f, 0.62f});
+  panel = PanelRoot<P>(world, name, parent);
+  Fill(world, "Dim", panel->transform(), {0.0f, 0.0f, 0.0f, 0.62f});
   Transform* sheet =
-      Picture(world, "Sheet", root->transform(), "panel", {0.5f, 0.5f}, size, {0, 0}, true)
+      Picture(world, "Sheet", panel->transform(), "panel", {0.5f, 0.5f}, size, {0, 0}, true)
           ->transform();
   Label(world, "Title", sheet, {0.5f, 1.0f}, {size.x - 100.0f, 110.0f}, {0.0f, -100.0f}, 68.0f,
         kTitle, title);

@@ -9,13 +9,8 @@ namespace tov {
 using namespace adview;
 
 PurchasePanel* BuildPurchasePanel(World& world, Transform* parent) {
-  RectTransform* root = Stretched(world, "PurchasePanel", parent);
-  GameObject* go = root->gameObject();
-  go->SetActive(false);
-  go->AddComponent<CanvasGroup>();
-  AddPanelAnimator(go);
-  auto* panel = go->AddComponent<PurchasePanel>();
-  Transform* r = root->transform();
+  auto* panel = PanelRoot<PurchasePanel>(world, "PurchasePanel", parent);
+  Transform* r = panel->transform();
   Fill(world, "Dim", r, {0.0f, 0.0f, 0.0f, 0.62f});
 
   Image* sheet =

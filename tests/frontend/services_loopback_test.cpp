@@ -4,7 +4,6 @@
 // address. Game time only moves while no request is in flight, so the
 // checks' time-outs never race the server.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <thread>
@@ -15,33 +14,14 @@
 #include "game/services/master_ads_controller.h"
 #include "game/services/master_control.h"
 #include "platform/net/system_network.h"
+#include "tests/platform/net/loopback_server.h"
 
 namespace tov {
 namespace {
 
-struct Loopback {
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
-  Loopback() {
-    server.Get("/", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<html>home</html>", "text/html");
-    });
-    server.Get("/config.json", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(R"({"AdSetting_level": "2,10,20,30,40", "level_show_rate": "4"})",
-                      "application/json");
-    });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (port > 0 && !server.is_running())
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~Loopback() {
-    server.stop();
-    thread.join();
-  }
-  std::string Host() const { return "127.0.0.1:" + std::to_string(port); }
-};
+const std::map<std::string, std::string> kPages = {
+    {"/", "<html>home</html>"},
+    {"/config.json", R"({"AdSetting_level": "2,10,20,30,40", "level_show_rate": "4"})"}};
 
 // The operating system's view is not under test here (a build machine may
 // have no interface but loopback): only the loopback server counts.
@@ -84,7 +64,7 @@ struct Hub {
 };
 
 TEST(ServicesLoopback, TheStagedCheckPingsAndProbesALoopbackServer) {
-  Loopback server;
+  testing::LoopbackServer server(kPages);
   ServicesSettings settings;
   settings.pingHosts = {server.Host()};
   settings.webProbes = {"http://" + server.Host() + "/"};
@@ -106,7 +86,7 @@ TEST(ServicesLoopback, TheStagedCheckPingsAndProbesALoopbackServer) {
 }
 
 TEST(ServicesLoopback, RemoteValuesComeFromAnAddressAndAClosedOneLeavesTheStore) {
-  Loopback server;
+  testing::LoopbackServer server(kPages);
   {
     ServicesSettings settings;
     settings.remoteConfigUrl = "http://" + server.Host() + "/config.json";

@@ -4,38 +4,16 @@
 #include "platform/net/system_network.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <thread>
 
+#include "tests/platform/net/loopback_server.h"
+
 namespace tov::net {
 namespace {
 
-// A loopback HTTP server on a free port, stopped when the test ends.
-struct LoopbackServer {
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
-  LoopbackServer() {
-    server.Get("/page", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<html>hello</html>", "text/html");
-    });
-    server.Get("/missing",
-               [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (port > 0 && !server.is_running())
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~LoopbackServer() {
-    server.stop();
-    thread.join();
-  }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-  }
-};
+using testing::LoopbackServer;
 
 // Waits for the backend's thread; the bound is only there so a broken
 // backend fails instead of hanging.
@@ -47,7 +25,7 @@ bool Finishes(const NetRequestPtr& r) {
 }
 
 TEST(SystemNetwork, PingsAndPagesOfALoopbackServer) {
-  LoopbackServer server;
+  LoopbackServer server(std::map<std::string, std::string>{{"/page", "<html>hello</html>"}});
   ASSERT_GT(server.port, 0);
   SystemNetwork network;
 
@@ -72,7 +50,7 @@ TEST(SystemNetwork, PingsAndPagesOfALoopbackServer) {
 TEST(SystemNetwork, RefusedAndUnsupportedRequestsFinishUnanswered) {
   int closedPort = 0;
   {
-    LoopbackServer gone;  // a port that was just free and is closed again
+    LoopbackServer gone(std::map<std::string, std::string>{});  // a port that was just free and is closed again
     closedPort = gone.port;
   }
   SystemNetwork network;
