@@ -3,6 +3,7 @@
 // the please-wait overlay.
 #include <gtest/gtest.h>
 
+#include "game/services/local_store.h"
 #include "tests/game/services/services_fixture.h"
 
 namespace tov::test {
@@ -139,6 +140,30 @@ TEST(Connectivity, ASlowPingShowsThePleaseWaitOverlayWhichStaysAfterTheAnswer) {
   EXPECT_FALSE(a.value);
   EXPECT_TRUE(s.waiting->IsShown()) << "the callback's owner hides it";
   EXPECT_EQ(s.waiting->TimesShown(), 1);
+}
+
+}  // namespace
+}  // namespace tov::test
+
+namespace tov::test {
+namespace {
+
+TEST(ServiceHub, ASecondHubGoesButStillHearsLowMemoryAndTheFirstStartsOnce) {
+  ServicesWorld s;
+  EXPECT_TRUE(s.hub->isInit);
+  EXPECT_EQ(LocalStore::Get().Products().size(), 1u) << "the purchaser started the store";
+  GameObject* copy = s.world.CreateGameObject("MasterControl (copy)");
+  Ref<GameObject> copyRef(copy);
+  auto* second = copy->AddComponent<MasterControl>();
+  LowMemorySignal::Global().NotifyLowMemory();
+  EXPECT_EQ(second->LowMemoryCollections(), 1);
+  EXPECT_EQ(s.hub->LowMemoryCollections(), 1);
+  s.Step();
+  EXPECT_EQ(MasterControl::Instance.get(), s.hub);
+  EXPECT_FALSE(copyRef) << "the later copy destroyed itself";
+  const size_t products = LocalStore::Get().Products().size();
+  s.hub->Init();  // a second start does nothing
+  EXPECT_EQ(LocalStore::Get().Products().size(), products);
 }
 
 }  // namespace
