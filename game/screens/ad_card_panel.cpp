@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/feedback/localization.h"
+#include "game/screens/back_button_controller.h"
 #include "game/services/max_sdk_controller.h"
 
 namespace tov {
@@ -21,15 +22,17 @@ void AdCardPanel::OnDestroy() {
 
 void AdCardPanel::Present(bool rewarded) {
   rewarded_ = rewarded;
-  gameObject()->SetActive(true);
+  Active();  // on the back-key stack: the back key closes the card
   Refresh();
 }
 
 void AdCardPanel::Dismiss() {
-  gameObject()->SetActive(false);
+  if (BackButtonController* back = BackButtonController::Instance.get()) back->UnRegister(this);
+  Deactive();
 }
 
 void AdCardPanel::OnClose() {
+  if (GameObject* close = closeButton.get(); close && !close->activeSelf()) return;  // not yet
   if (MaxSdkController* sdk = MaxSdkController::Instance.get())
     sdk->Network().Close();
   else

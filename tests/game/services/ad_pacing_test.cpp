@@ -247,3 +247,52 @@ TEST(AdNetwork, ReorderingTheNetworksLinksThemWithoutAFault) {
 
 }  // namespace
 }  // namespace tov::test
+
+namespace tov::test {
+namespace {
+
+TEST(AdCard, TheRewardComesAtTheEndOfTheCountdownAndClosingEarlyLosesIt) {
+  ServicesWorld s(ServicesWorld::TestSettings(), {.withCard = true, .withNetwork = true});
+  s.StepSeconds(1.5f);
+  std::vector<bool> answers;
+  s.hub->ShowRewardedAd([&](bool ok) { answers.push_back(ok); });
+  s.Step();
+  ASSERT_TRUE(Screens::Open(s.card));
+  EXPECT_TRUE(s.card->closeButton->activeSelf()) << "a rewarded card can always be closed";
+  Time::SetTimeScale(0.0f);  // the countdown runs on real time
+  s.StepSeconds(5.1f);
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_TRUE(Screens::Open(s.card)) << "the player closes it";
+  Time::SetTimeScale(1.0f);
+  s.StepSeconds(1.2f);  // the back key is locked for a moment after a panel opens
+  s.PressBack();
+  EXPECT_FALSE(Screens::Open(s.card));
+
+  s.StepSeconds(1.5f);  // reloaded after the close
+  s.hub->ShowRewardedAd([&](bool ok) { answers.push_back(ok); });
+  s.StepSeconds(2.0f);
+  ASSERT_TRUE(s.Tap(s.card, "CloseButton"));
+  s.StepSeconds(6.0f);
+  EXPECT_EQ(answers.size(), 1u) << "closed early: no answer at all";
+}
+
+TEST(AdCard, AnInterstitialCanOnlyBeClosedOnceItsCountdownIsOver) {
+  ServicesWorld s(ServicesWorld::TestSettings(), {.withCard = true, .withNetwork = true});
+  s.StepSeconds(1.5f);
+  ServicesWorld::SetUnlocked(20);
+  s.ads->countGame = 5;
+  ASSERT_TRUE(s.hub->ShowInterstitialAd(nullptr));
+  s.Step();
+  ASSERT_TRUE(Screens::Open(s.card));
+  EXPECT_FALSE(s.card->closeButton->activeSelf());
+  s.StepSeconds(1.2f);
+  s.PressBack();
+  EXPECT_TRUE(Screens::Open(s.card)) << "the back key waits for the countdown too";
+  s.StepSeconds(4.0f);
+  ASSERT_TRUE(s.card->closeButton->activeSelf());
+  ASSERT_TRUE(s.Tap(s.card, "CloseButton"));
+  EXPECT_FALSE(Screens::Open(s.card));
+}
+
+}  // namespace
+}  // namespace tov::test

@@ -18,10 +18,6 @@ struct Store : ServicesWorld {
     purchaser->BuyProductID("army_remove_ads");
     Step();
   }
-  bool Tap(const Component* panel, const std::string& path) {
-    Button* b = ButtonOf(panel, path);
-    return b && b->gameObject()->activeInHierarchy() && b->Click();
-  }
   std::string Message() const { return message->messageText ? message->messageText->text : ""; }
 };
 

@@ -73,6 +73,11 @@ void ServicesWorld::SetUnlocked(int levels) {
   PrefInfo::SetTotalUnlockedLevel(levels, GameMode::Mode0);
 }
 
+bool ServicesWorld::Tap(const Component* panel, const std::string& path) {
+  Button* b = ButtonOf(panel, path);
+  return b && b->gameObject()->activeInHierarchy() && b->Click();
+}
+
 int ServicesWorld::Sent(const std::string& name) const {
   const auto& sent = AnalyticsService::Get().sent();
   return static_cast<int>(std::count(sent.begin(), sent.end(), name));

@@ -36,6 +36,8 @@ struct ServicesWorld : Screens {
   // Unlocked levels of the main family.
   static void SetUnlocked(int levels);
   int Sent(const std::string& name) const;
+  // Taps a button of a panel by its path under the panel ("Sheet/BuyButton").
+  bool Tap(const Component* panel, const std::string& path);
 
   ScriptedNetwork net;
   ManualClock* clock = nullptr;

@@ -33,10 +33,6 @@ struct Social : ServicesWorld {
     Step();
   }
   ~Social() { Clipboard::Set(nullptr); }
-  bool Tap(const Component* panel, const std::string& path) {
-    Button* b = ButtonOf(panel, path);
-    return b && b->gameObject()->activeInHierarchy() && b->Click();
-  }
 
   RecordingClipboard clipboard;
   FacebookManager* social = nullptr;
