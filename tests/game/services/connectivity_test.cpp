@@ -3,6 +3,7 @@
 // the please-wait overlay.
 #include <gtest/gtest.h>
 
+#include "engine/core/url_opener.h"
 #include "game/services/local_store.h"
 #include "tests/game/services/services_fixture.h"
 
@@ -164,6 +165,30 @@ TEST(ServiceHub, ASecondHubGoesButStillHearsLowMemoryAndTheFirstStartsOnce) {
   const size_t products = LocalStore::Get().Products().size();
   s.hub->Init();  // a second start does nothing
   EXPECT_EQ(LocalStore::Get().Products().size(), products);
+}
+
+}  // namespace
+}  // namespace tov::test
+
+namespace tov::test {
+namespace {
+
+TEST(ServiceHub, LinksOpenOnlyAsWebAddressesAndInstalledAppsComeFromTheSettings) {
+  ServicesSettings settings = ServicesWorld::TestSettings();
+  settings.installedApps = {"com.example.other"};
+  ServicesWorld s(settings);
+  RecordingUrlOpener opener;
+  MasterControl::SetUrlOpener(&opener);
+  for (const char* link :
+       {"https://example.invalid/store?id=com.tovarin.game", "file:///etc/passwd",
+        "javascript:alert(1)", "http://ex ample.invalid", "; rm -rf ~"})
+    s.hub->OpenURL(link);
+  MasterControl::SetUrlOpener(nullptr);
+  EXPECT_EQ(opener.Opened(),
+            std::vector<std::string>{"https://example.invalid/store?id=com.tovarin.game"});
+  EXPECT_TRUE(s.hub->CheckAppInstallation("com.example.other"));
+  EXPECT_FALSE(s.hub->CheckAppInstallation("com.example.missing"));
+  EXPECT_FALSE(s.hub->CheckAppInstallation(""));
 }
 
 }  // namespace
