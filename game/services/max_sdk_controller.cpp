@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/net/network.h"
 #include "game/economy/pref_info.h"
 #include "game/foundation/my_debug.h"
@@ -114,6 +115,7 @@ void MaxSdkController::Update() {
     isOnReward = false;
     if (MasterAdsController* pacing = masterAdsController.get()) pacing->OnRewarded();
   }
+  if (Input::GetKeyDown(Key::F5)) ShowBanner();  // a developer shortcut on the desktop
 }
 
 void MaxSdkController::LoadBanner() {
