@@ -13,6 +13,7 @@
 #include "game/services/fire_base_manager.h"
 #include "game/services/master_ads_controller.h"
 #include "game/services/master_control.h"
+#include "game/services/service_hub_builder.h"
 #include "platform/net/system_network.h"
 #include "tests/platform/net/loopback_server.h"
 
@@ -40,12 +41,10 @@ struct Hub {
   explicit Hub(const ServicesSettings& settings) {
     PlayerPrefs::UseFreshMemoryStore();
     Network::Set(&network);
-    GameObject* root = world.CreateForBuilding("MasterControl", nullptr);
-    hub = root->AddComponent<MasterControl>();
-    hub->ApplySettings(settings);
-    ads = world.CreateForBuilding("Ads", root->transform())->AddComponent<MasterAdsController>();
-    firebase =
-        world.CreateForBuilding("FireBase", root->transform())->AddComponent<FireBaseManager>();
+    hub = BuildServiceHub(world, settings, false);
+    ads = hub->GetComponentInChildren<MasterAdsController>(true);
+    firebase = hub->GetComponentInChildren<FireBaseManager>(true);
+    GameObject* root = hub->gameObject();
     world.FinishBuilding(root);
   }
   ~Hub() { Network::Set(nullptr); }

@@ -6,6 +6,7 @@
 #include "game/economy/pref_info.h"
 #include "game/services/analytics_service.h"
 #include "game/services/local_store.h"
+#include "game/services/service_hub_builder.h"
 
 namespace tov::test {
 
@@ -31,18 +32,12 @@ ServicesWorld::ServicesWorld(ServicesSettings settings, Options options) {
   AnalyticsService::Get().SetDependenciesAvailable(true);
   AnalyticsService::Get().SetLogFile("");
 
-  GameObject* hubObject = world.CreateForBuilding("MasterControl", nullptr);
-  hub = hubObject->AddComponent<MasterControl>();
-  hub->ApplySettings(settings);
-  GameObject* adsObject = world.CreateForBuilding("Ads", hubObject->transform());
-  ads = adsObject->AddComponent<MasterAdsController>();
-  if (options.withNetwork)
-    sdk =
-        world.CreateForBuilding("MaxSdk", adsObject->transform())->AddComponent<MaxSdkController>();
-  purchaser =
-      world.CreateForBuilding("Purchaser", hubObject->transform())->AddComponent<Purchaser>();
-  firebase =
-      world.CreateForBuilding("FireBase", hubObject->transform())->AddComponent<FireBaseManager>();
+  hub = BuildServiceHub(world, settings, options.withNetwork);
+  GameObject* hubObject = hub->gameObject();
+  ads = hubObject->GetComponentInChildren<MasterAdsController>(true);
+  sdk = hubObject->GetComponentInChildren<MaxSdkController>(true);
+  purchaser = hubObject->GetComponentInChildren<Purchaser>(true);
+  firebase = hubObject->GetComponentInChildren<FireBaseManager>(true);
 
   sheet = BuildPurchasePanel(world, panelsRoot);
   if (options.withCard) card = BuildAdCardPanel(world, panelsRoot);

@@ -4,7 +4,7 @@
 
 #include "engine/core/clipboard.h"
 #include "engine/store/player_prefs.h"
-#include "game/screens/consent_views.h"
+#include "game/screens/ad_service_screens.h"
 #include "game/services/app_tracking_transparency.h"
 #include "game/services/facebook_manager.h"
 #include "tests/game/services/services_fixture.h"
@@ -86,6 +86,37 @@ TEST(Consent, TheExplanationComesFirstAndTheAnswerIsStoredOnce) {
   EXPECT_EQ(AppTrackingTransparencyExample::StoredAnswer(), 0);
   s.att->Request();
   EXPECT_FALSE(Screens::Open(s.prompt)) << "an answered prompt is not asked again";
+}
+
+}  // namespace
+}  // namespace tov::test
+
+namespace tov::test {
+namespace {
+
+TEST(ServiceScreens, AllBuildInOneCallAndRegisterWithThePanelManager) {
+  Screens s;
+  ServiceScreens built = BuildServiceScreens(s.world, s.panelsRoot, s.canvas->transform());
+  // The fixture's canvas is awake already: each new tree is woken on its own.
+  for (Component* c : std::initializer_list<Component*>{built.purchase, built.offer, built.tracking,
+                                                        built.trackingPrompt, built.card,
+                                                        built.banner, built.notice, built.waiting})
+    s.world.FinishBuilding(c->gameObject());
+  s.manager->Init();
+  s.Step();
+  EXPECT_EQ(PurchasePanel::Instance.get(), built.purchase);
+  EXPECT_EQ(AdInterPanel::Instance.get(), built.offer);
+  EXPECT_EQ(TrackingPanel::Instance.get(), built.tracking);
+  EXPECT_EQ(Tracking2Panel::Instance.get(), built.trackingPrompt);
+  EXPECT_EQ(AdCardPanel::Instance.get(), built.card);
+  EXPECT_EQ(AdPanel::Instance.get(), built.banner);
+  EXPECT_EQ(ShareNotice::Instance.get(), built.notice);
+  EXPECT_EQ(WaitingOverlay::Instance.get(), built.waiting);
+  EXPECT_EQ(built.card->transform()->GetSiblingIndex() + 1, s.panelsRoot->childCount())
+      << "the card covers the other panels";
+  for (Component* c : std::initializer_list<Component*>{built.purchase, built.card, built.banner})
+    EXPECT_FALSE(c->gameObject()->activeSelf()) << c->gameObject()->name;
+  EXPECT_FALSE(built.waiting->IsShown());
 }
 
 }  // namespace
