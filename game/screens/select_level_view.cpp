@@ -94,13 +94,17 @@ PageController* AddPage(Transform* strip, int index, const SelectLevelArt& art) 
   return page;
 }
 
+// The art has no arrow, so the arrows are chevrons of the font on a round
+// blue button.
 Button* AddArrow(Transform* frame, const char* name, float x, bool pointsLeft,
                  SelectLevelPanel* panel, const char* method, const SelectLevelArt& art) {
-  Button* arrow = MakeUiButton(frame, name, art.arrowSprite, glm::vec2(kArrowSize), {x, kArrowsY},
-                               art.playGlyph, "", 0.0f);
-  if (pointsLeft)
-    if (Transform* icon = arrow->transform()->Find("Icon"))
-      icon->SetLocalEulerAngles({0.0f, 0.0f, 180.0f});
+  Button* arrow = MakeUiButton(frame, name, art.arrowSprite, glm::vec2(kArrowSize),
+                               {x, kArrowsY}, "", pointsLeft ? "\u2039" : "\u203A", 120.0f);
+  if (auto* label = arrow->transform()->Find("Label")) {
+    auto* rect = label->gameObject()->GetComponent<RectTransform>();
+    rect->sizeDelta = glm::vec2(kArrowSize);
+    rect->anchoredPosition = {pointsLeft ? -3.0f : 3.0f, 24.0f};
+  }
   BindClick(arrow, panel, method);
   return arrow;
 }
