@@ -60,11 +60,6 @@ const std::vector<DriveScreen>& DriveScreens() {
             "tap-at 540 1100\n"
             "until ResultPanel 120\n"
             "wait 4\n");
-    add("level-select", "the level select on the page of level 30, after 29 wins",
-        std::string(kHome) + "tap LevelSelectButton\nuntil SelectLevelPanel 3\nwait 1\n")
-        ->prepareStore = [](const DateTime&) {
-      for (int level = 1; level < 30; ++level) LevelProgress::RecordWin(level, GameMode::Mode0, 3);
-    };
     DriveScreen* message = add("message", "the message box over the home screen", kHome);
     message->action = [] {
       if (MessagePanel* box = MessagePanel::Instance.get())
@@ -72,6 +67,11 @@ const std::vector<DriveScreen>& DriveScreens() {
                    Localization::Get("/Common/MessageText"), false);
     };
     message->afterAction = "until MessagePanel 1\nwait 1\n";
+    add("level-select", "the level select on the page of level 30, after 29 wins",
+        std::string(kHome) + "tap LevelSelectButton\nuntil SelectLevelPanel 3\nwait 1\n")
+        ->prepareStore = [](const DateTime&) {
+      for (int level = 1; level < 30; ++level) LevelProgress::RecordWin(level, GameMode::Mode0, 3);
+    };
     return list;
   }();
   return screens;

@@ -64,6 +64,7 @@ void SelectLevelPanel::SetUpPage(int index, int page) {
 void SelectLevelPanel::SetUp(int m) {
   const int total = LevelBtn::TotalLevel(GameMode::Mode0);
   totalChap = TotalChapters(total);
+  if (SwiftController* swipe = sController.get()) swipe->isClick = false;
   isWaitting = false;
   mode = static_cast<GameMode>(std::clamp(m, 0, static_cast<int>(GameMode::Mode3)));
   currentLevel = std::clamp(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 1, total);

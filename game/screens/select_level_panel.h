@@ -11,6 +11,7 @@
 #include "game/foundation/game_mode.h"
 #include "game/screens/page_controller.h"
 #include "game/screens/panel.h"
+#include "game/screens/swift_controller.h"
 
 namespace tov {
 
@@ -25,6 +26,7 @@ class SelectLevelPanel : public Panel {
   static inline Ref<SelectLevelPanel> Instance;
   static constexpr int kPages = 3;
 
+  Ref<SwiftController> sController;                   // the swipe detector of the page area
   std::array<Ref<PageController>, kPages> listPages;  // previous, current, next
   GameMode mode = GameMode::Mode0;
   Ref<Text> chapterTmp;    // "Page 3"

@@ -98,8 +98,8 @@ PageController* AddPage(Transform* strip, int index, const SelectLevelArt& art) 
 // blue button.
 Button* AddArrow(Transform* frame, const char* name, float x, bool pointsLeft,
                  SelectLevelPanel* panel, const char* method, const SelectLevelArt& art) {
-  Button* arrow = MakeUiButton(frame, name, art.arrowSprite, glm::vec2(kArrowSize),
-                               {x, kArrowsY}, "", pointsLeft ? "\u2039" : "\u203A", 120.0f);
+  Button* arrow = MakeUiButton(frame, name, art.arrowSprite, glm::vec2(kArrowSize), {x, kArrowsY},
+                               "", pointsLeft ? "\u2039" : "\u203A", 120.0f);
   if (auto* label = arrow->transform()->Find("Label")) {
     auto* rect = label->gameObject()->GetComponent<RectTransform>();
     rect->sizeDelta = glm::vec2(kArrowSize);
@@ -179,6 +179,11 @@ SelectLevelPanel* BuildSelectLevelPanel(World& world, Transform* parent,
   closeButton->targetGraphic.Reset(close);
   BindClick(closeButton, panel, "OnClickHome");
 
+  RectTransform* area =
+      MakeUiNode(f, "SwipeArea", {L::kFrameSize.x, 4 * L::kCell.y}, {0.0f, kGridY});
+  auto* swipe = area->gameObject()->AddComponent<SwiftController>();
+  swipe->panel.Reset(panel);
+  panel->sController.Reset(swipe);
   RectTransform* strip = MakeUiNode(f, "Pages", {L::kFrameSize.x, 4 * L::kCell.y}, {0.0f, kGridY});
   for (int i = 0; i < SelectLevelPanel::kPages; ++i)
     panel->listPages[static_cast<size_t>(i)].Reset(AddPage(strip->transform(), i, art));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/input/input_state.h"
 #include "engine/store/player_prefs.h"
 #include "engine/ui/canvas_group.h"
 #include "game/economy/pref_info.h"
@@ -61,6 +62,18 @@ class SelectLevelTest : public HomeFixture {
   glm::vec2 ScreenCentre(const Component* c) const {
     const Rect r = c->gameObject()->GetComponent<RectTransform>()->screenRect();
     return {r.xMin() + r.width / 2.0f, r.yMin() + r.height / 2.0f};
+  }
+
+  // A finger goes down at `from`, moves to `to` and lifts there.
+  void Swipe(glm::vec2 from, glm::vec2 to) {
+    InputState* input = world.GetSystem<InputState>();
+    input->BeginTouch(0, from);
+    Step();
+    input->MoveTouch(0, to);
+    Step();
+    input->EndTouch(0, to);
+    Step();
+    StepSeconds(0.5f);  // any turn it started is over
   }
 
   SelectLevelPanel* panel = nullptr;
@@ -182,6 +195,25 @@ TEST_F(SelectLevelTest, TheArrowsTurnOnePageAtATimeThroughTheCarouselAndWrap) {
                 ->anchoredPosition.x,
             0.0f)
       << "the strip is back in the middle";
+}
+
+TEST_F(SelectLevelTest, ASwipeOverThePagesTurnsThemAndAShortOneOrOneFromElsewhereDoesNot) {
+  Open(30);
+  // Without a camera the screen's height is ten world units: 0.8 of them
+  // are about 154 of these 1920 pixels.
+  const glm::vec2 middle = ScreenCentre(panel->sController.get());
+  Swipe(middle, middle + glm::vec2(-300.0f, 0.0f));
+  EXPECT_EQ(panel->chapter, 4) << "leftwards: the next page";
+  Swipe(middle, middle + glm::vec2(300.0f, 0.0f));
+  Swipe(middle, middle + glm::vec2(300.0f, 0.0f));
+  EXPECT_EQ(panel->chapter, 2) << "rightwards: the previous page, twice";
+  Swipe(middle, middle + glm::vec2(-120.0f, 0.0f));
+  EXPECT_EQ(panel->chapter, 2) << "too short to turn";
+  const glm::vec2 play = ScreenCentre(Screens::ButtonOf(panel, SelectLevelPaths::kPlay));
+  PrefInfo::SetHeart(0);  // so that the play button, pressed on the way, starts nothing
+  Swipe(play, play + glm::vec2(-400.0f, 0.0f));
+  EXPECT_EQ(panel->chapter, 2) << "the press began outside the pages";
+  EXPECT_FALSE(panel->sController->isClick);
 }
 
 TEST_F(SelectLevelTest, ATapOnAnOpenLevelStartsItAndTheNextTapOnTheHomeScreenRunsIt) {
