@@ -1,10 +1,12 @@
 #include "game/screens/select_level_panel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/tween/ease.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/economy/economy_ui.h"
 #include "game/economy/heart_manager.h"
@@ -88,15 +90,17 @@ void SelectLevelPanel::SetInfo() {
   nextChap = NextChapter(chapter, totalChap);
   if (Text* caption = chapterTmp.get())
     caption->SetText(
-        JoinCaption(Localization::Get("/Common/Page", "Page"), std::to_string(chapter)));
+        JoinCaption(Localization::Get(caption, "/Common/Page", "Page"), std::to_string(chapter)));
   ShowPageDots();
 }
 
 void SelectLevelPanel::SetUpChap() {
   SetInfo();
+  if (Text* title = titleTmp.get())
+    title->SetText(Localization::Get(title, "/Pause/SelectLevel", "Select level"));
   if (Text* play = levelPlayTmp.get())
-    play->SetText(
-        JoinCaption(Localization::Get("/Common/LevelText", "Level"), std::to_string(currentLevel)));
+    play->SetText(JoinCaption(Localization::Get(play, "/Common/LevelText", "Level"),
+                              std::to_string(currentLevel)));
 }
 
 void SelectLevelPanel::ShowPageDots() {
@@ -247,6 +251,23 @@ void SelectLevelSlide::LateUpdate() {
   else if (a->IsInState(kToRight) && a->GetBool(kToRight))
     x = pageSpacing * EvaluateEase(Ease::OutCubic, t);
   rect->anchoredPosition = {x, rect->anchoredPosition.y};
+  const SelectLevelPanel* p = panel.get();
+  if (!p) return;
+  for (int i = 0; i < SelectLevelPanel::kPages; ++i) {
+    const PageController* page = p->listPages[static_cast<size_t>(i)].get();
+    if (!page) continue;
+    const float pageX = x + static_cast<float>(i - 1) * pageSpacing;
+    for (const Ref<LevelBtn>& ref : page->listBtns) {
+      const LevelBtn* button = ref.get();
+      const auto* at = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr;
+      auto* group = button ? button->gameObject()->GetComponent<CanvasGroup>() : nullptr;
+      if (!at || !group) continue;
+      const float away = std::abs(pageX + at->anchoredPosition.x);
+      const float alpha = std::clamp((kFadeEdge - away) / kFadeWidth, 0.0f, 1.0f);
+      group->SetAlpha(alpha);
+      group->blocksRaycasts = alpha >= 1.0f;
+    }
+  }
 }
 
 void SelectLevelSlide::Done() {

@@ -29,6 +29,7 @@ class SelectLevelPanel : public Panel {
   Ref<SwiftController> sController;                   // the swipe detector of the page area
   std::array<Ref<PageController>, kPages> listPages;  // previous, current, next
   GameMode mode = GameMode::Mode0;
+  Ref<Text> titleTmp;      // "Select level", in the language of the moment
   Ref<Text> chapterTmp;    // "Page 3"
   Ref<Text> levelPlayTmp;  // "Level 30" on the play button
   Ref<Animator> anim;      // the carousel: bools "ToLeft" and "ToRight"
@@ -95,10 +96,16 @@ class SelectLevelPanel : public Panel {
 
 // The carousel strip holding the three pages: it slides them while the
 // carousel animator plays a turn and hands the slide's end events on to
-// the level select.
+// the level select. A level button fades out as it crosses the frame's
+// side, so nothing shows beside the frame and only buttons wholly inside
+// take taps.
 class SelectLevelSlide : public Component {
  public:
   static constexpr float kSlideSeconds = 0.3f;
+  // Canvas units from the middle: a button centred this far out is gone,
+  // and fully seen kFadeWidth closer in.
+  static constexpr float kFadeEdge = 500.0f;
+  static constexpr float kFadeWidth = 100.0f;
 
   Ref<SelectLevelPanel> panel;
   Ref<Animator> anim;

@@ -7,7 +7,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/economy/economy_ui_fit.h"
-#include "game/feedback/localization.h"
 #include "game/levelflow/level_manager.h"
 
 namespace tov {
@@ -43,6 +42,7 @@ LevelBtn* AddLevelButton(Transform* page, int index, const SelectLevelArt& art) 
   area->raycastTarget = true;
   Button* button = area->gameObject()->AddComponent<Button>();
   button->targetGraphic.Reset(area);
+  area->gameObject()->AddComponent<CanvasGroup>();  // faded by the carousel at the frame's sides
   auto* level = area->gameObject()->AddComponent<LevelBtn>();
   BindClick(button, level, "OnClick");
   Transform* t = area->transform();
@@ -167,8 +167,8 @@ SelectLevelPanel* BuildSelectLevelPanel(World& world, Transform* parent,
   Transform* f = frame->transform();
 
   MakeUiSliced(f, "Ribbon", art.ribbonSprite, {660.0f, 150.0f}, {0.0f, kTop - 6.0f});
-  Label(f, "Title", {600.0f, 120.0f}, {0.0f, kTop + 2.0f}, 74.0f, art.labelColour)
-      ->SetText(Localization::Get("/Pause/SelectLevel", "Select level"));
+  panel->titleTmp.Reset(
+      Label(f, "Title", {600.0f, 120.0f}, {0.0f, kTop + 2.0f}, 74.0f, art.labelColour));
   panel->chapterTmp.Reset(
       Label(f, "Caption", {600.0f, 70.0f}, {0.0f, kTop - 130.0f}, 52.0f, art.inkColour));
 

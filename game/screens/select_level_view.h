@@ -43,7 +43,7 @@ struct SelectLevelLayout {
   static constexpr float kButtonSize = 200.0f;
   static constexpr float kCurrentSize = 224.0f;
   static constexpr float kStarSize = 58.0f;
-  static constexpr float kPageSpacing = 1200.0f;
+  static constexpr float kPageSpacing = 3 * kCell.x;  // the pages follow each other closely
   static constexpr glm::vec2 kPlaySize{620.0f, 170.0f};
 };
 

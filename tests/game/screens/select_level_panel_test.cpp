@@ -25,6 +25,7 @@ class SelectLevelTest : public HomeFixture {
     HomeFixture::SetUp();
     Localization::SetEntries({{"Common/LevelText", "Level"},
                               {"Common/Page", "Page"},
+                              {"Pause/SelectLevel", "Pick a level"},
                               {"Common/MessageText", "Message"},
                               {"FinishMode/KeepPlayingText", "Keep playing!"}});
     Transform* canvas = home->transform()->parent();
@@ -131,6 +132,7 @@ TEST_F(SelectLevelTest, OpensOnThePageOfTheUnlockedLevelWithDoneCurrentAndLocked
   EXPECT_TRUE(Active(panel));
   EXPECT_EQ(panel->totalChap, 23);
   EXPECT_EQ(Chapters(), 20304) << "previous, current and next page";
+  EXPECT_EQ(TextOf(panel->titleTmp), "Pick a level");
   EXPECT_EQ(TextOf(panel->chapterTmp), "Page 3");
   EXPECT_EQ(TextOf(panel->levelPlayTmp), "Level 30");
   for (int i = 0; i < 12; ++i) {
@@ -195,6 +197,12 @@ TEST_F(SelectLevelTest, TheArrowsTurnOnePageAtATimeThroughTheCarouselAndWrap) {
                 ->anchoredPosition.x,
             0.0f)
       << "the strip is back in the middle";
+  for (int page = 0; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    const CanvasGroup* group = PageButton(page, 4)->gameObject()->GetComponent<CanvasGroup>();
+    EXPECT_EQ(group->alpha, page == 1 ? 1.0f : 0.0f) << "only the middle page shows";
+    EXPECT_EQ(group->blocksRaycasts, page == 1) << "and takes taps";
+  }
 }
 
 TEST_F(SelectLevelTest, ASwipeOverThePagesTurnsThemAndAShortOneOrOneFromElsewhereDoesNot) {
