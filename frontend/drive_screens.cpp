@@ -3,6 +3,7 @@
 #include "frontend/drive_runner.h"
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
+#include "game/levelflow/level_progress.h"
 #include "game/screens/message_panel.h"
 
 namespace tov::frontend {
@@ -66,6 +67,11 @@ const std::vector<DriveScreen>& DriveScreens() {
                    Localization::Get("/Common/MessageText"), false);
     };
     message->afterAction = "until MessagePanel 1\nwait 1\n";
+    add("level-select", "the level select on the page of level 30, after 29 wins",
+        std::string(kHome) + "tap LevelSelectButton\nuntil SelectLevelPanel 3\nwait 1\n")
+        ->prepareStore = [](const DateTime&) {
+      for (int level = 1; level < 30; ++level) LevelProgress::RecordWin(level, GameMode::Mode0, 3);
+    };
     return list;
   }();
   return screens;

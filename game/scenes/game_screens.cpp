@@ -17,6 +17,7 @@
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel_fail_view.h"
 #include "game/screens/result_panel_views.h"
+#include "game/screens/select_level_view.h"
 
 namespace tov {
 namespace {
@@ -73,6 +74,7 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildGameUI(world, panels);
   ResultPanel* win = BuildResultPanel(world, panels);
   BuildResultPanelFail(world, panels);
+  BuildSelectLevelPanel(world, panels);
   BuildHeartPanel(world, panels);
   BuildFinishEndlessPanel(world, panels, look);
   BuildMessagePanel(world, panels, look);
@@ -100,6 +102,10 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   menu->home.Reset(home);
   home->openHeartPanel = [] {
     if (HeartPanel* lives = HeartPanel::Instance.get()) lives->SetUp();
+  };
+  home->openSelectLevel = [] {
+    if (SelectLevelPanel* select = SelectLevelPanel::Instance.get())
+      select->SetUp(static_cast<int>(GameMode::Mode0));
   };
   out.menu.Reset(menu);
   appObject->AddComponent<TapToRun>();
