@@ -65,7 +65,16 @@ int RunSim(const std::vector<std::string>& args) {
   const sim::SimResult r = sim::RunLevel(o);
   Log::RemoveSink(sink);
   if (r.result == "error") {
-    std::fprintf(stderr, "tovarin sim: %s\n", r.error.c_str());
+    // One line per problem; a refused level's lines each name file, object and field.
+    size_t start = 0;
+    while (start < r.error.size()) {
+      size_t end = r.error.find('\n', start);
+      if (end == std::string::npos) end = r.error.size();
+      const size_t text = r.error.find_first_not_of(' ', start);
+      if (text < end)
+        std::fprintf(stderr, "tovarin sim: %s\n", r.error.substr(text, end - text).c_str());
+      start = end + 1;
+    }
     return 1;
   }
   for (const std::string& n : notes) std::fprintf(stderr, "%s\n", n.c_str());
