@@ -31,7 +31,9 @@ int RunSim(const std::vector<std::string>& args) {
         "Usage: tovarin sim --level FAMILY/N [options]\n\n"
         "Plays one level headless from the first tap to its result with the game's code and\n"
         "prints one JSON object: mode, level, result (won, lost or timeout), members_at_win,\n"
-        "tower_rows, coins, sim_seconds and more.\n\n%s",
+        "tower_rows, coins, sim_seconds and more. A level that breaks a level rule (as\n"
+        "'tovarin levels check' reports them) is not played: exit code 1 and one line per\n"
+        "problem with file, object and field.\n\n%s",
         p.Help().c_str());
     return 0;
   }

@@ -54,6 +54,10 @@ bool HasTrigger(GameObject* go) {
   return false;
 }
 
+float Largest(const glm::vec3& v) {
+  return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+
 // 3.746 as "3.746", 1e+30 as "1e+30" (std::to_string writes "0.000000").
 std::string Number(double v) {
   char buf[32];
@@ -364,16 +368,14 @@ class Rules {
       Error(go, "transform", "the world pose is not finite");
       return;
     }
-    const glm::vec3 p = go->transform()->position();
-    const float far = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    const float far = Largest(go->transform()->position());
     if (far > LevelValidation::kMaxWorldCoordinate) {
       Error(go, "transform.position",
             "the object stands " + Number(far) + " units from the origin; at most " +
                 Number(LevelValidation::kMaxWorldCoordinate));
       return;
     }
-    const glm::vec3 s = go->transform()->lossyScale();
-    const float big = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    const float big = Largest(go->transform()->lossyScale());
     if (big > LevelValidation::kMaxWorldScale) {
       Error(go, "transform.scale",
             "the object's world scale is " + Number(big) + "; at most " +

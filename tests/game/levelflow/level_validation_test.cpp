@@ -15,18 +15,12 @@ namespace tov {
 namespace {
 
 using nlohmann::json;
+using test::DynamicOf;
 using test::MiniGate;
 using test::MiniLevel;
+using test::PieceOf;
 using test::ScratchDir;
 
-json& Dynamic(json& level) {
-  return level["children"][0]["children"][0];
-}
-json& Find(json& level, const std::string& name) {
-  for (auto& o : Dynamic(level)["children"])
-    if (o["name"] == name) return o;
-  throw std::runtime_error("no " + name);
-}
 json TwoGates() {
   MiniLevel level;
   level.gates = {MiniGate{}, MiniGate{}};
@@ -69,7 +63,7 @@ TEST(LevelValidation, CheckerAndSimulatorRefuseTheSameBadLevels) {
       {"division by 0",
        [] {
          json l = TwoGates();
-         auto& f = Find(l, "Gate 1")["overrides"]["Left"]["components"][1]["fields"];
+         auto& f = PieceOf(l, "Gate 1")["overrides"]["Left"]["components"][1]["fields"];
          f["op"] = "devide";
          f["value"] = 0;
          return l;
@@ -78,9 +72,9 @@ TEST(LevelValidation, CheckerAndSimulatorRefuseTheSameBadLevels) {
       {"chain of gates in a circle",
        [] {
          json l = TwoGates();
-         Find(l, "Gate 1")["components"] = {
+         PieceOf(l, "Gate 1")["components"] = {
              {{"type", "Gate"}, {"fields", {{"nextGate", "../Gate 2"}}}}};
-         Find(l, "Gate 2")["components"] = {
+         PieceOf(l, "Gate 2")["components"] = {
              {{"type", "Gate"}, {"fields", {{"nextGate", "../Gate 1"}, {"isFirst", false}}}}};
          return l;
        },
@@ -88,7 +82,7 @@ TEST(LevelValidation, CheckerAndSimulatorRefuseTheSameBadLevels) {
       {"mover that never moves",
        [] {
          json l = MiniLevel{}.ToJson();
-         Dynamic(l)["children"].push_back(
+         DynamicOf(l)["children"].push_back(
              {{"prefab", "Mover"},
               {"name", "Mover 1"},
               {"transform", {{"position", {0, 0, 20}}}},
@@ -99,14 +93,14 @@ TEST(LevelValidation, CheckerAndSimulatorRefuseTheSameBadLevels) {
       {"no group ends the level",
        [] {
          json l = MiniLevel{}.ToJson();
-         Find(l, "Enemies 1")["components"][0]["fields"]["isEnd"] = false;
+         PieceOf(l, "Enemies 1")["components"][0]["fields"]["isEnd"] = false;
          return l;
        },
        "/Level/Template: EnemyPoint.isEnd: no group is marked as the level's last"},
       {"object out of the physics' reach",
        [] {
          json l = MiniLevel{}.ToJson();
-         Find(l, "Enemies 1")["children"][1]["transform"]["position"] = {0, 0, 3e38};
+         PieceOf(l, "Enemies 1")["children"][1]["transform"]["position"] = {0, 0, 3e38};
          return l;
        },
        "/Level/Template/Dynamic/Enemies 1/Enemy 2: transform.position: the object stands 3e+38 "
@@ -114,7 +108,7 @@ TEST(LevelValidation, CheckerAndSimulatorRefuseTheSameBadLevels) {
       {"world scale out of the physics' reach",
        [] {
          json l = MiniLevel{}.ToJson();
-         Find(l, "Enemies 1")["transform"]["scale"] = 1e30;
+         PieceOf(l, "Enemies 1")["transform"]["scale"] = 1e30;
          return l;
        },
        "/Level/Template/Dynamic/Enemies 1: transform.scale: the object's world scale is 1e+30"},
