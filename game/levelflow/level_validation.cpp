@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <typeindex>
 
@@ -187,12 +188,8 @@ class Rules {
         if (g->opr && g->opr->gate.get() != g)
           Error(go, "Gate.opr",
                 "option " + PathOf(g->opr->gameObject()) + " belongs to another gate");
-        std::set<const Gate*> seen{g};
-        for (Gate* n = g->nextGate.get(); n; n = n->nextGate.get())
-          if (!seen.insert(n).second) {
-            Error(go, "Gate.nextGate", "the chain of gates runs in a circle");
-            break;
-          }
+        if (LeadsIntoACircle(g))
+          Error(go, "Gate.nextGate", "the chain of gates runs in a circle");
       }
       if (GateOption* o = go->GetComponent<GateOption>()) {
         if (!o->gate) Error(go, "GateOption.gate", "the option's gate is not set");
@@ -207,6 +204,28 @@ class Rules {
           Error(go, "GateOption", "an option needs a trigger collider on its object");
       }
     }
+  }
+
+  // Whether following nextGate from g ever comes back to a gate already
+  // passed. Each gate's answer is kept, so a level's chains are walked once
+  // in all, however long they are.
+  bool LeadsIntoACircle(const Gate* g) {
+    std::vector<const Gate*> walk;
+    std::set<const Gate*> onWalk;
+    bool circle = false;
+    for (const Gate* n = g; n; n = n->nextGate.get()) {
+      if (auto known = circles_.find(n); known != circles_.end()) {
+        circle = known->second;
+        break;
+      }
+      if (!onWalk.insert(n).second) {
+        circle = true;
+        break;
+      }
+      walk.push_back(n);
+    }
+    for (const Gate* n : walk) circles_[n] = circle;
+    return circle;
   }
 
   void CheckGroups(const std::vector<GameObject*>& all) {
@@ -390,6 +409,7 @@ class Rules {
   GameObject* templ_ = nullptr;
   GameObject* dynamic_ = nullptr;
   std::vector<LevelIssue> issues_;
+  std::map<const Gate*, bool> circles_;  // LeadsIntoACircle's answers
 };
 
 }  // namespace

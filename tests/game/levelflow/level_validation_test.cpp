@@ -6,6 +6,9 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/levelflow/level_map.h"
+#include "game/run/gate.h"
 #include "game/sim/level_checker.h"
 #include "game/sim/sim_driver.h"
 #include "tests/game/levelflow/level_flow_fixture.h"
@@ -147,6 +150,32 @@ TEST(LevelValidation, WarningsAreReportedAndTheRunGoesOn) {
   const sim::SimResult played = Play(file);
   EXPECT_EQ(played.result, "won") << played.error;
   EXPECT_TRUE(Log::Contains(file.string() + ": " + message));
+}
+
+// A gate is named when its chain comes back on itself, also when it only
+// leads into the circle; a chain that ends is not, however long.
+TEST(LevelValidation, GateChainsThatRunInACircle) {
+  World world;
+  GameObject* root = world.CreateGameObject("Level");
+  root->AddComponent<TangloLevelMap>()->finishStr = "Done";
+  GameObject* templ = world.CreateGameObject("Template", root->transform());
+  GameObject* dynamic = world.CreateGameObject("Dynamic", templ->transform());
+  world.CreateGameObject("Static", templ->transform());
+  std::vector<Gate*> gates;
+  for (int i = 0; i < 2003; ++i)
+    gates.push_back(world.CreateGameObject("Gate " + std::to_string(i), dynamic->transform())
+                        ->AddComponent<Gate>());
+  // 0 -> 1 -> 2 -> 1 is a circle; 3 -> 4 -> ... -> 2002 ends.
+  gates[0]->nextGate.Reset(gates[1]);
+  gates[1]->nextGate.Reset(gates[2]);
+  gates[2]->nextGate.Reset(gates[1]);
+  for (size_t i = 3; i + 1 < gates.size(); ++i) gates[i]->nextGate.Reset(gates[i + 1]);
+  std::vector<std::string> circles;
+  for (const LevelIssue& issue : LevelValidation::Check(*root))
+    if (issue.field == "Gate.nextGate") circles.push_back(issue.object);
+  EXPECT_EQ(circles, (std::vector<std::string>{"/Level/Template/Dynamic/Gate 0",
+                                               "/Level/Template/Dynamic/Gate 1",
+                                               "/Level/Template/Dynamic/Gate 2"}));
 }
 
 using LevelValidationInTheGame = test::LevelFlowFixture;
