@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs one libFuzzer target. Usage: scripts/fuzz.sh TARGET SECONDS
-# Targets: level_load, tuning, stored_text (sources and seeds under fuzz/).
+# Builds and runs one libFuzzer target. Usage: scripts/fuzz.sh TARGET SECONDS [RUNS]
+# Targets: level_load, level_rules, tuning, stored_text, vocabulary (sources
+# and seeds under fuzz/). The run stops after SECONDS, or after RUNS
+# executions when that comes first.
 # Installs clang-16 and its fuzzer runtime when they are missing, builds in
 # build/fuzz (address and undefined-behaviour sanitizers) and keeps the
 # inputs it finds in build/fuzz/corpus/TARGET; fuzz/corpus/TARGET holds the
@@ -8,12 +10,13 @@
 # build/fuzz/artifacts/TARGET/ and make the script fail.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ $# -ne 2 ]; then
-  echo "usage: scripts/fuzz.sh TARGET SECONDS   (targets: level_load tuning stored_text)" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: scripts/fuzz.sh TARGET SECONDS [RUNS]   (targets: level_load level_rules tuning stored_text vocabulary)" >&2
   exit 2
 fi
 target="$1"
 seconds="$2"
+runs="${3:--1}"
 if [ ! -d "fuzz/corpus/$target" ]; then
   echo "fuzz.sh: unknown target '$target' (no fuzz/corpus/$target)" >&2
   exit 2
@@ -42,13 +45,19 @@ flock 9
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++-16 \
   -DTOVARIN_BUILD_FUZZ=ON -DTOVARIN_BUILD_TESTS=OFF -DTOVARIN_BUILD_BENCH=OFF \
   -DTOVARIN_BUILD_PLATFORM=OFF "${launcher[@]}" >/dev/null
-cmake --build build/fuzz --target "fuzz_$target" -j "${FUZZ_JOBS:-8}"
+cmake --build build/fuzz --target "fuzz_$target" -j "${FUZZ_JOBS:-4}"
 flock -u 9
 
 mkdir -p "build/fuzz/corpus/$target" "build/fuzz/artifacts/$target"
+# Keys and names of the file format, which random bytes seldom spell.
+dict=()
+case "$target" in
+  level_load | level_rules) dict=(-dict=fuzz/level.dict) ;;
+  vocabulary) dict=(-dict=fuzz/vocabulary.dict) ;;
+esac
 # -timeout=1: an input that takes over a second counts as a hang.
 # -rss_limit_mb / -malloc_limit_mb: an input that eats memory counts as a crash.
 "build/fuzz/fuzz/fuzz_$target" "build/fuzz/corpus/$target" "fuzz/corpus/$target" \
-  -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+  -max_total_time="$seconds" -runs="$runs" "${dict[@]}" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
   -max_len="${FUZZ_MAX_LEN:-65536}" -print_final_stats=1 \
   -artifact_prefix="build/fuzz/artifacts/$target/"

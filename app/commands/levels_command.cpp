@@ -23,9 +23,10 @@ int RunLevels(const std::vector<std::string>& args) {
         "Usage: tovarin levels check [DIR] [options]\n\n"
         "Validates every level file below DIR (default: the content's levels folder): the scene\n"
         "data loads with known components, fields and references, the map layout (a template\n"
-        "holding \"Dynamic\" and a static part), and the pieces' references and values. Each\n"
-        "problem is printed as one line with file, object and field; the exit code is 1 when\n"
-        "there is any.\n\n%s",
+        "holding \"Dynamic\" and a static part), and the pieces' references and values: the\n"
+        "rules the game and 'tovarin sim' apply too. Each problem is printed as one line with\n"
+        "file, object and field; warnings start with [warning]. The exit code is 1 when there\n"
+        "is an error.\n\n%s",
         p.Help().c_str());
     return 0;
   }
@@ -42,12 +43,17 @@ int RunLevels(const std::vector<std::string>& args) {
   Log::EnableStderr(false);
   const sim::LevelCheckReport report = sim::LevelChecker::CheckPath(dir, p.Has("complete"));
   for (const std::string& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
+  // As `tovarin sim` prints the warnings of the level it plays.
+  for (const std::string& w : report.warnings) std::fprintf(stderr, "[warning] %s\n", w.c_str());
   if (!report.ok()) {
     std::printf("%d level file(s) checked in %s: %zu problem(s)\n", report.files,
                 dir.string().c_str(), report.errors.size());
     return 1;
   }
-  std::printf("%d level file(s) checked in %s: no problems\n", report.files, dir.string().c_str());
+  std::printf("%d level file(s) checked in %s: no problems%s\n", report.files, dir.string().c_str(),
+              report.warnings.empty()
+                  ? ""
+                  : (", " + std::to_string(report.warnings.size()) + " warning(s)").c_str());
   return 0;
 }
 

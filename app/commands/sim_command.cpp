@@ -31,7 +31,9 @@ int RunSim(const std::vector<std::string>& args) {
         "Usage: tovarin sim --level FAMILY/N [options]\n\n"
         "Plays one level headless from the first tap to its result with the game's code and\n"
         "prints one JSON object: mode, level, result (won, lost or timeout), members_at_win,\n"
-        "tower_rows, coins, sim_seconds and more.\n\n%s",
+        "tower_rows, coins, sim_seconds and more. A level that breaks a level rule (as\n"
+        "'tovarin levels check' reports them) is not played: exit code 1 and one line per\n"
+        "problem with file, object and field.\n\n%s",
         p.Help().c_str());
     return 0;
   }
@@ -65,7 +67,16 @@ int RunSim(const std::vector<std::string>& args) {
   const sim::SimResult r = sim::RunLevel(o);
   Log::RemoveSink(sink);
   if (r.result == "error") {
-    std::fprintf(stderr, "tovarin sim: %s\n", r.error.c_str());
+    // One line per problem; a refused level's lines each name file, object and field.
+    size_t start = 0;
+    while (start < r.error.size()) {
+      size_t end = r.error.find('\n', start);
+      if (end == std::string::npos) end = r.error.size();
+      const size_t text = r.error.find_first_not_of(' ', start);
+      if (text < end)
+        std::fprintf(stderr, "tovarin sim: %s\n", r.error.substr(text, end - text).c_str());
+      start = end + 1;
+    }
     return 1;
   }
   for (const std::string& n : notes) std::fprintf(stderr, "%s\n", n.c_str());

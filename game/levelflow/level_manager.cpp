@@ -7,6 +7,7 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_loader.h"
 #include "game/foundation/my_debug.h"
+#include "game/levelflow/level_validation.h"
 #include "game/run/run_layers.h"
 
 namespace tov {
@@ -88,20 +89,24 @@ bool LevelManager::Load(int level, int mode) {
     return false;
   }
   GameObject* root = loaded.root;
-  std::vector<std::string> layout = TangloLevelMap::CheckLayout(*root);
-  if (!layout.empty()) {
+  std::vector<std::string> refused, warnings;
+  for (const LevelIssue& issue : LevelValidation::Check(*root)) {
+    const bool refuse = issue.error() && (!issue.wholeLevel || refuseIncompleteLevels);
+    (refuse ? refused : warnings).push_back(issue.Line(doc.file));
+  }
+  if (!refused.empty()) {
     // Woken under an inactive holder, so none of its components runs, then dropped.
     GameObject* holder = world.CreateGameObject("(rejected level)");
     holder->SetActive(false);
     root->transform()->SetParent(holder->transform(), false);
     world.FinishBuilding(root);
     world.Destroy(holder);
-    std::string message =
-        "level resource \"" + path + "\" (" + doc.file + ") breaks the level layout:";
-    for (const std::string& e : layout) message += "\n  " + e;
+    std::string message;
+    for (const std::string& e : refused) message += (message.empty() ? "" : "\n") + e;
     Fail(std::move(message));
     return false;
   }
+  for (const std::string& w : warnings) Log::Warning(w, gameObject()->name);
   // The template never wakes: only its play copies do.
   root->transform()->GetChild(0)->gameObject()->SetActive(false);
   root->name = "Level " + std::to_string(level);

@@ -37,14 +37,23 @@ class LevelManager : public Component {
   std::function<JsonDocument(const std::string& resourcePath)> levelSource;
   std::function<JsonDocument(std::string_view prefabName)> prefabSource;
 
+  // A map that breaks a level rule (LevelValidation) is refused, its
+  // warnings are logged. A map that lacks a whole part of a level (no crowd,
+  // no group that ends it, no staircase) is only logged unless this is set:
+  // the scene may hold those parts itself. Tools that play a level to its
+  // end set it.
+  bool refuseIncompleteLevels = false;
+
   void Start() override;
   void OnDestroy() override;
 
   void Init() { isInit = true; }
   int GetTotalLevel(int mode) const;
   // Makes that level's map the loaded one and prepares a fresh play copy.
-  // A missing, unreadable or badly laid out resource leaves no map loaded,
-  // logs the reason and answers false (the reason is in lastError).
+  // A missing or unreadable resource, or one that breaks a level rule,
+  // leaves no map loaded, logs the reason and answers false (the reason is
+  // in lastError: for broken rules one line per problem, each naming the
+  // file, the object and the field).
   bool SetUp(int level, int mode);
 
   // "Mode0/Level 12" for level 12 of Mode0.

@@ -1,8 +1,8 @@
 #pragma once
 // Checks level files: the scene data loads (known components and fields,
-// references bound), the layout the level catalogue relies on, the pieces
-// refer to each other correctly and their values are in range. Every problem
-// is one line naming the file, the object and the field.
+// references bound), then the level rules the game and the simulator apply
+// too (LevelValidation). Every problem is one line naming the file, the
+// object and the field.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,7 +11,8 @@ namespace tov::sim {
 
 struct LevelCheckReport {
   int files = 0;
-  std::vector<std::string> errors;
+  std::vector<std::string> errors;    // the game refuses such a file
+  std::vector<std::string> warnings;  // the game plays it and logs these
   bool ok() const { return errors.empty(); }
 };
 

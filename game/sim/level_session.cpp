@@ -24,6 +24,8 @@ bool LevelSession::Open(World& world, GameMode mode, int level, const std::strin
   }
   GameController* game = scene.game.get();
   LevelManager* manager = scene.levelManager.get();
+  // A run is played to its end: a level without one is refused, not timed out.
+  manager->refuseIncompleteLevels = true;
   if (!levelFile.empty()) {
     JsonDocument doc = ReadJsonFile(levelFile);
     manager->levelSource = [doc](const std::string&) { return doc; };

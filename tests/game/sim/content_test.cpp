@@ -56,6 +56,7 @@ TEST(Content, EveryLevelOfEveryFamilyPassesTheChecker) {
   const LevelCheckReport r = LevelChecker::CheckPath(LevelsDir(), true);
   EXPECT_EQ(r.files, 275 + 70 + 70 + 60);
   for (size_t i = 0; i < r.errors.size() && i < 20; ++i) ADD_FAILURE() << r.errors[i];
+  for (size_t i = 0; i < r.warnings.size() && i < 20; ++i) ADD_FAILURE() << r.warnings[i];
 }
 
 TEST(Content, EarlyLevelsTeachOneMechanicEach) {

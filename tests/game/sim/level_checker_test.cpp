@@ -11,23 +11,16 @@ namespace tov::sim {
 namespace {
 
 using nlohmann::json;
+using test::DynamicOf;
 using test::MiniGate;
 using test::MiniLevel;
+using test::PieceOf;
 using test::ScratchDir;
 
 json Base() {
   MiniLevel level;
   level.gates.push_back(MiniGate{});
   return level.ToJson();
-}
-
-json& Dynamic(json& level) {
-  return level["children"][0]["children"][0];
-}
-json& Find(json& level, const std::string& name) {
-  for (auto& o : Dynamic(level)["children"])
-    if (o["name"] == name) return o;
-  throw std::runtime_error("no " + name);
 }
 
 std::string Joined(const LevelCheckReport& r) {
@@ -55,48 +48,48 @@ TEST(LevelChecker, BrokenLevelsNameFileObjectAndField) {
   const Case cases[] = {
       {"misspelt field",
        [](json& l) {
-         Find(l, "Gate 1")["overrides"]["Left"]["components"][1]["fields"]["valu"] = 3;
+         PieceOf(l, "Gate 1")["overrides"]["Left"]["components"][1]["fields"]["valu"] = 3;
        },
        {"/Level/Template/Dynamic/Gate 1/Left", "GateOption.valu", "unknown field"}},
       {"value of the wrong kind",
        [](json& l) {
-         Find(l, "Gate 1")["overrides"]["Left"]["components"][1]["fields"]["value"] = "ten";
+         PieceOf(l, "Gate 1")["overrides"]["Left"]["components"][1]["fields"]["value"] = "ten";
        },
        {"/Gate 1/Left", "GateOption.value"}},
       {"template stored active",
        [](json& l) { l["children"][0]["active"] = true; },
        {"/Level/Template", "active", "inactive"}},
       {"no Dynamic part",
-       [](json& l) { Dynamic(l)["name"] = "Moving"; },
+       [](json& l) { DynamicOf(l)["name"] = "Moving"; },
        {"/Level/Template/Moving", "\"Dynamic\""}},
       {"enemy without hit points",
-       [](json& l) { Find(l, "Enemies 1")["children"][0]["components"][0]["fields"]["hp"] = 0; },
+       [](json& l) { PieceOf(l, "Enemies 1")["children"][0]["components"][0]["fields"]["hp"] = 0; },
        {"/Enemies 1/Enemy 1", "EnemyCharacter.hp"}},
       {"no last group",
-       [](json& l) { Find(l, "Enemies 1")["components"][0]["fields"]["isEnd"] = false; },
+       [](json& l) { PieceOf(l, "Enemies 1")["components"][0]["fields"]["isEnd"] = false; },
        {"EnemyPoint.isEnd", "cannot be won"}},
       {"division by zero",
        [](json& l) {
-         auto& f = Find(l, "Gate 1")["overrides"]["Right"]["components"][1]["fields"];
+         auto& f = PieceOf(l, "Gate 1")["overrides"]["Right"]["components"][1]["fields"];
          f["op"] = "devide";
          f["value"] = 0;
        },
        {"/Gate 1/Right", "GateOption.value", "division by 0"}},
       {"group lists an enemy that is not there",
        [](json& l) {
-         Find(l, "Enemies 1")["components"][0]["fields"]["listEnemy"].push_back("Enemy 9");
+         PieceOf(l, "Enemies 1")["components"][0]["fields"]["listEnemy"].push_back("Enemy 9");
        },
        {"/Enemies 1", "EnemyPoint.listEnemy", "Enemy 9"}},
       {"group without enemies",
        [](json& l) {
-         auto& g = Find(l, "Enemies 1");
+         auto& g = PieceOf(l, "Enemies 1");
          g["components"][0]["fields"]["listEnemy"] = json::array();
          g.erase("children");
        },
        {"/Enemies 1", "EnemyPoint.listEnemy", "never be cleared"}},
       {"callback to an operation nobody has",
        [](json& l) {
-         Dynamic(l)["children"].push_back(
+         DynamicOf(l)["children"].push_back(
              {{"prefab", "ActionTrigger"},
               {"name", "Trap"},
               {"components", json::array({{{"type", "ActionTriggerObj"},
@@ -107,7 +100,7 @@ TEST(LevelChecker, BrokenLevelsNameFileObjectAndField) {
        {"/Dynamic/Trap", "ActionTriggerObj.action[0]", "'Fly'"}},
       {"crowd without members",
        [](json& l) {
-         Find(l, "Crowd")["components"][0]["fields"]["listCharacters"] = json::array();
+         PieceOf(l, "Crowd")["components"][0]["fields"]["listCharacters"] = json::array();
        },
        {"/Dynamic/Crowd", "PlayerController.listCharacters", "at least one member"}},
       {"no finish",
@@ -115,7 +108,7 @@ TEST(LevelChecker, BrokenLevelsNameFileObjectAndField) {
        {"PlayerController.finishCollider"}},
       {"unknown component",
        [](json& l) {
-         Find(l, "Gate 1")["components"].push_back({{"type", "Gaet"}});
+         PieceOf(l, "Gate 1")["components"].push_back({{"type", "Gaet"}});
        },
        {"/Gate 1", "unknown component type \"Gaet\""}},
   };

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 
 namespace tov::test {
 namespace {
@@ -96,6 +97,16 @@ json MiniLevel::ToJson() const {
        json::array({Fields("TangloLevelMap", {{"hintType", "NoHint"}, {"finishStr", "Test"}})})},
       {"children",
        json::array({{{"name", "Template"}, {"active", false}, {"children", {dynamic, statics}}}})}};
+}
+
+json& DynamicOf(json& level) {
+  return level["children"][0]["children"][0];
+}
+
+json& PieceOf(json& level, const std::string& name) {
+  for (auto& o : DynamicOf(level)["children"])
+    if (o["name"] == name) return o;
+  throw std::runtime_error("no piece " + name);
 }
 
 ScratchDir::ScratchDir() {

@@ -35,6 +35,11 @@ struct MiniLevel {
   nlohmann::json ToJson() const;
 };
 
+// The "Dynamic" part of a level written by MiniLevel::ToJson, and one of its
+// pieces by name (throws when there is none).
+nlohmann::json& DynamicOf(nlohmann::json& level);
+nlohmann::json& PieceOf(nlohmann::json& level, const std::string& name);
+
 // A fresh folder under the system's temporary folder, removed on destruction.
 class ScratchDir {
  public:
