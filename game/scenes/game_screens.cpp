@@ -17,6 +17,7 @@
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel_fail_view.h"
 #include "game/screens/result_panel_views.h"
+#include "game/screens/setting_panel_views.h"
 
 namespace tov {
 namespace {
@@ -78,6 +79,8 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildMessagePanel(world, panels, look);
   BuildQuitPanel(world, panels, look);
   BuildNoInternetPanel(world, panels, look);
+  BuildSettingPanel(world, panels);
+  BuildPausePanel(world, panels);
   out.panels.Reset(panelsObject->AddComponent<PanelManager>());
 
   // The wallet and the fireworks, and the fly-in over every panel.
@@ -100,6 +103,9 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   menu->home.Reset(home);
   home->openHeartPanel = [] {
     if (HeartPanel* lives = HeartPanel::Instance.get()) lives->SetUp();
+  };
+  home->openSetting = [] {
+    if (SettingPanel* settings = SettingPanel::Instance.get()) settings->SetUp();
   };
   out.menu.Reset(menu);
   appObject->AddComponent<TapToRun>();

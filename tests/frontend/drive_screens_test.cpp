@@ -15,11 +15,16 @@ namespace tov::frontend {
 namespace {
 
 TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
-  const std::map<std::string, std::string> top = {
-      {"loading", "none"},         {"home", "Home"},
-      {"hud", "GameUI"},           {"win", "ResultPanel"},
-      {"fail", "ResultPanelFail"}, {"lives", "HeartPanel"},
-      {"rank", "ResultPanel"},     {"message", "MessagePanel"}};
+  const std::map<std::string, std::string> top = {{"loading", "none"},
+                                                  {"home", "Home"},
+                                                  {"hud", "GameUI"},
+                                                  {"win", "ResultPanel"},
+                                                  {"fail", "ResultPanelFail"},
+                                                  {"lives", "HeartPanel"},
+                                                  {"rank", "ResultPanel"},
+                                                  {"message", "MessagePanel"},
+                                                  {"settings", "SettingPanel"},
+                                                  {"pause", "PausePanel"}};
   ASSERT_EQ(DriveScreens().size(), top.size());
   for (const DriveScreen& screen : DriveScreens()) {
     SCOPED_TRACE(screen.name);
