@@ -113,8 +113,11 @@ class SwitchPanelBuilder {
     // An icon sits at the button's left, the label centred in the rest.
     const float iconSide = size.y * 0.52f;
     const float iconRoom = icon.empty() ? 0.0f : iconSide + 24.0f;
+    // A narrow button with an icon keeps a longer label inside it.
+    const float fontSize =
+        !icon.empty() && size.x < 500.0f ? L::kSmallLabelSize : PanelLayout::kLabelSize;
     Text* label = Label("Label", button->transform(), {size.x - 40.0f - iconRoom, size.y},
-                        {0.0f, 0.0f}, PanelLayout::kLabelSize, look_.labelColour);
+                        {0.0f, 0.0f}, fontSize, look_.labelColour);
     RectTransform* rect = label->gameObject()->GetComponent<RectTransform>();
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
     rect->anchoredPosition = {iconRoom / 2.0f, PanelLayout::kLabelLift};

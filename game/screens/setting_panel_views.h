@@ -38,6 +38,7 @@ struct SettingLayout {
   static constexpr float kCloseSize = 116.0f;
   static constexpr float kRowLabelSize = 50.0f;
   static constexpr float kToggleLabelSize = 44.0f;
+  static constexpr float kSmallLabelSize = 46.0f;
   static constexpr float kVersionSize = 36.0f;
 };
 
