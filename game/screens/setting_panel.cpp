@@ -28,6 +28,7 @@ void ShowMessage(std::string_view key, std::string_view fallback) {
 
 void SettingPanel::PostInit() {
   Instance.Reset(this);
+  clickWhenSoundReturns = true;
   SetUpFlags();
   // The stored graphics setting holds from the start of the game.
   PlayerSwitches::ApplyLowGraphics();

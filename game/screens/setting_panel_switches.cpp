@@ -114,7 +114,9 @@ void SwitchPanel::ShowPair(const Ref<GameObject>& on, const Ref<GameObject>& off
 
 void SwitchPanel::Sound() {
   PlayClick();
-  ShowPair(unmuteObj, muteObj, SFXToggle());
+  const bool on = SFXToggle();
+  if (on && clickWhenSoundReturns) PlayClick();
+  ShowPair(unmuteObj, muteObj, on);
 }
 
 void SwitchPanel::Music() {

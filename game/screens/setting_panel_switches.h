@@ -56,6 +56,9 @@ class SwitchPanel : public Panel {
   std::map<std::string, std::string> flagDict;  // code -> flag sprite
   std::string flagFolder = "flags/";            // the flags' sprite names: folder + code
   bool isSFXEnabled = true;
+  // Plays the click once more when the effects come back on, so the player
+  // hears the switch work.
+  bool clickWhenSoundReturns = false;
 
   // Clicks of the switch buttons: a click sound, then the switch.
   void Sound();

@@ -67,7 +67,7 @@ class SwitchPanelBuilder {
     RectTransform* rect = label->gameObject()->GetComponent<RectTransform>();
     rect->anchorMin = rect->anchorMax = {0.0f, 0.5f};
     rect->pivot = {0.0f, 0.5f};
-    rect->anchoredPosition = {40.0f, 0.0f};
+    rect->anchoredPosition = {40.0f, PanelLayout::kLabelLift};
     label->SetText(Localization::Get(label, key, fallback));
     Relabel(label, key, fallback);
     return band->transform();

@@ -69,12 +69,11 @@ TEST(SettingPanelSession, EverySwitchTakesEffectAtTheTapAndIsStillSetAfterAResta
     ASSERT_TRUE(OpenSettings(app));
     EXPECT_FALSE(Open(Home::Instance.get())) << "the settings stand in for the home screen";
     EXPECT_TRUE(Shown(SettingPanel::Instance.get(), "Frame/LowGraphicsRow/Toggle/Off"));
-    for (const char* row : {"SoundRow", "MusicRow", "VibrationRow", "LowGraphicsRow"}) {
-      if (std::string(row) != "LowGraphicsRow")
-        EXPECT_TRUE(Shown(SettingPanel::Instance.get(), std::string("Frame/") + row + "/Toggle/On"))
-            << row;
+    for (const char* row : kRows)
+      EXPECT_TRUE(Shown(SettingPanel::Instance.get(), std::string("Frame/") + row + "/Toggle/On"))
+          << row;
+    for (const char* row : {"SoundRow", "MusicRow", "VibrationRow", "LowGraphicsRow"})
       ASSERT_TRUE(app.TapButton(std::string(kSettings) + row + "/Toggle")) << row;
-    }
     // Switched "off" for the three, "on" for low graphics: all at once.
     for (const char* row : kRows)
       EXPECT_TRUE(Shown(SettingPanel::Instance.get(), std::string("Frame/") + row + "/Toggle/Off"))
