@@ -1,7 +1,7 @@
 // The settings and the pause as a player meets them in the whole game: the
 // switches are stored and take effect at the tap and are still set after
 // the game starts again; the pause holds the run still until it resumes,
-// and its home button leads home.
+// and its retry and home buttons start the level over and lead home.
 #include <gtest/gtest.h>
 #include <source_dir.h>
 #include <unistd.h>
@@ -113,7 +113,7 @@ TEST(SettingPanelSession, EverySwitchTakesEffectAtTheTapAndIsStillSetAfterAResta
   std::filesystem::remove(file);
 }
 
-TEST(PausePanelSession, ThePauseHoldsTheRunStillUntilItResumesAndItsHomeButtonGoesHome) {
+TEST(PausePanelSession, ThePauseHoldsTheRunStillUntilItResumesRetriesAndGoesHome) {
   GameApp app;
   ASSERT_TRUE(OpenGame(app, ":memory:")) << app.error();
   app.Tap(kTrack);
@@ -135,6 +135,16 @@ TEST(PausePanelSession, ThePauseHoldsTheRunStillUntilItResumesAndItsHomeButtonGo
   EXPECT_GT(app.world().time(), frozenAt + 0.4) << "the run goes on";
   EXPECT_TRUE(app.game()->canTap);
 
+  // Retry starts the level over, running.
+  ASSERT_TRUE(app.TapButton("PauseButton"));
+  ASSERT_TRUE(app.StepUntil([] { return Open(PausePanel::Instance.get()); }, 1.0f));
+  ASSERT_TRUE(app.TapButton(std::string(kPause) + "RetryButton"));
+  app.StepSeconds(0.5f);
+  EXPECT_FALSE(Open(PausePanel::Instance.get()));
+  EXPECT_EQ(app.world().timeScale(), 1.0f);
+  EXPECT_TRUE(app.game()->isRetry);
+
+  ASSERT_TRUE(app.StepUntil([] { return Open(GameUI::Instance.get()); }, 5.0f));
   ASSERT_TRUE(app.TapButton("PauseButton"));
   ASSERT_TRUE(app.StepUntil([] { return Open(PausePanel::Instance.get()); }, 1.0f));
   ASSERT_TRUE(app.TapButton(std::string(kPause) + "HomeButton"));
