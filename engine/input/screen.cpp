@@ -52,6 +52,14 @@ void ScreenState::SetSafeArea(const Rect& area) {
   ++version_;
 }
 
+void ScreenState::SetRenderScale(float scale) {
+  if (!std::isfinite(scale)) {
+    Log::Error("Screen: refused render scale " + std::to_string(scale));
+    return;
+  }
+  renderScale_ = std::clamp(scale, kMinRenderScale, 1.0f);
+}
+
 ScreenState* Screen::state() {
   if (!World::HasCurrent()) return nullptr;
   return World::Current().GetSystem<ScreenState>();
@@ -83,6 +91,13 @@ void Screen::SetDpi(float d) {
 }
 void Screen::SetSafeArea(const Rect& a) {
   if (ScreenState* s = state()) s->SetSafeArea(a);
+}
+float Screen::renderScale() {
+  const ScreenState* s = state();
+  return s ? s->renderScale() : 1.0f;
+}
+void Screen::SetRenderScale(float scale) {
+  if (ScreenState* s = state()) s->SetRenderScale(scale);
 }
 
 }  // namespace tov

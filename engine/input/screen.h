@@ -27,6 +27,13 @@ class ScreenState : public EngineSystem {
   void SetDpi(float dpi);
   // Clipped to the screen; an empty or inverted rect is refused with a log line.
   void SetSafeArea(const Rect& area);
+  // The part of the screen's pixels the world is drawn at: 1 draws every
+  // pixel, 0.5 draws a picture of half the width and height and stretches
+  // it over the screen (the low-graphics setting). Layout and input keep
+  // the full size. Clamped to [kMinRenderScale, 1].
+  static constexpr float kMinRenderScale = 0.25f;
+  float renderScale() const { return renderScale_; }
+  void SetRenderScale(float scale);
 
  private:
   int width_ = kDefaultWidth;
@@ -34,6 +41,7 @@ class ScreenState : public EngineSystem {
   float dpi_ = kDefaultDpi;
   Rect safeArea_{0.0f, 0.0f, static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
   uint64_t version_ = 1;
+  float renderScale_ = 1.0f;
 };
 
 // Static reading of the current World's screen; defaults without a World.
@@ -46,6 +54,8 @@ struct Screen {
   static void SetResolution(int width, int height);
   static void SetDpi(float dpi);
   static void SetSafeArea(const Rect& area);
+  static float renderScale();
+  static void SetRenderScale(float scale);
   static ScreenState* state();
 };
 

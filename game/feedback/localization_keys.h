@@ -135,7 +135,10 @@ inline constexpr std::string_view kOther[] = {"Common/Mode0",
                                               "/Common/OutOfLivesText",
                                               "/Common/UnlimitedLivesText",
                                               "/Result/LevelFailedText",
-                                              "/Result/RetryText"};
+                                              "/Result/RetryText",
+                                              "/Settings/LowGraphicsText",
+                                              "/Settings/OffText",
+                                              "/Settings/OnText"};
 inline constexpr std::string_view kLevelHintPrefix = "/Hint/Level";
 
 }  // namespace tov::Loc::ID

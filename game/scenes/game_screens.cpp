@@ -18,6 +18,7 @@
 #include "game/screens/result_panel_fail_view.h"
 #include "game/screens/result_panel_views.h"
 #include "game/screens/select_level_view.h"
+#include "game/screens/setting_panel_views.h"
 
 namespace tov {
 namespace {
@@ -80,6 +81,8 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildMessagePanel(world, panels, look);
   BuildQuitPanel(world, panels, look);
   BuildNoInternetPanel(world, panels, look);
+  BuildSettingPanel(world, panels);
+  BuildPausePanel(world, panels);
   out.panels.Reset(panelsObject->AddComponent<PanelManager>());
 
   // The wallet and the fireworks, and the fly-in over every panel.
@@ -106,6 +109,9 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   home->openSelectLevel = [] {
     if (SelectLevelPanel* select = SelectLevelPanel::Instance.get())
       select->SetUp(static_cast<int>(GameMode::Mode0));
+  };
+  home->openSetting = [] {
+    if (SettingPanel* settings = SettingPanel::Instance.get()) settings->SetUp();
   };
   out.menu.Reset(menu);
   appObject->AddComponent<TapToRun>();

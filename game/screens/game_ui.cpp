@@ -14,8 +14,10 @@
 #include "game/levelflow/game_controller.h"
 #include "game/screens/back_button_controller.h"
 #include "game/screens/message_panel.h"
+#include "game/screens/pause_panel.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
+#include "game/screens/setting_panel.h"
 #include "game/services/fire_base_manager.h"
 #include "game/services/master_control.h"
 
@@ -171,10 +173,11 @@ void GameUI::Hint() {
 }
 
 void GameUI::OpenPause() {
-  // The pause panel comes with the settings feature. Until then the run
-  // stops under a message box that says so.
-  ShowMessageWhilePaused(Localization::Get("/Message/ComingSoonText", "Coming soon!"),
-                         Localization::Get("/Pause/PauseTitle", "Paused"));
+  if (PausePanel* pause = PausePanel::Instance.get())
+    pause->SetUp();
+  else
+    ShowMessageWhilePaused(Localization::Get("/Message/ComingSoonText", "Coming soon!"),
+                           Localization::Get("/Pause/PauseTitle", "Paused"));
   // The interstitial, with no panel, shows nothing after itself.
   if (MasterControl* hub = MasterControl::Instance.get()) hub->ShowInterstitialAd(nullptr);
 }
@@ -222,6 +225,8 @@ void GameUI::ToHome() {
 
 void GameUI::ShowResult(int level, int earnedCoin, int score) {
   canBack = false;
+  if (SettingPanel* settings = SettingPanel::Instance.get())
+    if (settings->gameObject()->activeSelf()) settings->Close();
   StartCoroutine(WinRoutine(level, earnedCoin, score), "WinRoutine");
 }
 

@@ -76,6 +76,21 @@ void OffscreenTarget::Unbind() const {
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void OffscreenTarget::BlitTo(GLuint framebuffer, int width, int height) const {
+  GLuint source = drawFbo_;
+  if (resolveFbo_ != 0) {
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    source = resolveFbo_;
+  }
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
 render::Image OffscreenTarget::ReadPixels() const {
   render::Image image;
   if (drawFbo_ == 0) return image;

@@ -20,7 +20,11 @@ class OffscreenTarget {
   void Bind() const;    // render into this target
   void Unbind() const;  // back to the window
   render::Image ReadPixels() const;
+  // Stretches the picture over `framebuffer` (0: the window) at
+  // width × height, smoothly; a multisampled target is resolved first.
+  void BlitTo(GLuint framebuffer, int width, int height) const;
 
+  GLuint DrawFramebuffer() const { return drawFbo_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Samples() const { return samples_; }

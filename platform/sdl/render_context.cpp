@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/screen.h"
 #include "engine/scene/resources.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/offscreen_target.h"
@@ -64,6 +66,50 @@ RenderContext::~RenderContext() {
 
 void RenderContext::Draw(World& world, int width, int height) {
   window_->MakeCurrent();
+  const ScreenState* screen = world.GetSystem<ScreenState>();
+  const float scale = screen ? screen->renderScale() : 1.0f;
+  const int w = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
+  const int h = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
+  if (w >= width && h >= height) {
+    DrawAt(world, width, height);
+    return;
+  }
+  const gl::GlApi& gl = window_->Gl();
+  GLint into = 0, intoSamples = 0;
+  gl.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &into);
+  gl.GetIntegerv(GL_SAMPLE_BUFFERS, &intoSamples);
+  // A multisampled framebuffer only takes a copy of its own size: the small
+  // picture is stretched into a plain one first.
+  const bool viaStretch = intoSamples > 0;
+  std::string error;
+  if (!Ensure(reduced_, w, h, error) || (viaStretch && !Ensure(stretched_, width, height, error))) {
+    Log::Warning("render: no smaller picture for low graphics (" + error +
+                 "); drawing every pixel");
+    gl.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(into));
+    DrawAt(world, width, height);
+    return;
+  }
+  reduced_->Bind();
+  DrawAt(world, w, h);
+  if (viaStretch) {
+    reduced_->BlitTo(stretched_->DrawFramebuffer(), width, height);
+    stretched_->BlitTo(static_cast<GLuint>(into), width, height);
+  } else {
+    reduced_->BlitTo(static_cast<GLuint>(into), width, height);
+  }
+}
+
+bool RenderContext::Ensure(std::unique_ptr<OffscreenTarget>& target, int width, int height,
+                           std::string& error) {
+  if (target && target->Width() == width && target->Height() == height) return true;
+  target = std::make_unique<OffscreenTarget>(window_->Gl());
+  if (target->Create(width, height, 0, error)) return true;
+  target.reset();
+  return false;
+}
+
+void RenderContext::DrawAt(World& world, int width, int height) {
+  drawSize_ = {width, height};
   scene_.Build(world, width, height, frames_);
   stats_ = gl::RenderStats{};
   for (const render::RenderFrame& f : frames_) {

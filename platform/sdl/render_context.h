@@ -9,6 +9,7 @@
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/render_stats.h"
 #include "platform/gl/text_system_source.h"
+#include "platform/sdl/offscreen_target.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/text/text_system.h"
 
@@ -41,7 +42,9 @@ class RenderContext {
   // when the screen grows. Returns how many pictures were loaded.
   int LoadUiArt(int width, int height);
 
-  // Draws the world's cameras and UI into the bound framebuffer.
+  // Draws the world's cameras and UI into the bound framebuffer. Below a
+  // render scale of 1 (the screen's low-graphics setting) the picture is
+  // drawn that much smaller and stretched over the framebuffer.
   void Draw(World& world, int width, int height);
   // Draws into an offscreen target of that size and reads the picture back
   // (empty with `error` set when the target cannot be made).
@@ -50,9 +53,14 @@ class RenderContext {
   // Totals of the last Draw over its camera frames.
   const gl::RenderStats& LastStats() const { return stats_; }
   const std::vector<render::RenderFrame>& LastFrames() const { return frames_; }
+  // The pixels the last Draw drew the world at.
+  glm::ivec2 LastDrawSize() const { return drawSize_; }
 
  private:
   RenderContext() = default;
+  void DrawAt(World& world, int width, int height);
+  // `target` made (again) at that size, without multisampling.
+  bool Ensure(std::unique_ptr<OffscreenTarget>& target, int width, int height, std::string& error);
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<TextSystem> text_;
   std::unique_ptr<gl::TextSystemSource> textSource_;
@@ -60,6 +68,11 @@ class RenderContext {
   SceneRenderer scene_;
   std::vector<render::RenderFrame> frames_;
   gl::RenderStats stats_;
+  glm::ivec2 drawSize_{0, 0};
+  // Low graphics: the smaller picture, and the full-size plain one it is
+  // stretched into on its way to a multisampled framebuffer.
+  std::unique_ptr<OffscreenTarget> reduced_;
+  std::unique_ptr<OffscreenTarget> stretched_;
 };
 
 }  // namespace tov::sdl

@@ -23,6 +23,8 @@ TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
                                                   {"lives", "HeartPanel"},
                                                   {"rank", "ResultPanel"},
                                                   {"message", "MessagePanel"},
+                                                  {"settings", "SettingPanel"},
+                                                  {"pause", "PausePanel"},
                                                   {"level-select", "SelectLevelPanel"}};
   ASSERT_EQ(DriveScreens().size(), top.size());
   for (const DriveScreen& screen : DriveScreens()) {

@@ -1,0 +1,98 @@
+#include "game/screens/pause_panel.h"
+
+#include "engine/core/world.h"
+#include "game/feedback/localization.h"
+#include "game/levelflow/game_controller.h"
+#include "game/screens/message_panel.h"
+#include "game/screens/select_level_panel.h"
+#include "game/services/master_control.h"
+
+namespace tov {
+namespace {
+
+// A screen the pause leads to that this build does not have yet: the
+// pause stays open under the message.
+void ComingSoon(std::string_view titleKey, std::string_view title) {
+  if (MessagePanel* box = MessagePanel::Instance.get())
+    box->SetUp(Localization::Get("/Message/ComingSoonText", "Coming soon!"),
+               Localization::Get(titleKey, title), false);
+}
+
+}  // namespace
+
+void PausePanel::PostInit() {
+  Instance.Reset(this);
+  SetUpFlags();
+  Check();
+}
+
+void PausePanel::OnDestroy() {
+  SwitchPanel::OnDestroy();
+  if (Instance.get() == this) Instance.Reset();
+}
+
+void PausePanel::SetUp() {
+  if (GameController* game = GameController::Instance.get()) game->canTap = false;
+  Time::SetTimeScale(0.0f);
+  Check();
+  Show();
+}
+
+void PausePanel::Close() {
+  if (GameController* game = GameController::Instance.get()) game->canTap = true;
+  Time::SetTimeScale(1.0f);
+  Hide();
+}
+
+void PausePanel::Resume() {
+  Close();
+  PlayClick();
+}
+
+void PausePanel::Setting() {
+  Close();
+  PlayClick();
+}
+
+void PausePanel::Retry() {
+  if (GameController* game = GameController::Instance.get()) game->Retry();
+  Close();
+  PlayClick();
+}
+
+void PausePanel::BackHome() {
+  Close();
+  if (GameController* game = GameController::Instance.get()) game->Close();
+  // The interstitial comes after the level has gone, with no panel after it.
+  if (MasterControl* hub = MasterControl::Instance.get()) hub->ShowInterstitialAd(nullptr);
+  PlayClick();
+}
+
+void PausePanel::SelectLevel() {
+  GameController* game = GameController::Instance.get();
+  if (game && game->currentMode == GameMode::Mode0 && !SelectLevelPanel::Instance) {
+    PlayClick();
+    ComingSoon("/Pause/SelectLevel", "Select level");
+    return;
+  }
+  Close();
+  if (game && game->currentMode == GameMode::Mode0) game->ToLevelMenu();
+}
+
+void PausePanel::GoToShop() {
+  PlayClick();
+  ComingSoon("/Pause/Shop", "Shop");
+}
+
+void PausePanel::Reflect(TypeBuilder<PausePanel>& t) {
+  t.Base<SwitchPanel>()
+      .Method("Resume", &PausePanel::Resume)
+      .Method("Retry", &PausePanel::Retry)
+      .Method("BackHome", &PausePanel::BackHome)
+      .Method("SelectLevel", &PausePanel::SelectLevel)
+      .Method("GoToShop", &PausePanel::GoToShop);
+}
+
+TOV_REGISTER_COMPONENT(PausePanel)
+
+}  // namespace tov
