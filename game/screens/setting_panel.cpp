@@ -10,10 +10,7 @@
 #include "game/screens/message_panel.h"
 #include "game/services/master_control.h"
 
-#if __has_include("game/services/purchaser.h")
 #include "game/services/purchaser.h"
-#define TOVARIN_HAS_PURCHASER 1
-#endif
 
 namespace tov {
 namespace {
@@ -128,13 +125,11 @@ void SettingPanel::FeedBack() {
 
 void SettingPanel::Restore() {
   PlayClick();
-#ifdef TOVARIN_HAS_PURCHASER
   // The purchase service answers with its own message.
   if (Purchaser* purchaser = Purchaser::Instance.get()) {
     purchaser->CheckRestore();
     return;
   }
-#endif
   ShowMessage("/Message/ThisFeatureText", "This feature is coming soon.");
 }
 

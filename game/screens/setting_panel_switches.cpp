@@ -36,21 +36,6 @@ std::string Describe(const StoreValue& value) {
   return "an unknown value";
 }
 
-// The music player's pause, resume and effects stop arrive with the sound
-// feature; until the manager has them there is no music or effect to stop.
-template <class Sound>
-void PauseMusicOf(Sound& sound) {
-  if constexpr (requires { sound.PauseMusic(); }) sound.PauseMusic();
-}
-template <class Sound>
-void ContinueMusicOf(Sound& sound) {
-  if constexpr (requires { sound.ContinueMusic(); }) sound.ContinueMusic();
-}
-template <class Sound>
-void StopEffectsOf(Sound& sound) {
-  if constexpr (requires { sound.StopSFX(); }) sound.StopSFX();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- PlayerSwitches
@@ -75,7 +60,7 @@ void PlayerSwitches::Store(std::string_view key, bool on) {
 void PlayerSwitches::SetSound(bool on) {
   Store(kSound, on);
   if (!on)
-    if (SoundManager* sound = SoundManager::Instance.get()) StopEffectsOf(*sound);
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->StopSFX();
 }
 
 void PlayerSwitches::SetMusic(bool on) {
@@ -83,9 +68,9 @@ void PlayerSwitches::SetMusic(bool on) {
   SoundManager* sound = SoundManager::Instance.get();
   if (!sound) return;
   if (on)
-    ContinueMusicOf(*sound);
+    sound->ContinueMusic();
   else
-    PauseMusicOf(*sound);
+    sound->PauseMusic();
 }
 
 void PlayerSwitches::SetVibration(bool on) {
