@@ -5,6 +5,7 @@
 // operation of their panel. Canvas units of the 1080 × 1920 reference.
 #include <string>
 
+#include "game/screens/ui_rects.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -20,19 +21,11 @@ inline const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 inline RectTransform* Box(World& world, const char* name, Transform* parent, glm::vec2 anchor,
                           glm::vec2 size, glm::vec2 position) {
-  GameObject* go = world.CreateForBuilding(name, parent);
-  auto* rect = go->AddComponent<RectTransform>();
-  rect->anchorMin = rect->anchorMax = anchor;
-  rect->sizeDelta = size;
-  rect->anchoredPosition = position;
-  return rect;
+  return AddUiRect(world, name, parent, anchor, size, position);
 }
 
 inline RectTransform* Stretched(World& world, const char* name, Transform* parent) {
-  GameObject* go = world.CreateForBuilding(name, parent);
-  auto* rect = go->AddComponent<RectTransform>();
-  rect->StretchToParent();
-  return rect;
+  return AddUiStretched(world, name, parent);
 }
 
 inline Image* Fill(World& world, const char* name, Transform* parent, const glm::vec4& colour) {

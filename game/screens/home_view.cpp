@@ -1,3 +1,4 @@
+#include "game/screens/ui_rects.h"
 #include "game/screens/home_view.h"
 
 #include <nlohmann/json.hpp>
@@ -101,10 +102,7 @@ RectTransform* Place(World& world, const std::string& name, Transform* parent, g
 }
 
 RectTransform* Stretched(World& world, const char* name, Transform* parent) {
-  GameObject* go = world.CreateForBuilding(name, parent);
-  auto* rect = go->AddComponent<RectTransform>();
-  rect->StretchToParent();
-  return rect;
+  return AddUiStretched(world, name, parent);
 }
 
 // A picture that never takes a tap.

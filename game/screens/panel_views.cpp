@@ -1,3 +1,4 @@
+#include "game/screens/ui_rects.h"
 #include "game/screens/panel_views.h"
 
 #include <nlohmann/json.hpp>
@@ -18,19 +19,11 @@ constexpr float kCloseSeconds = 0.2f;
 
 RectTransform* AddRect(World& world, const char* name, Transform* parent, glm::vec2 anchor,
                        glm::vec2 size, glm::vec2 position) {
-  GameObject* go = world.CreateForBuilding(name, parent);
-  auto* rect = go->AddComponent<RectTransform>();
-  rect->anchorMin = rect->anchorMax = anchor;
-  rect->sizeDelta = size;
-  rect->anchoredPosition = position;
-  return rect;
+  return AddUiRect(world, name, parent, anchor, size, position);
 }
 
 RectTransform* AddStretched(World& world, const char* name, Transform* parent) {
-  GameObject* go = world.CreateForBuilding(name, parent);
-  auto* rect = go->AddComponent<RectTransform>();
-  rect->StretchToParent();
-  return rect;
+  return AddUiStretched(world, name, parent);
 }
 
 Text* AddText(World& world, const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 size,

@@ -1,3 +1,4 @@
+#include "game/screens/ui_rects.h"
 #include "game/screens/setting_panel_views.h"
 
 #include "engine/core/world.h"
@@ -142,12 +143,7 @@ class SwitchPanelBuilder {
  private:
   RectTransform* Rect(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 size,
                       glm::vec2 position) {
-    GameObject* go = world_.CreateForBuilding(name, parent);
-    auto* rect = go->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->sizeDelta = size;
-    rect->anchoredPosition = position;
-    return rect;
+    return AddUiRect(world_, name, parent, anchor, size, position);
   }
 
   Image* Picture(RectTransform* rect, const std::string& sprite, const glm::vec4& colour,
