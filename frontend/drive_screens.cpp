@@ -3,6 +3,7 @@
 #include "frontend/drive_runner.h"
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
+#include "game/levelflow/controller.h"
 #include "game/screens/message_panel.h"
 
 namespace tov::frontend {
@@ -66,6 +67,20 @@ const std::vector<DriveScreen>& DriveScreens() {
                    Localization::Get("/Common/MessageText"), false);
     };
     message->afterAction = "until MessagePanel 1\nwait 1\n";
+    add("hint", "the first level's hint, bought with a hint from the wallet",
+        greedyRun + "wait 1\ntap HintButton\nuntil HintPanel 2\nwait 1\n")
+        ->prepareStore = [](const DateTime&) { PrefInfo::SetHint(3); };
+    add("out-of-hints", "the out-of-hints offer, opened by the hint button with no hint left",
+        greedyRun + "wait 1\ntap HintButton\nuntil OverHintPanel 2\nwait 1\n")
+        ->prepareStore = [](const DateTime&) { PrefInfo::SetHint(0); };
+    DriveScreen* end =
+        add("end-of-content", "the end-of-content notice for a level past the main family's last",
+            kHome);
+    end->action = [] {
+      if (Controller* app = Controller::Instance.get())
+        app->PlayChallenge(app->GetTotalLevel(GameMode::Mode0) + 1, GameMode::Mode0, true);
+    };
+    end->afterAction = "until FinishEndlessPanel 1\nwait 1\n";
     return list;
   }();
   return screens;

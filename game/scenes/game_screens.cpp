@@ -13,6 +13,7 @@
 #include "game/scenes/loading_bar.h"
 #include "game/screens/game_ui_view.h"
 #include "game/screens/heart_panel_view.h"
+#include "game/screens/hint_panels_view.h"
 #include "game/screens/home_view.h"
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel_fail_view.h"
@@ -75,6 +76,8 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildResultPanelFail(world, panels);
   BuildHeartPanel(world, panels);
   BuildFinishEndlessPanel(world, panels, look);
+  BuildHintPanel(world, panels, look);
+  BuildOverHintPanel(world, panels, look);
   BuildMessagePanel(world, panels, look);
   BuildQuitPanel(world, panels, look);
   BuildNoInternetPanel(world, panels, look);

@@ -19,7 +19,9 @@ TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
       {"loading", "none"},         {"home", "Home"},
       {"hud", "GameUI"},           {"win", "ResultPanel"},
       {"fail", "ResultPanelFail"}, {"lives", "HeartPanel"},
-      {"rank", "ResultPanel"},     {"message", "MessagePanel"}};
+      {"rank", "ResultPanel"},     {"message", "MessagePanel"},
+      {"hint", "HintPanel"},       {"out-of-hints", "OverHintPanel"},
+      {"end-of-content", "FinishEndlessPanel"}};
   ASSERT_EQ(DriveScreens().size(), top.size());
   for (const DriveScreen& screen : DriveScreens()) {
     SCOPED_TRACE(screen.name);
