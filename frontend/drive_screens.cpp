@@ -81,6 +81,12 @@ const std::vector<DriveScreen>& DriveScreens() {
         app->PlayChallenge(app->GetTotalLevel(GameMode::Mode0) + 1, GameMode::Mode0, true);
     };
     end->afterAction = "until FinishEndlessPanel 1\nwait 1\n";
+    add("mode-locked", "the notice of a challenge button pressed before its family opens",
+        std::string(kHome) + "tap ModeButton1\nuntil MessagePanel 2\nwait 1\n");
+    add("modes", "the home screen with every challenge open and a level of each waiting", kHome)
+        ->prepareStore = [](const DateTime&) {
+      PrefInfo::SetTotalUnlockedLevel(52, GameMode::Mode0);
+    };
     return list;
   }();
   return screens;

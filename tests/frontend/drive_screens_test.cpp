@@ -15,13 +15,19 @@ namespace tov::frontend {
 namespace {
 
 TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
-  const std::map<std::string, std::string> top = {
-      {"loading", "none"},         {"home", "Home"},
-      {"hud", "GameUI"},           {"win", "ResultPanel"},
-      {"fail", "ResultPanelFail"}, {"lives", "HeartPanel"},
-      {"rank", "ResultPanel"},     {"message", "MessagePanel"},
-      {"hint", "HintPanel"},       {"out-of-hints", "OverHintPanel"},
-      {"end-of-content", "FinishEndlessPanel"}};
+  const std::map<std::string, std::string> top = {{"loading", "none"},
+                                                  {"home", "Home"},
+                                                  {"hud", "GameUI"},
+                                                  {"win", "ResultPanel"},
+                                                  {"fail", "ResultPanelFail"},
+                                                  {"lives", "HeartPanel"},
+                                                  {"rank", "ResultPanel"},
+                                                  {"message", "MessagePanel"},
+                                                  {"hint", "HintPanel"},
+                                                  {"out-of-hints", "OverHintPanel"},
+                                                  {"end-of-content", "FinishEndlessPanel"},
+                                                  {"mode-locked", "MessagePanel"},
+                                                  {"modes", "Home"}};
   ASSERT_EQ(DriveScreens().size(), top.size());
   for (const DriveScreen& screen : DriveScreens()) {
     SCOPED_TRACE(screen.name);
