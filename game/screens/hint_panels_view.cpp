@@ -119,7 +119,9 @@ OverHintPanel* BuildOverHintPanel(World& world, Transform* parent, const PanelLo
   auto* panel = HintFrame<OverHintPanel>(world, "OverHintPanel", parent, look, frame);
   Title(world, frame, look, "/Hint/NeedSomeHelp", "Need some help?");
   Label(world, "Message", frame, {0.5f, 0.5f}, kMiddleBox, kMiddleAt, PanelLayout::kMessageSize,
-        look.textColour, Localization::Get("/Hint/NoHintLeft", "You have no hints left."));
+        look.textColour,
+        Localization::Get("/Hint/WatchForHint",
+                          "No hints left! Watch a short video for this level's hint."));
   Button* close = PanelButton(world, "CloseButton", frame, {1.0f, 1.0f}, glm::vec2(L::kCloseSize),
                               {-12.0f, -12.0f}, "", panel, "Close");
   close->targetGraphic->color = glm::vec4(0.0f);  // the picture below is the face

@@ -28,7 +28,7 @@ struct HintPanelLayout {
 // Title "Tip", the hint's text or picture in the middle, an OK button that
 // closes it.
 HintPanel* BuildHintPanel(World& world, Transform* parent, const PanelLook& look = {});
-// Title "Need some help?", the no-hints note, a close button in the corner
+// Title "Need some help?", the note that a video shows the hint, a close button in the corner
 // and the offer: a hint for a video.
 OverHintPanel* BuildOverHintPanel(World& world, Transform* parent, const PanelLook& look = {});
 
