@@ -4,6 +4,7 @@
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
 #include "game/levelflow/controller.h"
+#include "game/screens/level_challenge_panel.h"
 #include "game/screens/message_panel.h"
 
 namespace tov::frontend {
@@ -83,6 +84,18 @@ const std::vector<DriveScreen>& DriveScreens() {
     end->afterAction = "until FinishEndlessPanel 1\nwait 1\n";
     add("mode-locked", "the notice of a challenge button pressed before its family opens",
         std::string(kHome) + "tap ModeButton1\nuntil MessagePanel 2\nwait 1\n");
+    DriveScreen* grid =
+        add("challenge-levels",
+            "the level grid of the first challenge, 13 of its 40 open levels played", kHome);
+    grid->prepareStore = [](const DateTime&) {
+      PrefInfo::SetTotalUnlockedLevel(52, GameMode::Mode0);
+      PrefInfo::SetTotalUnlockedLevel(14, GameMode::Mode1);
+    };
+    grid->action = [] {
+      if (LevelChallengePanel* panel = LevelChallengePanel::Instance.get())
+        panel->SetUp(GameMode::Mode1);
+    };
+    grid->afterAction = "until LevelChallengePanel 1\nwait 1\n";
     add("modes", "the home screen with every challenge open and a level of each waiting", kHome)
         ->prepareStore = [](const DateTime&) {
       PrefInfo::SetTotalUnlockedLevel(52, GameMode::Mode0);

@@ -14,6 +14,7 @@
 #include "game/screens/game_ui_view.h"
 #include "game/screens/heart_panel_view.h"
 #include "game/screens/hint_panels_view.h"
+#include "game/screens/level_challenge_panel_view.h"
 #include "game/screens/home_view.h"
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel_fail_view.h"
@@ -78,6 +79,7 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildFinishEndlessPanel(world, panels, look);
   BuildHintPanel(world, panels, look);
   BuildOverHintPanel(world, panels, look);
+  BuildLevelChallengePanel(world, panels, look);
   BuildMessagePanel(world, panels, look);
   BuildQuitPanel(world, panels, look);
   BuildNoInternetPanel(world, panels, look);

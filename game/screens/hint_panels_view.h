@@ -22,7 +22,6 @@ struct HintPanelLayout {
   static constexpr float kBulbSize = 200.0f;  // sits on the frame's top edge
   static constexpr glm::vec2 kPictureBox{720.0f, 380.0f};
   static constexpr glm::vec2 kOfferButton{520.0f, 150.0f};
-  static constexpr float kCloseSize = 110.0f;
 };
 
 // Title "Tip", the hint's text or picture in the middle, an OK button that

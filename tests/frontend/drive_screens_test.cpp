@@ -27,7 +27,8 @@ TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
                                                   {"out-of-hints", "OverHintPanel"},
                                                   {"end-of-content", "FinishEndlessPanel"},
                                                   {"mode-locked", "MessagePanel"},
-                                                  {"modes", "Home"}};
+                                                  {"modes", "Home"},
+                                                  {"challenge-levels", "LevelChallengePanel"}};
   ASSERT_EQ(DriveScreens().size(), top.size());
   for (const DriveScreen& screen : DriveScreens()) {
     SCOPED_TRACE(screen.name);
