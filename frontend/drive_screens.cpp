@@ -4,6 +4,7 @@
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
 #include "game/levelflow/controller.h"
+#include "game/screens/challenge_panels.h"
 #include "game/screens/level_challenge_panel.h"
 #include "game/screens/message_panel.h"
 
@@ -96,6 +97,17 @@ const std::vector<DriveScreen>& DriveScreens() {
         panel->SetUp(GameMode::Mode1);
     };
     grid->afterAction = "until LevelChallengePanel 1\nwait 1\n";
+    DriveScreen* opened =
+        add("new-challenge", "the announcement of the first challenge, opened at level 16", kHome);
+    opened->prepareStore = [](const DateTime&) {
+      PrefInfo::SetTotalUnlockedLevel(16, GameMode::Mode0);
+      PrefInfo::SetHint(3);
+    };
+    opened->action = [] {
+      if (NewChallengePanel* panel = NewChallengePanel::Instance.get())
+        panel->SetUp(GameMode::Mode1);
+    };
+    opened->afterAction = "until NewChallengePanel 1\nwait 1\n";
     add("modes", "the home screen with every challenge open and a level of each waiting", kHome)
         ->prepareStore = [](const DateTime&) {
       PrefInfo::SetTotalUnlockedLevel(52, GameMode::Mode0);

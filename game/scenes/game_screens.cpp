@@ -13,6 +13,7 @@
 #include "game/scenes/loading_bar.h"
 #include "game/screens/game_ui_view.h"
 #include "game/screens/heart_panel_view.h"
+#include "game/screens/challenge_panels_view.h"
 #include "game/screens/hint_panels_view.h"
 #include "game/screens/level_challenge_panel_view.h"
 #include "game/screens/home_view.h"
@@ -80,6 +81,8 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildHintPanel(world, panels, look);
   BuildOverHintPanel(world, panels, look);
   BuildLevelChallengePanel(world, panels, look);
+  BuildNewChallengePanel(world, panels, look);
+  BuildFinishChallengePanel(world, panels, look);
   BuildMessagePanel(world, panels, look);
   BuildQuitPanel(world, panels, look);
   BuildNoInternetPanel(world, panels, look);

@@ -28,7 +28,8 @@ TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
                                                   {"end-of-content", "FinishEndlessPanel"},
                                                   {"mode-locked", "MessagePanel"},
                                                   {"modes", "Home"},
-                                                  {"challenge-levels", "LevelChallengePanel"}};
+                                                  {"challenge-levels", "LevelChallengePanel"},
+                                                  {"new-challenge", "NewChallengePanel"}};
   ASSERT_EQ(DriveScreens().size(), top.size());
   for (const DriveScreen& screen : DriveScreens()) {
     SCOPED_TRACE(screen.name);
