@@ -37,9 +37,10 @@ struct ChallengePanels : ::testing::Test {
     return std::find(events.begin(), events.end(), name) != events.end();
   }
 
-  AppScenes game{
-      (PlayerPrefs::UseFreshMemoryStore(), PrefInfo::SetTotalUnlockedLevel(17, GameMode::Mode0),
-       PrefInfo::SetTotalUnlockedLevel(3, GameMode::Mode1), PrefInfo::SetHint(4), "Game")};
+  AppScenes game{(PlayerPrefs::UseFreshMemoryStore(), Localization::Reset(),
+                  PrefInfo::SetTotalUnlockedLevel(17, GameMode::Mode0),
+                  PrefInfo::SetTotalUnlockedLevel(3, GameMode::Mode1), PrefInfo::SetHint(4),
+                  "Game")};
 };
 
 TEST_F(ChallengePanels, TheAnnouncementShowsTheFamilyAndPlayNowStartsItsNextLevel) {

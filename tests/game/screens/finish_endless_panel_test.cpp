@@ -22,6 +22,7 @@ bool Open(const Component* c) {
 
 TEST(FinishEndlessPanel, TheNextLevelAfterAFamilysLastOpensItAndClosingShowsTheHome) {
   PlayerPrefs::UseFreshMemoryStore();
+  Localization::Reset();  // English, whatever an earlier test left
   PrefInfo::SetTotalUnlockedLevel(5, GameMode::Mode0);
   AppScenes game("Game");
   ASSERT_TRUE(game.StepUntil([] { return GameController::Instance->isPlaying; }, 3.0f));

@@ -34,7 +34,8 @@ struct HintOnScene : ::testing::Test {
     return nullptr;
   }
 
-  AppScenes game{(PlayerPrefs::UseFreshMemoryStore(), PrefInfo::SetHint(2), "Game")};
+  AppScenes game{
+      (PlayerPrefs::UseFreshMemoryStore(), Localization::Reset(), PrefInfo::SetHint(2), "Game")};
   HintPanel* panel = nullptr;
 };
 

@@ -42,7 +42,7 @@ struct ChallengeGrid : ::testing::Test {
   }
   int FirstLevel() const { return panel->buttons.front()->level; }
 
-  AppScenes game{(PlayerPrefs::UseFreshMemoryStore(), "Game")};
+  AppScenes game{(PlayerPrefs::UseFreshMemoryStore(), Localization::Reset(), "Game")};
   LevelChallengePanel* panel = nullptr;
 };
 

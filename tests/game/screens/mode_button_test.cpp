@@ -32,7 +32,7 @@ ModeButton* ButtonOf(GameMode mode) {
 // The game scene with the home screen up and its level built behind it.
 struct HomeWithModes {
   HomeWithModes(int mainLevel, GameMode mode, int familyLevel, bool unlockAll = false)
-      : game((PlayerPrefs::UseFreshMemoryStore(),
+      : game((PlayerPrefs::UseFreshMemoryStore(), Localization::Reset(),
               PrefInfo::SetTotalUnlockedLevel(mainLevel, GameMode::Mode0),
               PrefInfo::SetTotalUnlockedLevel(familyLevel, mode), "Game")) {
     if (unlockAll) {

@@ -94,5 +94,18 @@ TEST_F(OverHintPanelTest, UnlockAllGrantsAtOnceWithoutAVideo) {
   EXPECT_FALSE(Logged("REWARDAD_SKIP_020"));
 }
 
+// The challenge levels' maps ask for their own hint and draw none: the hint
+// the player pays for is the challenge tip.
+TEST_F(OverHintPanelTest, AMapWithoutAHintOfItsOwnShowsTheChallengeTip) {
+  PrefInfo::SetHint(1);
+  game->SetUp(21, GameMode::Mode0, false, false);  // a map of that kind
+  ASSERT_TRUE(hud->hintButton->activeSelf());
+  Press("HintButton");
+  EXPECT_EQ(PrefInfo::TotalHint(), 0);
+  ASSERT_TRUE(Active(hintPanel));
+  EXPECT_FALSE(hintPanel->messageText->text.empty());
+  EXPECT_EQ(world.timeScale(), 0.0f);
+}
+
 }  // namespace
 }  // namespace tov::test
