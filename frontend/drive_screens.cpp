@@ -4,6 +4,9 @@
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
 #include "game/levelflow/level_progress.h"
+#include "game/levelflow/controller.h"
+#include "game/screens/challenge_panels.h"
+#include "game/screens/level_challenge_panel.h"
 #include "game/screens/message_panel.h"
 
 namespace tov::frontend {
@@ -75,6 +78,49 @@ const std::vector<DriveScreen>& DriveScreens() {
         std::string(kHome) + "tap LevelSelectButton\nuntil SelectLevelPanel 3\nwait 1\n")
         ->prepareStore = [](const DateTime&) {
       for (int level = 1; level < 30; ++level) LevelProgress::RecordWin(level, GameMode::Mode0, 3);
+    };
+    add("hint", "the first level's hint, bought with a hint from the wallet",
+        greedyRun + "wait 1\ntap HintButton\nuntil HintPanel 2\nwait 1\n")
+        ->prepareStore = [](const DateTime&) { PrefInfo::SetHint(3); };
+    add("out-of-hints", "the out-of-hints offer, opened by the hint button with no hint left",
+        greedyRun + "wait 1\ntap HintButton\nuntil OverHintPanel 2\nwait 1\n")
+        ->prepareStore = [](const DateTime&) { PrefInfo::SetHint(0); };
+    DriveScreen* end =
+        add("end-of-content", "the end-of-content notice for a level past the main family's last",
+            kHome);
+    end->action = [] {
+      if (Controller* app = Controller::Instance.get())
+        app->PlayChallenge(app->GetTotalLevel(GameMode::Mode0) + 1, GameMode::Mode0, true);
+    };
+    end->afterAction = "until FinishEndlessPanel 1\nwait 1\n";
+    add("mode-locked", "the notice of a challenge button pressed before its family opens",
+        std::string(kHome) + "tap ModeButton1\nuntil MessagePanel 2\nwait 1\n");
+    DriveScreen* grid =
+        add("challenge-levels",
+            "the level grid of the first challenge, 13 of its 40 open levels played", kHome);
+    grid->prepareStore = [](const DateTime&) {
+      PrefInfo::SetTotalUnlockedLevel(52, GameMode::Mode0);
+      PrefInfo::SetTotalUnlockedLevel(14, GameMode::Mode1);
+    };
+    grid->action = [] {
+      if (LevelChallengePanel* panel = LevelChallengePanel::Instance.get())
+        panel->SetUp(GameMode::Mode1);
+    };
+    grid->afterAction = "until LevelChallengePanel 1\nwait 1\n";
+    DriveScreen* opened =
+        add("new-challenge", "the announcement of the first challenge, opened at level 16", kHome);
+    opened->prepareStore = [](const DateTime&) {
+      PrefInfo::SetTotalUnlockedLevel(16, GameMode::Mode0);
+      PrefInfo::SetHint(3);
+    };
+    opened->action = [] {
+      if (NewChallengePanel* panel = NewChallengePanel::Instance.get())
+        panel->SetUp(GameMode::Mode1);
+    };
+    opened->afterAction = "until NewChallengePanel 1\nwait 1\n";
+    add("modes", "the home screen with every challenge open and a level of each waiting", kHome)
+        ->prepareStore = [](const DateTime&) {
+      PrefInfo::SetTotalUnlockedLevel(52, GameMode::Mode0);
     };
     return list;
   }();

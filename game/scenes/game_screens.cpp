@@ -11,9 +11,12 @@
 #include "game/levelflow/tap_to_run.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/loading_bar.h"
+#include "game/screens/challenge_panels_view.h"
 #include "game/screens/game_ui_view.h"
 #include "game/screens/heart_panel_view.h"
+#include "game/screens/hint_panels_view.h"
 #include "game/screens/home_view.h"
+#include "game/screens/level_challenge_panel_view.h"
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel_fail_view.h"
 #include "game/screens/result_panel_views.h"
@@ -78,6 +81,11 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildSelectLevelPanel(world, panels);
   BuildHeartPanel(world, panels);
   BuildFinishEndlessPanel(world, panels, look);
+  BuildHintPanel(world, panels, look);
+  BuildOverHintPanel(world, panels, look);
+  BuildLevelChallengePanel(world, panels, look);
+  BuildNewChallengePanel(world, panels, look);
+  BuildFinishChallengePanel(world, panels, look);
   BuildMessagePanel(world, panels, look);
   BuildQuitPanel(world, panels, look);
   BuildNoInternetPanel(world, panels, look);

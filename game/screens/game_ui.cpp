@@ -14,6 +14,7 @@
 #include "game/levelflow/game_controller.h"
 #include "game/screens/back_button_controller.h"
 #include "game/screens/message_panel.h"
+#include "game/screens/over_hint_panel.h"
 #include "game/screens/pause_panel.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
@@ -153,11 +154,7 @@ void GameUI::Hint() {
     return;
   }
   if (PrefInfo::TotalHint() < 1) {
-    // The out-of-hints offer comes with the mode screens; until then the
-    // player is told where hints come from.
-    MyDebug::Log("no hints left", gameObject());
-    ShowMessageWhilePaused(Localization::Get("/Hint/NoHintLeft", "You have no hints left."),
-                           Localization::Get("/Hint/NeedSomeHelp", "Need some help?"));
+    if (OverHintPanel* offer = OverHintPanel::Instance.get()) offer->SetUp(false);
     return;
   }
   if (Animator* a = gameUIAnim.get()) a->SetEnabled(true);

@@ -1,8 +1,10 @@
 #include "game/screens/hint_panel.h"
 
 #include "engine/core/world.h"
+#include "game/feedback/localization.h"
 #include "game/feedback/sound_manager.h"
 #include "game/levelflow/game_controller.h"
+#include "game/levelflow/level_map.h"
 
 namespace tov {
 namespace {
@@ -14,7 +16,20 @@ void FreezeRun() {
 
 }  // namespace
 
+void HintPanel::PostInit() {
+  Instance.Reset(this);
+  Ref<HintPanel> self(this);
+  TangloLevelMap::OnShowHint.Remove(this);  // initialised again: one listener
+  TangloLevelMap::OnShowHint.Add(this, [self] {
+    if (HintPanel* panel = self.get())
+      panel->SetUp(Localization::Get("/Hint/ChallengeTip",
+                                     "Grow your crowd early and keep heroes for the last fight."),
+                   false);
+  });
+}
+
 void HintPanel::OnDestroy() {
+  TangloLevelMap::OnShowHint.Remove(this);
   if (Instance.get() == this) Instance.Reset();
 }
 

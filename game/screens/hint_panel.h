@@ -15,7 +15,9 @@ struct HintPicture {
 };
 
 // Shows a level's hint text or picture; the run is frozen (time scale 0)
-// while it is open.
+// while it is open. The challenge levels' maps draw no hint of their own,
+// so when one asks for it the panel shows the challenge tip: a hint the
+// player paid for always shows something.
 class HintPanel : public Panel {
  public:
   static inline Ref<HintPanel> Instance;
@@ -23,7 +25,8 @@ class HintPanel : public Panel {
   Ref<Text> messageText;
   Ref<Image> hintImg;
 
-  void PostInit() override { Instance.Reset(this); }
+  // Takes the instance and listens for the maps that ask for their own hint.
+  void PostInit() override;
   void OnDestroy() override;
   void Deactive() override;
 

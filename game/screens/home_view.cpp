@@ -17,6 +17,7 @@
 #include "game/feedback/localization.h"
 #include "game/foundation/safe_area_handler.h"
 #include "game/levelflow/level_manager.h"
+#include "game/screens/mode_button.h"
 
 namespace tov {
 
@@ -245,6 +246,41 @@ class Builder {
         "/Common/PlayText", "Play");
   }
 
+  // The extra families' buttons in a row between the two columns, level with
+  // the level select and play buttons, where the track ahead is empty.
+  void BuildModes(Transform* frame, float y) {
+    Transform* row = Stretched(world_, "Modes", frame)->transform();
+    row->gameObject()->AddComponent<ModeButtonManager>()->holder = row;
+    constexpr const char* kFamilyIcons[] = {"medal_bronze", "medal_silver", "medal_gold"};
+    constexpr const char* kLabelKeys[] = {"/Common/Mode1", "/Common/Mode2", "/Common/Mode3"};
+    constexpr const char* kFallbacks[] = {"Challenge 1", "Challenge 2", "Challenge 3"};
+    for (int i = 0; i < 3; ++i) {
+      const float x = (i - 1) * L::kModeGap;
+      Button* button = AddButton("ModeButton", row, {0.5f, 1.0f}, L::kModeButton, {x, y},
+                                 HomeArt::kMode, nullptr);
+      button->gameObject()->name = std::string("ModeButton") + std::to_string(i + 1);
+      auto* mode = button->gameObject()->AddComponent<ModeButton>();
+      mode->mode = static_cast<GameMode>(i + 1);
+      mode->unlockSprite = kFamilyIcons[i];
+      mode->currentSprite.Reset(AddPicture(world_, "Icon", button->transform(), {0.5f, 0.5f},
+                                           glm::vec2(L::kModeIcon), {0.0f, 6.0f},
+                                           mode->lockSprite));
+      button->onClick.persistentCalls.push_back(
+          PersistentCall{Ref<GameObject>(button->gameObject()), mode->TypeName(), "OnSelected"});
+      Text* label = Localized(AddButtonCaption("ModeLabel", row, {0.5f, 1.0f},
+                                               {x, y + L::kModeButton.y / 2.0f + 30.0f}, 180.0f),
+                              kLabelKeys[i], kFallbacks[i]);
+      label->fontSize = L::kModeLabelSize;
+      mode->text.Reset(label);
+      Image* dot = AddPicture(world_, "Notice", button->transform(), {1.0f, 1.0f}, {52.0f, 52.0f},
+                              {12.0f, 12.0f}, HomeArt::kNotice, Image::Type::Sliced);
+      AddText(world_, "Mark", dot->transform(), {0.5f, 0.5f}, {52.0f, 52.0f}, {0.0f, 3.0f}, 36.0f,
+              kWhite)
+          ->SetText("!");
+      mode->notiObj.Reset(dot->gameObject());
+    }
+  }
+
   void BuildBottom(Transform* frame) {
     RectTransform* bottom = Stretched(world_, "Bottom", frame);
     Transform* b = bottom->transform();
@@ -338,6 +374,7 @@ Home* BuildHome(World& world, Transform* parent, const PanelLook& look) {
 
   Builder builder(world, home, view, look);
   builder.BuildTop(safe->transform());
+  builder.BuildModes(safe->transform(), HomeLayout::kModeRowY);
   builder.BuildBottom(safe->transform());
   return home;
 }

@@ -39,6 +39,12 @@ struct HomeLayout {
   static constexpr float kCaptionFontSize = 92.0f;
   static constexpr glm::vec2 kOfferSize{560.0f, 150.0f};
   static constexpr float kHintFontSize = 56.0f;
+  // The row of the extra families' buttons, centred between the columns.
+  static constexpr float kModeRowY = 694.0f;
+  static constexpr glm::vec2 kModeButton{150.0f, 150.0f};
+  static constexpr float kModeIcon = 128.0f;
+  static constexpr float kModeGap = 196.0f;
+  static constexpr float kModeLabelSize = 30.0f;
 };
 
 // The pictures of content/ui the screen is drawn with.
@@ -49,6 +55,7 @@ struct HomeArt {
   static constexpr const char* kPlay = "button_green";
   static constexpr const char* kOffer = "button_orange";
   static constexpr const char* kNotice = "button_red";
+  static constexpr const char* kMode = "button_blue";
 };
 
 // "Shown" (the resting state) and "Hide", which the trigger "hide" starts

@@ -25,7 +25,14 @@ TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
                                                   {"message", "MessagePanel"},
                                                   {"settings", "SettingPanel"},
                                                   {"pause", "PausePanel"},
-                                                  {"level-select", "SelectLevelPanel"}};
+                                                  {"level-select", "SelectLevelPanel"},
+                                                  {"hint", "HintPanel"},
+                                                  {"out-of-hints", "OverHintPanel"},
+                                                  {"end-of-content", "FinishEndlessPanel"},
+                                                  {"mode-locked", "MessagePanel"},
+                                                  {"modes", "Home"},
+                                                  {"challenge-levels", "LevelChallengePanel"},
+                                                  {"new-challenge", "NewChallengePanel"}};
   ASSERT_EQ(DriveScreens().size(), top.size());
   for (const DriveScreen& screen : DriveScreens()) {
     SCOPED_TRACE(screen.name);

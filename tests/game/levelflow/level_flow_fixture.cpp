@@ -65,6 +65,7 @@ void LevelFlowFixture::SetUp() {
   hintPanel->messageText = AddText(world, hintPanel, "Message");
   hintPanel->hintImg.Reset(
       world.CreateForBuilding("Picture", hintPanel->transform())->AddComponent<Image>());
+  overHintPanel = AddPanel<OverHintPanel>(world, panels->transform(), "OverHintPanel");
   levelSelect = AddPanel<SelectLevelPanel>(world, panels->transform(), "SelectLevelPanel");
   panels->AddComponent<PanelManager>();
 

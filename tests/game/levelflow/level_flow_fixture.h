@@ -22,6 +22,7 @@
 #include "game/screens/game_ui.h"
 #include "game/screens/hint_panel.h"
 #include "game/screens/message_panel.h"
+#include "game/screens/over_hint_panel.h"
 #include "game/screens/rate_panel.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
@@ -72,6 +73,7 @@ class LevelFlowFixture : public ::testing::Test {
   RatePanel* ratePanel = nullptr;
   MessagePanel* messagePanel = nullptr;
   HintPanel* hintPanel = nullptr;
+  OverHintPanel* overHintPanel = nullptr;
   SelectLevelPanel* levelSelect = nullptr;
 };
 

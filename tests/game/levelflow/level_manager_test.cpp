@@ -249,7 +249,9 @@ TEST_F(LevelCatalogueTest, EachHintTypeShowsItsOwnWay) {
   ASSERT_EQ(Map()->hintType, HintType::Other);
   Map()->ShowHint();
   EXPECT_EQ(events.hints, 1);
-  EXPECT_FALSE(Active(hintPanel));
+  EXPECT_TRUE(Active(hintPanel)) << "no map draws its own hint: the panel shows the challenge tip";
+  EXPECT_TRUE(hintPanel->messageText->gameObject()->activeSelf());
+  hintPanel->Close();
 
   game->SetUp(5, GameMode::Mode1, false, false);
   ASSERT_EQ(Map()->hintType, HintType::NoHint);

@@ -235,9 +235,9 @@ TEST_F(GameUITest, HintIsPaidOnceAndShownFreeOnEveryLaterAttempt) {
   EXPECT_FALSE(PlayerPrefs::HasKey("HintMode021"));
   EXPECT_EQ(hud->totalClickHint, 1);
   EXPECT_FALSE(Active(hintPanel));
-  EXPECT_TRUE(Active(messagePanel)) << "the player is told there are none";
+  EXPECT_TRUE(Active(overHintPanel)) << "the player is offered one for a video";
   EXPECT_EQ(world.timeScale(), 0.0f);
-  messagePanel->Close();
+  overHintPanel->Close();
   Step(2);
   EXPECT_EQ(world.timeScale(), 1.0f);
 
