@@ -93,7 +93,7 @@ int RunPlay(const std::vector<std::string>& args) {
     ~SinkGuard() { Log::RemoveSink(id); }
   } guard{sink};
   PlayerPrefs::SetStore(OpenStore(p.Has("store") ? p.Get("store") : DefaultStorePath()));
-  Localization::Start(SystemDeviceInfo().Language());
+  Localization::Start(SystemDeviceInfo());
   if (level == 0) {
     const int count = sim::FamilyLevelCount(GameMode::Mode0);
     level = std::clamp(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 1, count);

@@ -200,8 +200,12 @@ void Localization::Start(SystemLanguage deviceLanguage) {
 }
 
 void Localization::Start(const IDeviceInfo& device) {
-  State().device = device.Language();
+  UseDevice(device);
   Start(device.Language());
+}
+
+void Localization::UseDevice(const IDeviceInfo& device) {
+  State().device = device.Language();
 }
 
 int Localization::AddLanguageChangedListener(std::function<void()> callback) {

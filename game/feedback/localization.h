@@ -65,10 +65,12 @@ class Localization {
   // picks the stored language from the device's, then sets "FirstLang" to 1;
   // then switches to the stored language.
   static void Start(SystemLanguage deviceLanguage);
-  // The same with the device's language, which is kept for the language
-  // panel's own first-launch detection (DeviceLanguage()).
+  // UseDevice, then Start with the device's language.
   static void Start(const IDeviceInfo& device);
-  // The device language given to Start; Unknown before it.
+  // Keeps the device's language for the language panel's own first-launch
+  // detection (DeviceLanguage()).
+  static void UseDevice(const IDeviceInfo& device);
+  // The device language given to UseDevice; Unknown before it.
   static SystemLanguage DeviceLanguage() { return State().device; }
   // The language code the first-run detection picks for a device language;
   // empty when the device's language selects none.
