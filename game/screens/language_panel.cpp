@@ -77,8 +77,12 @@ void LanguagePanel::PostInit() {
   for (size_t i = 0; i < texts.size() && i < languages.size(); ++i)
     dict[std::string(languages[i].code)] = texts[i];
   RefreshTitle();
+  // A panel that never opened gets no OnDestroy: the callback holds a weak
+  // reference, so it outlives the panel harmlessly.
   if (languageListener_ == 0)
-    languageListener_ = Localization::AddLanguageChangedListener([this] { RefreshTitle(); });
+    languageListener_ = Localization::AddLanguageChangedListener([self = Ref<LanguagePanel>(this)] {
+      if (LanguagePanel* panel = self.get()) panel->RefreshTitle();
+    });
   Instance.Reset(this);
 }
 

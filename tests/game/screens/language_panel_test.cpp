@@ -195,6 +195,14 @@ TEST_F(LanguagePanelTest, PickingARowSwitchesAtOnceAndKeepsThePanelOpen) {
   EXPECT_EQ(PlayerPrefs::GetString("Language"), "ar");
 }
 
+TEST_F(LanguagePanelTest, APanelGoneWithItsSceneIsLeftOutOfLaterSwitches) {
+  // Never opened, so the panel never woke and gets no OnDestroy.
+  { LanguageScene s; }
+  Localization::SwitchLanguage("kr");
+  EXPECT_EQ(Localization::Get("/Language/LangugeText"), "언어");
+  EXPECT_EQ(LanguagePanel::Instance.get(), nullptr);
+}
+
 TEST_F(LanguagePanelTest, TheFirstRunFlowLogsNoOpening) {
   LanguageScene s;
   s.panel->SetUp(true);
