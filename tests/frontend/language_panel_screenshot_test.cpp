@@ -59,6 +59,23 @@ TEST_P(LanguagePanelScreenshot, RowsShowEveryFlagAndTheChosenLanguageInOrange) {
   std::string error;
   ASSERT_TRUE(sdl::WritePng(path, image, error)) << error;
   std::cout << "language panel screenshot: " << path << "\n";
+
+  // The label area of a row, in pixels (the canvas is 1080 units wide).
+  const auto labelArea = [&](size_t index) {
+    const glm::vec2 row = LanguageLayout::kRowSize, gap = LanguageLayout::kRowGap;
+    const int columns = LanguageLayout::kColumns, lines = 7;
+    const glm::vec2 grid{columns * row.x + gap.x, lines * row.y + (lines - 1) * gap.y};
+    const int column = static_cast<int>(index) % columns, line = static_cast<int>(index) / columns;
+    const float x = shape.width / 2.0f - grid.x / 2 + column * (row.x + gap.x);
+    const float y = shape.height / 2.0f + 55.0f - grid.y / 2 + line * (row.y + gap.y);
+    return glm::ivec4(x + 160.0f, y + 35.0f, x + row.x - 20.0f, y + row.y - 35.0f);
+  };
+  const auto orange = [&](size_t index) {
+    const glm::ivec4 a = labelArea(index);
+    return ShareOfChroma(image, a.x, a.y, a.z, a.w, glm::vec3(panel->pickC), 0.05f);
+  };
+  EXPECT_GT(orange(7), 0.04f) << "Japanese, the stored language, is orange";
+  for (size_t other : {0u, 6u, 8u, 13u}) EXPECT_LT(orange(other), 0.002f) << other;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LanguagePanelScreenshot,
