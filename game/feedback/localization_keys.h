@@ -53,9 +53,12 @@ namespace tov::Loc::ID {
   X(Hint, NeedSomeHelp)               \
   X(Hint, ShowAHint)                  \
   X(Hint, Tips)                       \
+  X(Home, ExtraHeroes)                \
+  X(Home, Levels)                     \
   X(Home, NewLevelEveryWeek)          \
   X(Home, NewLevelWillBeUpdated)      \
   X(Home, Spin)                       \
+  X(Home, TapToPlay)                  \
   X(Language, LangugeText)            \
   X(Message, ComingSoonText)          \
   X(Message, NoConnectText)           \
