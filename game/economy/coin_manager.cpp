@@ -1,5 +1,8 @@
 #include "game/economy/coin_manager.h"
 
+#include <algorithm>
+
+#include "engine/core/world.h"
 #include "game/economy/pref_info.h"
 
 namespace tov {
@@ -59,6 +62,23 @@ void CoinManager::UpdateText() {
   WriteCounters(coinPanels, currentCoin);
   WriteCounters(gemPanels, currentGem);
   WriteCounters(hintPanels, currentHint);
+}
+
+void CoinManager::AddCounters(Transform* root) {
+  if (!root) return;
+  for (CoinPanel* panel : root->gameObject()->GetComponentsInChildren<CoinPanel>(true)) {
+    std::vector<Ref<CoinPanel>>& list = panel->currency == Currency::Gem    ? gemPanels
+                                        : panel->currency == Currency::Hint ? hintPanels
+                                                                            : coinPanels;
+    const bool known = std::any_of(list.begin(), list.end(),
+                                   [panel](const Ref<CoinPanel>& p) { return p.get() == panel; });
+    if (known) continue;
+    list.emplace_back(panel);
+    const int amount = panel->currency == Currency::Gem    ? currentGem
+                       : panel->currency == Currency::Hint ? currentHint
+                                                           : currentCoin;
+    if (Text* t = panel->dataText.get()) t->SetText(std::to_string(amount));
+  }
 }
 
 void CoinManager::Hide(int index) {

@@ -42,6 +42,10 @@ class CoinManager : public Component {
   void ShowGem(int index);
   void HideGem(int index);
 
+  // Takes every counter under `root` (inactive ones too) into the array of
+  // its balance, once, and shows the balance on it.
+  void AddCounters(Transform* root);
+
   // Pays through the wallet when one is in the scene, else straight into the
   // stored balance, so a payment is never lost (headless runs have no wallet).
   static void PayCoin(int amount);

@@ -33,15 +33,34 @@ Routine CoinPanel::DoEffect() {
 
 CoinPanel* CoinPanel::Build(Transform* parent, const std::string& name,
                             const std::string& iconSprite) {
-  RectTransform* root = MakeUiNode(parent, name, {260, 80});
-  MakeUiImage(root->transform(), "Back", "", {260, 80})->color = {0, 0, 0, 0.35f};
-  Image* icon = MakeUiImage(root->transform(), "Icon", iconSprite, {72, 72}, {-94, 0});
-  Text* amount =
-      MakeUiText(root->transform(), "Amount", {170, 70}, {35, 0}, 44.0f, TextAnchor::MiddleLeft);
+  const glm::vec2 size = kSize;
+  RectTransform* root = MakeUiNode(parent, name, size);
+  MakeUiSliced(root->transform(), "Back", "panel", size - glm::vec2(30.0f, 0.0f), {15.0f, 0.0f});
+  const float iconSize = size.y * 1.1f;  // a little taller than the pill, as a badge
+  Image* icon = MakeUiIcon(root->transform(), "Icon", iconSprite, glm::vec2(iconSize),
+                           {-size.x / 2 + iconSize / 2 - 6.0f, 2.0f});
+  Text* amount = MakeUiText(root->transform(), "Amount", {size.x - iconSize - 20.0f, size.y},
+                            {iconSize / 2 + 6.0f, 2.0f}, size.y * 0.5f);
+  amount->color = UiInk::kInk;
+  amount->wrap = false;
   auto* panel = root->gameObject()->AddComponent<CoinPanel>();
   panel->dataText = amount;
   panel->coinTransform = icon->transform();
+  panel->currency = iconSprite == "gem"    ? Currency::Gem
+                    : iconSprite == "hint" ? Currency::Hint
+                                           : Currency::Gold;
   return panel;
+}
+
+CoinPanel* CoinPanel::Build(Transform* parent, Currency currency) {
+  switch (currency) {
+    case Currency::Gem:
+      return Build(parent, "GemPanel", "gem");
+    case Currency::Hint:
+      return Build(parent, "HintPanel", "hint");
+    default:
+      return Build(parent, "CoinPanel", "coin");
+  }
 }
 
 void CoinPanel::Reflect(TypeBuilder<CoinPanel>& t) {

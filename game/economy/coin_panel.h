@@ -6,6 +6,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/transform_ref.h"
 #include "engine/ui/text.h"
+#include "game/foundation/game_mode.h"
 
 namespace tov {
 
@@ -15,6 +16,8 @@ class CoinPanel : public Component {
  public:
   Ref<Text> dataText;
   TransformRef coinTransform;
+  // Which balance it shows, for the wallet to collect it (AddCounters).
+  Currency currency = Currency::Gold;
 
   void UpdateData(const std::string& amount);
   // Pulses the icon when the counter is on screen; an inactive counter only
@@ -26,10 +29,17 @@ class CoinPanel : public Component {
   void Deactive() { gameObject()->SetActive(false); }
   void OpenShop() {}
 
-  // Builds a counter under `parent`: a pill with the icon on the left and the
-  // amount on the right. Name it after the balance ("CoinPanel", "GemPanel").
+  // Builds a counter under `parent`: a cream pill with the icon standing
+  // over its left end and the amount in ink. Name it after the balance
+  // ("CoinPanel", "GemPanel"); the icon "gem" or "hint" makes it a gem or
+  // hint counter, any other a coin counter.
   static CoinPanel* Build(Transform* parent, const std::string& name,
                           const std::string& iconSprite);
+  // The counter of one balance: "CoinPanel" with "coin", "GemPanel" with
+  // "gem" or "HintPanel" with "hint".
+  static CoinPanel* Build(Transform* parent, Currency currency);
+
+  static constexpr glm::vec2 kSize{300.0f, 104.0f};
 
   static void Reflect(TypeBuilder<CoinPanel>& t);
 

@@ -24,6 +24,13 @@ class EffectManager : public Component {
   void StopFireWork2();
   void PlayFireWorkNew(glm::vec3 pos);
 
+  // Builds the manager with its fireworks: bursts of bright sparks that
+  // fall and fade. `view` is the run camera's transform: the win screen's
+  // four bursts and the reward moments' two sit in front of it, so they go
+  // off wherever the camera is; the fifth, which the win moves onto the
+  // crowd, stays in the world under `world`. The systems wait for Play.
+  static EffectManager* Build(Transform* view, Transform* world);
+
   static void Reflect(TypeBuilder<EffectManager>& t) {
     t.Field("fireworks", &EffectManager::fireworks).Field("fireworks2", &EffectManager::fireworks2);
   }

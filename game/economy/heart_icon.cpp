@@ -90,17 +90,26 @@ void HeartIcon::OnClick() {
 }
 
 HeartIcon* HeartIcon::Build(Transform* parent, const std::string& heartSprite,
-                            const std::string& moreSprite, const std::string& unlimitedSprite) {
-  RectTransform* root = MakeUiNode(parent, "HeartIcon", {240, 90});
-  MakeUiImage(root->transform(), "Heart", heartSprite, {84, 84}, {-78, 0});
-  Text* amount = MakeUiText(root->transform(), "Amount", {84, 84}, {-78, 0}, 40.0f);
-  Image* more = MakeUiImage(root->transform(), "More", moreSprite, {36, 36}, {-48, -30});
-  Image* unlimited =
-      MakeUiImage(root->transform(), "Unlimited", unlimitedSprite, {60, 60}, {-78, 0});
+                            const std::string& moreSprite, const std::string& backSprite) {
+  const glm::vec4 ink{0.18f, 0.11f, 0.31f, 1.0f}, white{1.0f};
+  RectTransform* root = MakeUiNode(parent, "HeartIcon", {280, 100});
+  if (!backSprite.empty()) {
+    Image* back = MakeUiImage(root->transform(), "Back", backSprite, {280, 100});
+    back->type = Image::Type::Sliced;
+  }
+  MakeUiImage(root->transform(), "Heart", heartSprite, {96, 96}, {-84, 2});
+  Text* amount = MakeUiText(root->transform(), "Amount", {96, 96}, {-84, 8}, 44.0f);
+  amount->color = white;
+  Image* more = MakeUiImage(root->transform(), "More", moreSprite, {44, 44}, {-50, -30});
+  more->type = Image::Type::Sliced;
+  MakeUiText(more->transform(), "Plus", {44, 44}, {0, 3}, 40.0f)->SetText("+");
+  Text* unlimited = MakeUiText(root->transform(), "Unlimited", {96, 96}, {-84, 8}, 64.0f);
+  unlimited->color = white;
+  unlimited->SetText("\u221E");
   unlimited->gameObject()->SetActive(false);
-  RectTransform* panel = MakeUiNode(root->transform(), "TimePanel", {150, 64}, {42, 0});
-  MakeUiImage(panel->transform(), "Back", "", {150, 64})->color = {0, 0, 0, 0.35f};
-  Text* time = MakeUiText(root->transform(), "Time", {150, 64}, {42, 0}, 36.0f);
+  RectTransform* panel = MakeUiNode(root->transform(), "TimePanel", {160, 80}, {48, 0});
+  Text* time = MakeUiText(panel->transform(), "Time", {160, 80}, {0, 0}, 44.0f);
+  time->color = ink;
   time->text = kLivesText;
   auto* icon = root->gameObject()->AddComponent<HeartIcon>();
   icon->amountText = amount;

@@ -35,11 +35,12 @@ class HeartIcon : public Component {
   void OnClick();
   void SetUp() {}
 
-  // Builds a badge under `parent`: heart picture with the count on it, a
-  // plus sign below the cap, an unlimited sign, and the countdown panel.
+  // Builds a badge under `parent` with the UI art: a pill (`backSprite`,
+  // nine-slice; none when empty) holding the heart with the count on it, a
+  // small plus below the cap, the unlimited sign, and the countdown.
   static HeartIcon* Build(Transform* parent, const std::string& heartSprite = "heart",
-                          const std::string& moreSprite = "plus",
-                          const std::string& unlimitedSprite = "infinity");
+                          const std::string& moreSprite = "button_green",
+                          const std::string& backSprite = "panel");
 
   static void Reflect(TypeBuilder<HeartIcon>& t);
 

@@ -5,6 +5,7 @@
 #include "engine/core/app_clock.h"
 #include "engine/core/world.h"
 #include "engine/store/player_prefs.h"
+#include "game/economy/heart_store.h"
 #include "game/economy/pref_info.h"
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_controller.h"
@@ -75,18 +76,20 @@ void HeartManager::CatchUp() {
   ParseTable();
   CheckRefillTime();
   const DateTime now = AppClock::Now();
-  std::optional<DateTime> anchor = PrefInfo::ReadDate("LastDieTime");
+  std::optional<DateTime> anchor = ReadRefillAnchor(now);
   lastTime = anchor.value_or(now);
   if (PrefInfo::IsUnlimited()) {
     currentHeart = MAX_HEART;
   } else {
-    LivesCatchUp result = CatchUpLives(PrefInfo::GetHeart(), anchor, now, REFILL_TIME, MAX_HEART);
+    LivesCatchUp result =
+        CatchUpLives(ReadStoredHearts(MAX_HEART), anchor, now, REFILL_TIME, MAX_HEART);
     currentHeart = result.hearts;
     if (result.store) {
       PrefInfo::SetHeart(currentHeart);
       PrefInfo::SetLastDieTime(result.anchor);
     }
-    if (result.timeLeft) span = *result.timeLeft;
+    // Full lives run no countdown: nothing stale or below zero is left to read.
+    span = result.timeLeft.value_or(TimeSpan::zero());
   }
   // The badge may have drawn itself before this ran.
   RaiseEvents();
@@ -126,6 +129,7 @@ void HeartManager::AddHeart(int amount) {
     timer = 0;
   } else {
     PlayerPrefs::DeleteKey("LastDieTime");
+    span = TimeSpan::zero();  // the countdown that ran out stops at zero
   }
   RaiseEvents();
 }

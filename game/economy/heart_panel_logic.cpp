@@ -1,5 +1,7 @@
 #include "game/economy/heart_panel_logic.h"
 
+#include <algorithm>
+
 #include "game/economy/heart_manager.h"
 #include "game/economy/pref_info.h"
 #include "game/services/fire_base_manager.h"
@@ -14,15 +16,19 @@ int CurrentHearts() {
 }
 
 void GrantHeart(const std::function<void()>& onGranted) {
-  if (HeartManager* lives = HeartManager::Instance.get())
-    lives->AddHeart(1);
-  else
-    PrefInfo::SetHeart(std::min(PrefInfo::GetHeart() + 1, HeartManager::MAX_HEART));
+  AddOneLife();
   LogAnalyticsEvent("HEARTPANEL_REWARD_GETHEART");
   if (onGranted) onGranted();
 }
 
 }  // namespace
+
+void AddOneLife() {
+  if (HeartManager* lives = HeartManager::Instance.get())
+    lives->AddHeart(1);
+  else
+    PrefInfo::SetHeart(std::min(PrefInfo::GetHeart() + 1, HeartManager::MAX_HEART));
+}
 
 HeartPanelLook ChooseHeartPanelLook() {
   if (PrefInfo::IsUnlimited()) return HeartPanelLook::Unlimited;

@@ -22,6 +22,10 @@ void ApplyHeartPanelLook(HeartPanelLook look, GameObject* fullObj, GameObject* n
 // (the stored count when the scene has no manager).
 bool IsOutOfLives();
 
+// One more life: through the lives manager (which stores it and tells the
+// badges), or straight into the store when the scene has none.
+void AddOneLife();
+
 // Starts the level when a life is there, else opens the out-of-lives panel.
 // Returns whether the level was started.
 bool StartWithLives(const std::function<void()>& start,

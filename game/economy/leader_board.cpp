@@ -1,5 +1,6 @@
 #include "game/economy/leader_board.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/anim/animator.h"
@@ -13,8 +14,6 @@
 
 namespace tov {
 namespace {
-
-constexpr int kRivals = 3;
 
 void SetScore(int index, int score) {
   PlayerPrefs::SetInt("Score" + std::to_string(index), score);
@@ -63,6 +62,13 @@ void LeaderBoardElement::Down() {
 
 void LeaderBoardElement::SetStt(int x) {
   if (Text* t = sttTmp.get()) t->SetText(std::to_string(x));
+  Image* medal = medalImg.get();
+  if (!medal) return;
+  static const char* const kMedals[] = {"medal_gold", "medal_silver", "medal_bronze"};
+  const bool onPodium = x >= 1 && x <= 3;
+  if (onPodium) medal->SetSprite(kMedals[x - 1]);
+  medal->gameObject()->SetActive(onPodium);
+  if (Text* t = sttTmp.get()) t->gameObject()->SetActive(!onPodium);
 }
 
 void LeaderBoardElement::Copy(const LeaderBoardElement& other) {
@@ -73,6 +79,7 @@ void LeaderBoardElement::Copy(const LeaderBoardElement& other) {
   copyText(playerNameTmp, other.playerNameTmp);
   copyText(armyScoreTmp, other.armyScoreTmp);
   copyText(sttTmp, other.sttTmp);
+  if (sttTmp) SetStt(Place());
   if (Transform* t = rect.get())
     if (Transform* f = other.rect.get()) t->SetLocalPosition(f->localPosition());
 }
@@ -81,7 +88,8 @@ void LeaderBoardElement::Reflect(TypeBuilder<LeaderBoardElement>& t) {
   t.Field("rect", &LeaderBoardElement::rect)
       .Field("playerNameTmp", &LeaderBoardElement::playerNameTmp)
       .Field("armyScoreTmp", &LeaderBoardElement::armyScoreTmp)
-      .Field("sttTmp", &LeaderBoardElement::sttTmp);
+      .Field("sttTmp", &LeaderBoardElement::sttTmp)
+      .Field("medalImg", &LeaderBoardElement::medalImg);
 }
 
 LeaderBoardElement* LeaderBoard::Row(int i) const {
@@ -122,7 +130,7 @@ void LeaderBoard::Copy(const LeaderBoard& other) {
 void LeaderBoard::Calculate(int addscr) {
   PrefInfo::IncreaseScore(addscr);
   const int total = PrefInfo::GetScore();
-  const int place = PrefInfo::GetLevelLeaderBoard();
+  const int place = ShownPlace();
   if (LeaderBoardElement* you = Row(0)) you->SetUp("You", total, place, SlotY(0));
   for (int i = 1; i <= kRivals; ++i)
     if (LeaderBoardElement* rival = Row(i))
@@ -150,15 +158,29 @@ Routine LeaderBoard::EndMove() {
     if (LeaderBoardElement* rival = Row(i))
       if (Transform* t = rival->rect.get()) Tweens::MoveLocalY(t, SlotY(i - 1), kMoveSeconds);
   co_await Wait(kMoveSeconds);
-  for (int i = p; i >= 1; --i)
-    if (LeaderBoardElement* rival = Row(i)) rival->Down();
-  if (LeaderBoardElement* you = Row(0)) you->SetStt(PrefInfo::GetLevelLeaderBoard());
+  // The passed rivals drop one place each, the player takes the new place.
+  // Numbered from the slots, so the rows stay in order at the best place too.
+  PlaceRowsAround(p, ShownPlace());
+}
+
+void LeaderBoard::PlaceRowsAround(int playerSlot, int place) {
+  if (LeaderBoardElement* you = Row(0)) you->SetStt(place);
+  for (int i = 1; i <= kRivals; ++i) {
+    const int slot = i <= playerSlot ? i - 1 : i;  // passed rivals moved one slot down
+    if (LeaderBoardElement* rival = Row(i)) rival->SetStt(place + playerSlot - slot);
+  }
+}
+
+int LeaderBoard::ShownPlace() {
+  return std::max(kBestPlace, PrefInfo::GetLevelLeaderBoard());
 }
 
 void LeaderBoard::SetUpForNext() {
   const int p = posIncrease;
   MyDebug::Log("SetNext--------------------");
-  PrefInfo::SetLevelLeaderBoard(p);
+  // Climbs by the rivals passed, but never past the best place.
+  const int place = std::max(kBestPlace, ShownPlace() - p);
+  PrefInfo::SetLevelLeaderBoard(PrefInfo::GetLevelLeaderBoard() - place);
   // The rivals not passed move down to the nearest slots...
   for (int k = 0; p + k < kRivals; ++k) {
     const int slot = k + 1, from = p + k + 1;
@@ -186,24 +208,34 @@ void LeaderBoard::SetUpForNext() {
 }
 
 LeaderBoard* LeaderBoard::Build(Transform* parent) {
-  constexpr float kRowHeight = 100.0f;
-  RectTransform* root = MakeUiNode(parent, "LeaderBoard", {760, 4 * kRowHeight + 40});
+  RectTransform* root = MakeUiNode(parent, "LeaderBoard", kSize);
   auto* board = root->gameObject()->AddComponent<LeaderBoard>();
-  for (int i = 0; i <= kRivals; ++i) board->listPos.push_back((i - 1.5f) * kRowHeight);
+  for (int i = 0; i <= kRivals; ++i) board->listPos.push_back((i - 1.5f) * kRowStep);
   board->listElements.resize(kRivals + 1);
+  const glm::vec2 row = kRowSize;
   // Rivals first, so the player's row is drawn over them as it climbs.
   for (int i = kRivals; i >= 0; --i) {
-    RectTransform* row = MakeUiNode(root->transform(), i == 0 ? "You" : "Rival" + std::to_string(i),
-                                    {740, kRowHeight - 10}, {0, board->listPos[size_t(i)]});
-    MakeUiImage(row->transform(), "Back", "", {740, kRowHeight - 10})->color =
-        i == 0 ? glm::vec4(1.0f, 0.8f, 0.2f, 0.9f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.8f);
-    auto* element = row->gameObject()->AddComponent<LeaderBoardElement>();
-    element->rect = row->transform();
-    element->sttTmp = MakeUiText(row->transform(), "Place", {140, 80}, {-290, 0}, 40.0f);
-    element->playerNameTmp =
-        MakeUiText(row->transform(), "Name", {360, 80}, {-20, 0}, 40.0f, TextAnchor::MiddleLeft);
-    element->armyScoreTmp =
-        MakeUiText(row->transform(), "Score", {160, 80}, {270, 0}, 40.0f, TextAnchor::MiddleRight);
+    const bool you = i == 0;
+    RectTransform* rect = MakeUiNode(root->transform(), you ? "You" : "Rival" + std::to_string(i),
+                                     row, {0, board->listPos[size_t(i)]});
+    Transform* r = rect->transform();
+    MakeUiSliced(r, "Back", you ? "button_orange" : "panel", row);
+    const glm::vec4 ink = you ? UiInk::kWhite : UiInk::kInk;
+    const float lift = you ? 4.0f : 0.0f;  // the orange plate's lip is at its bottom
+    auto* element = rect->gameObject()->AddComponent<LeaderBoardElement>();
+    element->rect = r;
+    element->medalImg = MakeUiIcon(r, "Medal", "medal_gold", {88, 88}, {-row.x / 2 + 80, 6});
+    element->medalImg->gameObject()->SetActive(false);
+    element->sttTmp = MakeUiText(r, "Place", {130, 80}, {-row.x / 2 + 80, lift}, 40.0f);
+    element->playerNameTmp = MakeUiText(r, "Name", {380, 80}, {-row.x / 2 + 160 + 190, lift}, 44.0f,
+                                        TextAnchor::MiddleLeft);
+    element->armyScoreTmp = MakeUiText(r, "Score", {170, 80}, {row.x / 2 - 40 - 85, lift}, 44.0f,
+                                       TextAnchor::MiddleRight);
+    for (Text* t :
+         {element->sttTmp.get(), element->playerNameTmp.get(), element->armyScoreTmp.get()}) {
+      t->color = ink;
+      t->wrap = false;
+    }
     board->listElements[size_t(i)] = element;
   }
   return board;

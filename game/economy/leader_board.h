@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform_ref.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace tov {
@@ -18,6 +19,9 @@ class LeaderBoardElement : public Component {
   Ref<Text> playerNameTmp;
   Ref<Text> armyScoreTmp;
   Ref<Text> sttTmp;
+  // Shown instead of the place number for places 1 to 3 (gold, silver,
+  // bronze) when the row has one.
+  Ref<Image> medalImg;
 
   void SetUp(const std::string& PlayerName, int armyScore, int sttTmp, float pos);
   // One place further down.
@@ -53,15 +57,30 @@ class LeaderBoard : public Component {
   void SetUpForNext();
 
   // Builds a board of four rows under `parent`, the player's row at the
-  // bottom slot and drawn over the rivals while it climbs.
+  // bottom slot and drawn over the rivals while it climbs: rivals on cream
+  // plates in ink, the player on an orange one in white.
   static LeaderBoard* Build(Transform* parent);
+  static constexpr glm::vec2 kRowSize{760.0f, 100.0f};
+  static constexpr float kRowStep = 108.0f;
+  static constexpr glm::vec2 kSize{kRowSize.x, 3 * kRowStep + kRowSize.y};
 
   static constexpr float kMoveSeconds = 0.6f;
+  static constexpr int kRivals = 3;
+  // The best place the player's row shows: the three rivals above it keep
+  // places 1 to 3. The invented rivals never run out, so without this floor
+  // a long-time player would climb to place 0 and below (about 333 wins).
+  static constexpr int kBestPlace = kRivals + 1;
+  // The stored place, never better than kBestPlace (a value stored before
+  // the floor existed may be lower).
+  static int ShownPlace();
 
   static void Reflect(TypeBuilder<LeaderBoard>& t);
 
  private:
   Routine EndMove();
+  // Every row's place from its slot once the player's row sits in slot
+  // `playerSlot` with `place`; rivals above count down, rivals below up.
+  void PlaceRowsAround(int playerSlot, int place);
   LeaderBoardElement* Row(int i) const;
   float SlotY(int i) const;
   Random& Rng() const { return random ? *random : Random::Global(); }

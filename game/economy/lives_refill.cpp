@@ -78,12 +78,16 @@ LivesCatchUp CatchUpLives(int storedHearts, std::optional<DateTime> storedAnchor
 }
 
 std::string FormatLivesCountdown(TimeSpan span) {
-  int64_t totalSeconds = std::max<int64_t>(0, span.count() / 1000);
-  int64_t minutes = totalSeconds / 60;
-  int64_t seconds = totalSeconds % 60;
+  const int64_t totalSeconds = std::max<int64_t>(0, span.count() / 1000);
+  const long long days = totalSeconds / 86400, hours = totalSeconds / 3600 % 24;
+  const long long minutes = totalSeconds / 60 % 60, seconds = totalSeconds % 60;
   char text[48];
-  std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(minutes),
-                static_cast<long long>(seconds));
+  if (days > 0)
+    std::snprintf(text, sizeof text, "%lldd %lldh", days, hours);
+  else if (hours > 0)
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", hours, minutes, seconds);
+  else
+    std::snprintf(text, sizeof text, "%02lld:%02lld", minutes, seconds);
   return text;
 }
 

@@ -53,8 +53,10 @@ LivesCatchUp CatchUpLives(int storedHearts, std::optional<DateTime> storedAnchor
 TimeSpan RefillSpan(float refillMinutes, int periods);
 
 // The badge's countdown: whole minutes and seconds, each at least two digits
-// ("04:07"). Above an hour the minutes keep counting ("75:00") rather than
-// wrapping; a negative span reads as "00:00".
+// ("04:07"). A refill never takes an hour, but a clock set back makes the
+// wait longer: from an hour on the hours lead ("1:15:00"), from a day on
+// only days and hours show ("365d 0h"), so the text never wraps into a
+// wrong time nor outgrows the badge. A negative span reads as "00:00".
 std::string FormatLivesCountdown(TimeSpan span);
 
 }  // namespace tov

@@ -222,8 +222,8 @@ RewardEffect* RewardEffect::Build(Transform* parent, int initialPool) {
   root->StretchToParent();
   RectTransform* holder = MakeUiNode(root->transform(), "HolderCoin", {0, 0});
   holder->StretchToParent();
-  RectTransform* icon = MakeUiNode(root->transform(), "CoinIcon", {64, 64});
-  MakeUiImage(icon->transform(), "Picture", "", {64, 64});
+  RectTransform* icon = MakeUiNode(root->transform(), "CoinIcon", {84, 84});
+  MakeUiIcon(icon->transform(), "Picture", "coin", {84, 84});
   icon->gameObject()->SetActive(false);
   for (int i = 0; i < initialPool; ++i) Instantiate(icon->gameObject(), holder->transform());
   auto* effect = root->gameObject()->AddComponent<RewardEffect>();

@@ -51,6 +51,7 @@ namespace tov::Loc::ID {
   X(FinishMode, KeepPlayingText)      \
   X(Hint, Get10Hint)                  \
   X(Hint, NeedSomeHelp)               \
+  X(Hint, NoHintLeft)                 \
   X(Hint, ShowAHint)                  \
   X(Hint, Tips)                       \
   X(Home, ExtraHeroes)                \
@@ -117,11 +118,24 @@ inline constexpr std::string_view kAll[] = {TOVARIN_LOC_KEYS(TOVARIN_LOC_KEY)};
 #undef TOVARIN_LOC_KEYS
 
 // Keys the game builds or looks up besides the groups above: the mode names
-// ("Common/Mode" + 0..3), the daily gift buttons and the free hero. The
-// quiz-style maps' hints ("/Hint/Level" + level number) follow the levels.
-inline constexpr std::string_view kOther[] = {"Common/Mode0",    "Common/Mode1",
-                                              "Common/Mode2",    "Common/Mode3",
-                                              "/Common/DayText", "/Common/FreeHeroText"};
+// ("Common/Mode" + 0..3), the daily gift buttons and the free hero, and the
+// texts of the out-of-lives panel and the fail screen. The quiz-style maps'
+// hints ("/Hint/Level" + level number) follow the levels.
+inline constexpr std::string_view kOther[] = {"Common/Mode0",
+                                              "Common/Mode1",
+                                              "Common/Mode2",
+                                              "Common/Mode3",
+                                              "/Common/DayText",
+                                              "/Common/FreeHeroText",
+                                              "/Common/GetLifeText",
+                                              "/Common/LifeForAdText",
+                                              "/Common/LivesFullMessage",
+                                              "/Common/LivesFullText",
+                                              "/Common/NextLifeIn",
+                                              "/Common/OutOfLivesText",
+                                              "/Common/UnlimitedLivesText",
+                                              "/Result/LevelFailedText",
+                                              "/Result/RetryText"};
 inline constexpr std::string_view kLevelHintPrefix = "/Hint/Level";
 
 }  // namespace tov::Loc::ID

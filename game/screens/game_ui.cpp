@@ -12,6 +12,8 @@
 #include "game/feedback/sound_manager.h"
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_controller.h"
+#include "game/screens/back_button_controller.h"
+#include "game/screens/message_panel.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
 #include "game/services/fire_base_manager.h"
@@ -73,6 +75,7 @@ void GameUI::Hide() {
 void GameUI::Deactive() {
   if (SoundManager* sound = SoundManager::Instance.get())
     sound->PlaySFX(SFX::popUpClose, 0.5f, 0.0f);
+  if (BackButtonController* back = BackButtonController::Instance.get()) back->UnRegister(this);
   if (Animator* a = gameUIAnim.get()) a->SetEnabled(true);
   gameObject()->SetActive(false);
 }
@@ -148,9 +151,11 @@ void GameUI::Hint() {
     return;
   }
   if (PrefInfo::TotalHint() < 1) {
-    // The out-of-hints offer comes with the mode screens; until then a press
-    // without hints does nothing more.
+    // The out-of-hints offer comes with the mode screens; until then the
+    // player is told where hints come from.
     MyDebug::Log("no hints left", gameObject());
+    ShowMessageWhilePaused(Localization::Get("/Hint/NoHintLeft", "You have no hints left."),
+                           Localization::Get("/Hint/NeedSomeHelp", "Need some help?"));
     return;
   }
   if (Animator* a = gameUIAnim.get()) a->SetEnabled(true);
@@ -166,9 +171,37 @@ void GameUI::Hint() {
 }
 
 void GameUI::OpenPause() {
-  // The pause panel comes with the settings feature; the interstitial is
-  // asked for either way and, with no panel, shows nothing after itself.
+  // The pause panel comes with the settings feature. Until then the run
+  // stops under a message box that says so.
+  ShowMessageWhilePaused(Localization::Get("/Message/ComingSoonText", "Coming soon!"),
+                         Localization::Get("/Pause/PauseTitle", "Paused"));
+  // The interstitial, with no panel, shows nothing after itself.
   if (MasterControl* hub = MasterControl::Instance.get()) hub->ShowInterstitialAd(nullptr);
+}
+
+void GameUI::RemoveAds() {
+  PlayClick();
+  ShowMessageWhilePaused(Localization::Get("/Message/ThisFeatureText", "Coming soon!"),
+                         Localization::Get("/Common/RemoveAdText", "Remove ads"));
+}
+
+void GameUI::ShowMessageWhilePaused(const std::string& message, const std::string& title) {
+  MessagePanel* box = MessagePanel::Instance.get();
+  if (!box) return;
+  Time::SetTimeScale(0.0f);
+  box->SetUp(message, title, false);
+  StopCoroutine("ResumeAfterPause");
+  StartCoroutine(ResumeAfterPause(), "ResumeAfterPause");
+}
+
+Routine GameUI::ResumeAfterPause() {
+  // Frames, not game time: game time stands still meanwhile.
+  co_await WaitWhile([] {
+    MessagePanel* message = MessagePanel::Instance.get();
+    return message && message->gameObject()->activeInHierarchy();
+  });
+  // Whatever set another speed since (leaving the level sets 1) keeps it.
+  if (Time::timeScale() == 0.0f) Time::SetTimeScale(1.0f);
 }
 
 void GameUI::Update() {
@@ -227,6 +260,7 @@ void GameUI::Reflect(TypeBuilder<GameUI>& t) {
       .Method("Skip", &GameUI::Skip)
       .Method("Hint", &GameUI::Hint)
       .Method("OpenPause", &GameUI::OpenPause)
+      .Method("RemoveAds", &GameUI::RemoveAds)
       .Method("ToHome", &GameUI::ToHome);
 }
 

@@ -53,6 +53,9 @@ class GameUI : public Panel {
   void Skip();
   void Hint();
   void OpenPause();
+  // Until the purchase service takes the remove-ads button over, it says
+  // that the purchase is coming.
+  void RemoveAds();
   void ToHome();
   void Back() {}
   void ShowResult(int level, int earnedCoin, int score);
@@ -63,6 +66,9 @@ class GameUI : public Panel {
  private:
   Routine WinRoutine(int level, int earnedCoin, int score);
   Routine FailRoutine(int level);
+  // Stops the run under the message box; it goes on when the box closes.
+  void ShowMessageWhilePaused(const std::string& message, const std::string& title);
+  Routine ResumeAfterPause();
 };
 
 }  // namespace tov

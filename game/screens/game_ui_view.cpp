@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/economy/economy_ui.h"
 #include "game/feedback/localization.h"
 #include "game/foundation/safe_area_handler.h"
 #include "game/run/progress_component.h"
@@ -20,87 +21,58 @@ using L = GameUILayout;
 
 // Anchors and pivot at `corner` of the parent (0 or 1 per axis, 0.5 for the
 // middle), `offset` measured inwards from that corner.
-RectTransform* Place(World& world, const char* name, Transform* parent, glm::vec2 corner,
-                     glm::vec2 size, glm::vec2 offset) {
-  GameObject* go = world.CreateForBuilding(name, parent);
-  auto* rect = go->AddComponent<RectTransform>();
+void Anchor(RectTransform* rect, glm::vec2 corner, glm::vec2 offset) {
   rect->anchorMin = rect->anchorMax = corner;
-  rect->sizeDelta = size;
   const glm::vec2 inwards(corner.x > 0.5f ? -1.0f : 1.0f, corner.y > 0.5f ? -1.0f : 1.0f);
   rect->anchoredPosition = offset * inwards;
-  return rect;
 }
 
-Image* AddImage(RectTransform* rect, const std::string& sprite, const glm::vec4& colour) {
-  Image* image = rect->gameObject()->AddComponent<Image>();
-  image->SetSprite(sprite);
-  image->color = colour;
-  return image;
+RectTransform* RectOf(Component* c) {
+  return c->gameObject()->GetComponent<RectTransform>();
 }
 
-Text* AddLabel(World& world, const char* name, Transform* parent, glm::vec2 size, float fontSize,
-               const glm::vec4& colour, const std::string& text) {
-  Text* label =
-      Place(world, name, parent, {0.5f, 0.5f}, size, {0, 0})->gameObject()->AddComponent<Text>();
-  label->fontSize = fontSize;
-  label->color = colour;
-  label->raycastTarget = false;
-  label->SetText(text);
-  return label;
-}
-
-// A tinted button whose click calls an operation of the HUD (none when
-// `method` is null), labelled with the localized text of `key` (no label
-// when the key is empty).
-Button* AddHudButton(World& world, const char* name, Transform* parent, glm::vec2 corner,
-                     glm::vec2 size, glm::vec2 offset, const glm::vec4& colour, GameUI* hud,
-                     const char* method, const char* key, const char* defaultText,
-                     const GameUILook& look) {
-  RectTransform* rect = Place(world, name, parent, corner, size, offset);
-  Image* image = AddImage(rect, look.buttonSprite, colour);
-  Button* button = rect->gameObject()->AddComponent<Button>();
-  button->targetGraphic.Reset(image);
-  if (method)
-    button->onClick.persistentCalls.push_back(
-        PersistentCall{Ref<GameObject>(hud->gameObject()), hud->TypeName(), method});
-  if (key[0] != '\0')
-    AddLabel(world, "Label", rect->transform(), size - glm::vec2(16.0f), L::kLabelSize,
-             look.labelColour, Localization::Get(key, defaultText));
+// A button on a sliced face whose click calls an operation of the HUD (none
+// when `method` is null), with a white glyph and the localized text of `key`
+// under it (no label when the key is empty).
+Button* AddHudButton(Transform* parent, const char* name, glm::vec2 corner, glm::vec2 size,
+                     glm::vec2 offset, const std::string& face, const char* glyph, GameUI* hud,
+                     const char* method, const char* key, const char* defaultText) {
+  const std::string label = key[0] != '\0' ? Localization::Get(key, defaultText) : "";
+  Button* button = MakeUiButton(parent, name, face, size, {0, 0}, glyph, label, L::kLabelSize);
+  Anchor(RectOf(button), corner, offset);
+  if (method) BindClick(button, hud, method);
   return button;
 }
 
-// The pause sign: two upright bars.
-void AddPauseSign(World& world, Transform* button, const GameUILook& look) {
-  for (const float x : {-22.0f, 22.0f}) {
-    RectTransform* bar = Place(world, "Bar", button, {0.5f, 0.5f}, {26.0f, 76.0f}, {0.0f, 0.0f});
-    bar->anchoredPosition.x = x;
-    AddImage(bar, look.barSprite, look.labelColour)->raycastTarget = false;
-  }
-}
+ProgressComponent* AddProgressBar(Transform* frame, const GameUILook& look) {
+  Image* back = MakeUiSliced(frame, "ProgressBar", look.plateSprite, L::kBarSize);
+  Anchor(RectOf(back), {0.5f, 1.0f}, {0.0f, L::kBarY});
+  auto* progress = back->gameObject()->AddComponent<ProgressComponent>();
 
-ProgressComponent* AddProgressBar(World& world, Transform* frame, const GameUILook& look) {
-  RectTransform* bar =
-      Place(world, "ProgressBar", frame, {0.5f, 1.0f}, L::kBarSize, {0.0f, L::kBarY});
-  AddImage(bar, look.barSprite, look.barBackColour)->raycastTarget = false;
-  auto* progress = bar->gameObject()->AddComponent<ProgressComponent>();
+  // A track inside the cream frame, filled from its left end; the finish
+  // medal stands on the right end, over the frame.
+  RectTransform* track = MakeUiNode(back->transform(), "Track", {0, 0});
+  track->StretchToParent();
+  track->SetOffsetMin({16.0f, 16.0f});
+  track->SetOffsetMax({-L::kFlagSize / 2 - 8.0f, -16.0f});
+  track->gameObject()->AddComponent<Image>()->color = look.barBackColour;
+  track->gameObject()->GetComponent<Image>()->raycastTarget = false;
 
-  GameObject* fillObject = world.CreateForBuilding("Fill", bar->transform());
-  auto* fillRect = fillObject->AddComponent<RectTransform>();
+  Image* fill = MakeUiImage(back->transform(), "Fill", "", {0, 0});
+  RectTransform* fillRect = RectOf(fill);
   fillRect->StretchToParent();
-  fillRect->SetOffsetMin({6.0f, 6.0f});
-  fillRect->SetOffsetMax({-6.0f, -6.0f});
-  Image* fill = AddImage(fillRect, look.barSprite, look.barFillColour);
+  fillRect->SetOffsetMin({16.0f, 16.0f});
+  fillRect->SetOffsetMax({-L::kFlagSize / 2 - 8.0f, -16.0f});
+  fill->color = look.barFillColour;
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Horizontal;
   fill->fillOrigin = 0;
   fill->SetFillAmount(0.0f);
-  fill->raycastTarget = false;
 
-  // The finish flag stands on the bar's right end.
-  RectTransform* flagRect = Place(world, "FinishIcon", bar->transform(), {1.0f, 0.5f},
-                                  glm::vec2(L::kFlagSize), {0.0f, 0.0f});
-  Image* flag = AddImage(flagRect, look.unreachSprite, look.flagColour);
-  flag->raycastTarget = false;
+  Image* flag = MakeUiIcon(back->transform(), "FinishIcon", look.unreachSprite,
+                           glm::vec2(L::kFlagSize), {0.0f, 4.0f});
+  Anchor(RectOf(flag), {1.0f, 0.5f}, {L::kFlagSize / 2 - 20.0f, 4.0f});
+  RectOf(flag)->anchoredPosition.y = 4.0f;
 
   progress->progressImg.Reset(fill);
   progress->finishImg.Reset(flag);
@@ -139,13 +111,15 @@ GameUI* BuildGameUI(World& world, Transform* parent, const GameUILook& look) {
   safe->AddComponent<SafeAreaHandler>();
   Transform* frame = safe->transform();
 
-  RectTransform* captionBack =
-      Place(world, "CaptionBack", frame, {0.5f, 1.0f}, L::kCaptionSize, {0.0f, L::kTopRowY});
-  AddImage(captionBack, look.barSprite, look.captionBackColour)->raycastTarget = false;
-  hud->challengeLevelText.Reset(AddLabel(world, "Caption", captionBack->transform(),
-                                         L::kCaptionSize, L::kCaptionFontSize, look.captionColour,
-                                         GameUI::Caption(1)));
-  hud->progressComponent.Reset(AddProgressBar(world, frame, look));
+  Image* plate = MakeUiSliced(frame, "CaptionBack", look.plateSprite, L::kCaptionSize);
+  Anchor(RectOf(plate), {0.5f, 1.0f}, {0.0f, L::kTopRowY});
+  Text* caption = MakeUiText(plate->transform(), "Caption", L::kCaptionSize - glm::vec2(40, 20),
+                             {0.0f, 2.0f}, L::kCaptionFontSize);
+  caption->color = look.captionColour;
+  caption->wrap = false;
+  caption->SetText(GameUI::Caption(1));
+  hud->challengeLevelText.Reset(caption);
+  hud->progressComponent.Reset(AddProgressBar(frame, look));
 
   // The buttons share one animator for their attention pulse.
   GameObject* buttons = world.CreateForBuilding("Buttons", frame);
@@ -157,28 +131,26 @@ GameUI* BuildGameUI(World& world, Transform* parent, const GameUILook& look) {
 
   const glm::vec2 corner = L::kCornerButtonSize;
   const float cornerInset = L::kSideEdge + corner.x / 2.0f;
-  Button* pause =
-      AddHudButton(world, "PauseButton", b, {0.0f, 1.0f}, corner, {cornerInset, L::kTopRowY},
-                   look.plainButtonColour, hud, "OpenPause", "", "", look);
-  AddPauseSign(world, pause->transform(), look);
-  AddHudButton(world, "RetryButton", b, {1.0f, 1.0f}, corner, {cornerInset, L::kTopRowY},
-               look.plainButtonColour, hud, "Retry", "/Result/ReplayText", "Replay", look);
+  AddHudButton(b, "PauseButton", {0.0f, 1.0f}, corner, {cornerInset, L::kTopRowY}, look.plainButton,
+               "pause", hud, "OpenPause", "", "");
+  AddHudButton(b, "RetryButton", {1.0f, 1.0f}, corner, {cornerInset, L::kTopRowY}, look.plainButton,
+               "retry", hud, "Retry", "", "");
 
   const glm::vec2 side = L::kSideButtonSize;
   const float sideInset = L::kSideEdge + side.x / 2.0f;
   const float secondY = L::kSideFirstY + L::kSideSpacing;
-  AddHudButton(world, "HomeButton", b, {0.0f, 1.0f}, side, {sideInset, L::kSideFirstY},
-               look.plainButtonColour, hud, "ToHome", "/Pause/Home", "Home", look);
-  // The purchase service binds its buy call to this button.
-  hud->adsBtnObj.Reset(AddHudButton(world, "RemoveAdsButton", b, {0.0f, 1.0f}, side,
-                                    {sideInset, secondY}, look.removeAdsColour, hud, nullptr,
-                                    "/Common/RemoveAdText", "No Ads", look)
+  AddHudButton(b, "HomeButton", {0.0f, 1.0f}, side, {sideInset, L::kSideFirstY}, look.plainButton,
+               "home", hud, "ToHome", "/Pause/Home", "Home");
+  // The purchase service rebinds this button to its buy call.
+  hud->adsBtnObj.Reset(AddHudButton(b, "RemoveAdsButton", {0.0f, 1.0f}, side, {sideInset, secondY},
+                                    look.removeAdsButton, "no_ads", hud, "RemoveAds",
+                                    "/Common/RemoveAdText", "Remove ads")
                            ->gameObject());
-  AddHudButton(world, "SkipButton", b, {1.0f, 1.0f}, side, {sideInset, L::kSideFirstY},
-               look.skipColour, hud, "Skip", "/Common/SkipLevelText", "Skip", look);
-  hud->hintButton.Reset(AddHudButton(world, "HintButton", b, {1.0f, 1.0f}, side,
-                                     {sideInset, secondY}, look.hintColour, hud, "Hint",
-                                     "/Hint/ShowAHint", "Hint", look)
+  AddHudButton(b, "SkipButton", {1.0f, 1.0f}, side, {sideInset, L::kSideFirstY}, look.skipButton,
+               "skip", hud, "Skip", "/Common/SkipLevelText", "Skip level");
+  hud->hintButton.Reset(AddHudButton(b, "HintButton", {1.0f, 1.0f}, side, {sideInset, secondY},
+                                     look.hintButton, "hint", hud, "Hint", "/Hint/ShowAHint",
+                                     "Show a hint")
                             ->gameObject());
   return hud;
 }

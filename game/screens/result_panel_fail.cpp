@@ -1,14 +1,13 @@
 #include "game/screens/result_panel_fail.h"
 
-#include <algorithm>
 #include <string>
 
-#include "game/economy/heart_manager.h"
 #include "game/economy/heart_panel_logic.h"
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
-#include "game/foundation/my_debug.h"
 #include "game/levelflow/game_controller.h"
+#include "game/screens/heart_panel.h"
+#include "game/screens/heart_panel_widgets.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_common.h"
 #include "game/services/fire_base_manager.h"
@@ -28,8 +27,8 @@ void ResultPanelFail::SetUp(int level) {
   GameController* game = GameController::Instance.get();
   if (Text* title = levelText.get(); title && game) {
     title->font = Localization::DefaultFont();
-    title->SetText(Localization::Get("/Common/LevelText", "LEVEL ") +
-                   std::to_string(game->currentLevel));
+    title->SetText(JoinCaption(Localization::Get("/Common/LevelText", "Level"),
+                               std::to_string(game->currentLevel)));
   }
   if (LeaderBoard* board = leaderBoard.get()) {
     ResultPanel* win = ResultPanel::Instance.get();
@@ -58,18 +57,13 @@ void ResultPanelFail::UpdateButton() {
 }
 
 void ResultPanelFail::RetryOrOfferLives() {
-  StartWithLives(
-      [this] {
-        Close();
-        if (GameController* game = GameController::Instance.get()) game->Retry();
-      },
-      [this] {
-        canClick = true;
-        if (openHeartPanel)
-          openHeartPanel();
-        else
-          MyDebug::Log("FAIL PANEL: NO LIVES AND NO LIVES PANEL");
-      });
+  // With no life the screen stays, ready for the next tap, under the panel.
+  canClick = true;
+  HeartPanel::StartOrOffer([this] {
+    canClick = false;
+    Close();
+    if (GameController* game = GameController::Instance.get()) game->Retry();
+  });
 }
 
 void ResultPanelFail::RetryNoHeart() {
@@ -90,10 +84,7 @@ void ResultPanelFail::WatchAd() {
     ResultPanelFail* panel = self.get();
     if (!rewarded || !panel || panel->lifeOpening_ == opening) return;
     panel->lifeOpening_ = opening;
-    if (HeartManager* lives = HeartManager::Instance.get())
-      lives->AddHeart(1);
-    else
-      PrefInfo::SetHeart(std::min(PrefInfo::GetHeart() + 1, HeartManager::MAX_HEART));
+    AddOneLife();
     // The restart belongs to the lost level still on screen; when the
     // player has left it meanwhile, the life stays and nothing restarts.
     if (panel->opening_ == opening && panel->gameObject()->activeInHierarchy())

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "engine/core/field_codec.h"
 #include "engine/core/ref.h"
 #include "engine/ui/text.h"
@@ -20,9 +18,6 @@ class ResultPanelFail : public Panel {
   Ref<LeaderBoard> leaderBoard;
   Ref<Text> levelText;  // the title: the lost level's caption
   bool canClick = false;
-  // Opens the out-of-lives panel; the scene that has one sets it. Without it
-  // a retry without lives leaves the screen as it is.
-  std::function<void()> openHeartPanel;
 
   void PostInit() override { Instance.Reset(this); }
   void OnDestroy() override;

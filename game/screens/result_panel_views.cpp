@@ -1,15 +1,44 @@
 #include "game/screens/result_panel_views.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_panel.h"
 #include "game/economy/economy_ui.h"
+#include "game/economy/economy_ui_fit.h"
 #include "game/feedback/localization.h"
 
 namespace tov {
+
+ResultLook::ResultLook() {
+  frameSprite = "panel";
+  buttonSprite = "button_blue";
+  dimColour = {0.09f, 0.05f, 0.2f, 0.6f};
+  frameColour = {1.0f, 1.0f, 1.0f, 1.0f};
+  titleColour = UiInk::kWhite;
+  textColour = UiInk::kInk;
+  labelColour = UiInk::kWhite;
+}
+
+std::string ResultLook::FaceFor(const glm::vec4& colour) const {
+  if (colour == adOfferColour) return "button_orange";
+  if (colour == plainColour) return "button_blue";
+  if (colour == confirmColour) return "button_green";
+  if (colour == dangerColour) return "button_red";
+  return "button_grey";
+}
+
+LeaderBoard* BuildRankBoard(Transform* parent, glm::vec2 pos) {
+  RectTransform* slot = MakeUiNode(parent, "Board", LeaderBoard::kSize, pos);
+  return LeaderBoard::Build(slot->transform());
+}
+
 namespace {
 
 // Full screen, inactive, with its animator and the dim that takes every tap;
@@ -27,38 +56,35 @@ P* MakeResultRoot(World& world, const char* name, Transform* parent, const Resul
 
   RectTransform* dim = MakeUiNode(go->transform(), "Dim", {0, 0});
   dim->StretchToParent();
-  dim->gameObject()->AddComponent<Image>()->color = look.dimColour;
-  Image* box = MakeUiImage(go->transform(), "Frame", look.frameSprite, ResultLayout::kFrameSize);
-  box->SetSprite(look.frameSprite);
+  Image* shade = dim->gameObject()->AddComponent<Image>();
+  shade->color = look.dimColour;
+  Image* box = MakeUiSliced(go->transform(), "Frame", look.frameSprite, ResultLayout::kFrameSize);
   box->color = look.frameColour;
+  box->gameObject()->AddComponent<UiFitInside>()->margin = ResultLayout::kFitMargin;
   frame = box->transform();
   return panel;
 }
 
+// The title on a green ribbon across the panel's top edge.
 Text* AddTitle(Transform* frame, const std::string& text, const ResultLook& look) {
-  Text* title = MakeUiText(frame, "Title", {ResultLayout::kFrameSize.x - 80.0f, 120.0f},
-                           {0.0f, ResultLayout::kFrameSize.y / 2 - 100.0f}, 84.0f);
+  const float top = ResultLayout::kFrameSize.y / 2;
+  MakeUiSliced(frame, "Ribbon", look.ribbonSprite, {660.0f, 150.0f}, {0.0f, top - 10.0f});
+  Text* title = MakeUiText(frame, "Title", {600.0f, 120.0f}, {0.0f, top - 4.0f}, 76.0f);
   title->color = look.titleColour;
+  title->wrap = false;
   title->SetText(text);
   return title;
 }
 
-// A tinted button whose click calls the panel's registered operation; the
-// label is its first child.
+// A button on the art's face for `colour` whose click calls the panel's
+// registered operation; the label is its child "Label".
 Button* AddButton(Transform* parent, const char* name, glm::vec2 size, glm::vec2 pos,
                   const glm::vec4& colour, const std::string& label, Panel* panel,
-                  const char* method, const ResultLook& look) {
-  Image* image = MakeUiImage(parent, name, look.buttonSprite, size, pos);
-  image->SetSprite(look.buttonSprite);
-  image->color = colour;
-  image->raycastTarget = true;
-  Button* button = image->gameObject()->AddComponent<Button>();
-  button->targetGraphic.Reset(image);
-  button->onClick.persistentCalls.push_back(
-      PersistentCall{Ref<GameObject>(panel->gameObject()), panel->TypeName(), method});
-  Text* text = MakeUiText(image->transform(), "Label", size, {0, 0}, PanelLayout::kLabelSize);
-  text->color = look.labelColour;
-  text->SetText(label);
+                  const char* method, const ResultLook& look, const std::string& glyph = "") {
+  const float fontSize = std::min(PanelLayout::kLabelSize, size.y * 0.3f);
+  Button* button = MakeUiButton(parent, name, look.FaceFor(colour), size, pos, glyph,
+                                label.empty() ? " " : label, fontSize);
+  BindClick(button, panel, method);
   return button;
 }
 
@@ -66,25 +92,17 @@ Button* AddButton(Transform* parent, const char* name, glm::vec2 size, glm::vec2
 Text* AddCoinAmount(Transform* parent, const char* name, glm::vec2 pos, float size,
                     const glm::vec4& colour, const ResultLook& look) {
   RectTransform* row = MakeUiNode(parent, name, {size * 4.0f, size}, pos);
-  Image* icon = MakeUiImage(row->transform(), "CoinIcon", look.coinSprite, {size, size},
-                            {-size * 1.1f, 0.0f});
-  icon->SetSprite(look.coinSprite);
+  MakeUiIcon(row->transform(), "CoinIcon", look.coinSprite, {size, size}, {-size * 1.1f, 0.0f});
   Text* amount = MakeUiText(row->transform(), "Amount", {size * 2.6f, size}, {size * 1.0f, 0.0f},
-                            size * 0.9f, TextAnchor::MiddleLeft);
+                            size * 0.8f, TextAnchor::MiddleLeft);
   amount->color = colour;
+  amount->wrap = false;
   return amount;
 }
 
-// The rank board under a slot of the frame, its texts in the frame's ink so
-// they read on the pale rows.
 LeaderBoard* AddBoard(Transform* frame, float y, const ResultLook& look) {
-  RectTransform* slot = MakeUiNode(frame, "Board", {760.0f, 440.0f}, {0.0f, y});
-  LeaderBoard* board = LeaderBoard::Build(slot->transform());
-  for (const Ref<LeaderBoardElement>& row : board->listElements)
-    if (LeaderBoardElement* e = row.get())
-      for (Text* t : {e->playerNameTmp.get(), e->armyScoreTmp.get(), e->sttTmp.get()})
-        if (t) t->color = look.textColour;
-  return board;
+  (void)look;
+  return BuildRankBoard(frame, {0.0f, y});
 }
 
 std::string Key(const char* key, const char* fallback) {
@@ -97,70 +115,55 @@ ResultPanel* BuildResultPanel(World& world, Transform* parent, const ResultLook&
   Transform* frame = nullptr;
   auto* panel = MakeResultRoot<ResultPanel>(world, "ResultPanel", parent, look, frame);
   const float top = ResultLayout::kFrameSize.y / 2, bottom = -top;
-  AddTitle(frame, Key("/Result/YouWinText", "YOU WIN"), look);
-  panel->coinText.Reset(AddCoinAmount(frame, "Coins", {0.0f, top - 250.0f}, ResultLayout::kCoinSize,
+  AddTitle(frame, Key("/Result/YouWinText", "You win!"), look);
+  for (const float x : {-400.0f, 400.0f})
+    MakeUiIcon(frame, "Star", "star", {110.0f, 110.0f}, {x, top - 6.0f});
+
+  // The wallet's coins and hints, where the doubled coins fly to.
+  for (const auto& [currency, x] : {std::pair{Currency::Gold, -170.0f}, {Currency::Hint, 170.0f}})
+    CoinPanel::Build(frame, currency)
+        ->gameObject()
+        ->GetComponent<RectTransform>()
+        ->anchoredPosition = {x, top - 160.0f};
+
+  panel->coinText.Reset(AddCoinAmount(frame, "Coins", {0.0f, top - 305.0f}, ResultLayout::kCoinSize,
                                       look.coinTextColour, look));
+  panel->leaderBoard.Reset(AddBoard(frame, top - 600.0f, look));
 
-  panel->leaderBoard.Reset(AddBoard(frame, top - 560.0f, look));
-
+  const glm::vec2 wide = ResultLayout::kWideButton;
   Button* twice =
-      AddButton(frame, "DoubleButton", ResultLayout::kWideButton, {0.0f, bottom + 470.0f},
-                look.adOfferColour, Key("/Result/X2CoinText", "X2"), panel, "MultiplyCoin", look);
-  Text* twiceLabel = twice->transform()->Find("Label")->gameObject()->GetComponent<Text>();
-  twiceLabel->alignment = TextAnchor::MiddleLeft;
-  twiceLabel->gameObject()->GetComponent<RectTransform>()->anchoredPosition = {40.0f, 0.0f};
-  panel->multiCoinText.Reset(
-      AddCoinAmount(twice->transform(), "Doubled", {70.0f, 0.0f}, 80.0f, look.labelColour, look));
+      AddButton(frame, "DoubleButton", wide, {0.0f, bottom + 480.0f}, look.adOfferColour,
+                Key("/Result/X2CoinText", "x2 coins"), panel, "MultiplyCoin", look, "play");
+  // The label keeps the left half; the doubled amount with its coin the right.
+  RectTransform* label =
+      twice->transform()->Find("Label")->gameObject()->GetComponent<RectTransform>();
+  const float labelFrom = label->anchoredPosition.x - label->sizeDelta.x / 2, labelTo = -10.0f;
+  label->sizeDelta.x = labelTo - labelFrom;
+  label->anchoredPosition.x = (labelFrom + labelTo) / 2;
+  panel->multiCoinText.Reset(AddCoinAmount(
+      twice->transform(), "Doubled", {wide.x / 4 + 20.0f, 8.0f}, 84.0f, look.labelColour, look));
   panel->getMoreHintBtn.Reset(twice);
 
-  AddButton(frame, "HintButton", {ResultLayout::kWideButton.x, 120.0f}, {0.0f, bottom + 310.0f},
-            look.adOfferColour, Key("/Result/HintPlus", "+1 HINT"), panel, "WatchAds", look);
+  AddButton(frame, "HintButton", {wide.x, 128.0f}, {0.0f, bottom + 310.0f}, look.plainColour,
+            Key("/Result/HintPlus", "+1 hint"), panel, "WatchAds", look, "hint");
 
   const float row = bottom + 130.0f;
-  AddButton(frame, "HomeButton", ResultLayout::kSmallButton, {-290.0f, row}, look.plainColour,
-            Key("/Pause/Home", "HOME"), panel, "ToHome", look);
-  panel->replayBtn.Reset(AddButton(frame, "ReplayButton", ResultLayout::kSmallButton, {0.0f, row},
-                                   look.plainColour, Key("/Result/ReplayText", "REPLAY"), panel,
-                                   "Retry", look)
+  const glm::vec2 small = ResultLayout::kSmallButton;
+  AddButton(frame, "HomeButton", small, {-300.0f, row}, look.plainColour,
+            Key("/Pause/Home", "Home"), panel, "ToHome", look, "home");
+  panel->replayBtn.Reset(AddButton(frame, "ReplayButton", small, {0.0f, row}, look.plainColour,
+                                   Key("/Result/ReplayText", "Replay"), panel, "Retry", look,
+                                   "retry")
                              ->gameObject());
-  panel->nextSmallBtn.Reset(AddButton(frame, "NextButton", ResultLayout::kSmallButton,
-                                      {290.0f, row}, look.confirmColour,
-                                      Key("/Common/NextText", "NEXT"), panel, "Next", look)
+  panel->nextSmallBtn.Reset(AddButton(frame, "NextButton", small, {300.0f, row}, look.confirmColour,
+                                      Key("/Common/NextText", "Next"), panel, "Next", look, "play")
                                 ->gameObject());
-  Button* family = AddButton(frame, "NormalModeButton", ResultLayout::kSmallButton, {0.0f, row},
-                             look.plainColour, "", panel, "PlayNormalMode", look);
+  Button* family = AddButton(frame, "NormalModeButton", small, {0.0f, row}, look.plainColour, "",
+                             panel, "PlayNormalMode", look);
   panel->normalModeText.Reset(
       family->transform()->Find("Label")->gameObject()->GetComponent<Text>());
   panel->normalModeBtn.Reset(family->gameObject());
   family->gameObject()->SetActive(false);
-  return panel;
-}
-
-ResultPanelFail* BuildResultPanelFail(World& world, Transform* parent, const ResultLook& look) {
-  Transform* frame = nullptr;
-  auto* panel = MakeResultRoot<ResultPanelFail>(world, "ResultPanelFail", parent, look, frame);
-  const float top = ResultLayout::kFrameSize.y / 2, bottom = -top;
-  panel->levelText.Reset(AddTitle(frame, "", look));
-
-  panel->leaderBoard.Reset(AddBoard(frame, top - 400.0f, look));
-
-  Button* life =
-      AddButton(frame, "ExtraLifeButton", ResultLayout::kWideButton, {0.0f, bottom + 560.0f},
-                look.adOfferColour, Key("/Common/WatchAds", "WATCH AD"), panel, "WatchAd", look);
-  Image* heart = MakeUiImage(life->transform(), "HeartIcon", look.heartSprite, {90.0f, 90.0f},
-                             {-ResultLayout::kWideButton.x / 2 + 70.0f, 0.0f});
-  heart->SetSprite(look.heartSprite);
-  AddButton(frame, "SkipButton", ResultLayout::kWideButton, {0.0f, bottom + 390.0f},
-            look.adOfferColour, Key("/Common/SkipLevelText", "SKIP LEVEL"), panel, "FreeGift",
-            look);
-
-  const float row = bottom + 150.0f;
-  AddButton(frame, "HomeButton", ResultLayout::kSmallButton, {-200.0f, row}, look.plainColour,
-            Key("/Pause/Home", "HOME"), panel, "Home", look);
-  panel->retryBtnObj.Reset(AddButton(frame, "RetryButton", ResultLayout::kSmallButton,
-                                     {200.0f, row}, look.confirmColour,
-                                     Key("/Result/ReplayText", "RETRY"), panel, "Retry", look)
-                               ->gameObject());
   return panel;
 }
 

@@ -20,6 +20,7 @@
 #include "game/screens/game_ui_view.h"
 #include "game/screens/panel_manager.h"
 #include "platform/sdl/png_writer.h"
+#include "tests/frontend/economy_ui_shots.h"
 #include "tests/frontend/panel_sprites.h"
 #include "tests/platform/gl/gl_test_context.h"
 #include "tests/platform/sdl/render_context_fixture.h"
@@ -30,25 +31,11 @@ namespace {
 using testing::SceneRenderFixture;
 using testing::ShareOfChroma;
 
-// The shared scene renderer with the run's looks and the HUD's sprites.
+// The shared scene renderer with the run's looks.
 SceneRenderFixture& HudFixture() {
   static SceneRenderFixture& fixture = []() -> SceneRenderFixture& {
     SceneRenderFixture& f = SceneRenderFixture::Get();
-    if (!f.Ok()) return f;
-    AddRunLooks(f.Context().Scene());
-    const GameUILook look;
-    testing::UseRoundedSprite(look.buttonSprite, GameUILayout::kSideButtonSize, 40.0f);
-    testing::UseRoundedSprite(look.barSprite, GameUILayout::kBarSize, 22.0f);
-    // The finish flag: a grey disc before the finish, a gold one once reached.
-    const glm::vec2 flag(GameUILayout::kFlagSize);
-    for (const auto& [name, tint] : {std::pair{look.unreachSprite, glm::vec3(0.7f, 0.7f, 0.72f)},
-                                     std::pair{look.reachSprite, glm::vec3(1.0f, 0.82f, 0.2f)}}) {
-      render::Image disc = testing::RoundedBox(flag, flag.x / 2.0f);
-      for (int y = 0; y < disc.height; ++y)
-        for (int x = 0; x < disc.width; ++x)
-          for (int c = 0; c < 3; ++c) disc.At(x, y)[c] = static_cast<uint8_t>(255.0f * tint[c]);
-      f.Context().Renderer().SetSprite(SpriteTable::Get().Register(name, flag), disc);
-    }
+    if (f.Ok()) AddRunLooks(f.Context().Scene());
     return f;
   }();
   return fixture;
@@ -60,14 +47,6 @@ struct Device {
   float notch;  // pixels of the top edge outside the safe area
 };
 
-// Image rows run top-down; screen rectangles bottom-up.
-struct Box {
-  int x0, y0, x1, y1;
-};
-Box OnImage(const Rect& r, int height) {
-  return {static_cast<int>(r.xMin()), height - static_cast<int>(r.yMax()),
-          static_cast<int>(r.xMax()), height - static_cast<int>(r.yMin())};
-}
 Rect ScreenRectOf(const GameUI* hud, const std::string& path) {
   Transform* t = hud->transform()->Find(path);
   return t ? t->gameObject()->GetComponent<RectTransform>()->screenRect() : Rect{};
@@ -82,6 +61,7 @@ TEST_P(GameUIScreenshot, TheHudSitsAroundTheRunningLevel) {
   TOV_REQUIRE_SCENE_GL();
   SceneRenderFixture& renderer = HudFixture();
   const Device& d = GetParam();
+  ASSERT_GT(testing::LoadUiArtFor(d.width, d.height), 20);
   PlayerPrefs::UseFreshMemoryStore();
   PrefInfo::SetTotalUnlockedLevel(12, GameMode::Mode0);
 
@@ -107,10 +87,8 @@ TEST_P(GameUIScreenshot, TheHudSitsAroundTheRunningLevel) {
   ASSERT_TRUE(hud->gameObject()->activeInHierarchy()) << "the level set-up shows the HUD";
   const render::Image image = renderer.Capture(world, d.width, d.height);
   ASSERT_FALSE(image.Empty()) << renderer.Error();
-  const std::string path =
-      (testing::OutputDir() / (std::string("game-ui-screenshot-") + d.name + ".png")).string();
-  ASSERT_TRUE(sdl::WritePng(path, image, error)) << error;
-  std::cout << "HUD screenshot: " << path << "\n";
+  testing::WriteShot(image, std::string("game-ui-screenshot-") + d.name + ".png");
+  EXPECT_EQ(testing::MagentaShare(image), 0.0f) << "every picture of the HUD is in the art";
 
   const GameUILook look;
   const std::vector<std::pair<std::string, std::string>> parts = {
@@ -132,38 +110,43 @@ TEST_P(GameUIScreenshot, TheHudSitsAroundTheRunningLevel) {
     rects.push_back(r);
   }
 
-  // The caption's white letters on its dark plate.
-  const Box caption = OnImage(rects[0], d.height);
-  EXPECT_GT(
-      ShareOfChroma(image, caption.x0, caption.y0, caption.x1, caption.y1, glm::vec3(1.0f), 0.02f),
-      0.05f);
+  // The caption's ink on its cream plate.
+  const testing::PixelBox caption = testing::OnPicture(rects[0], d.height);
+  EXPECT_GT(ShareOfChroma(image, caption.x0, caption.y0, caption.x1, caption.y1,
+                          glm::vec3(look.captionColour), 0.05f),
+            0.04f);
   // Two seconds in, the bar has filled from its left end.
   const float fill = hud->progressComponent->progressImg->fillAmount();
   EXPECT_GT(fill, 0.02f);
   EXPECT_LT(fill, 0.9f);
-  const Box bar = OnImage(ScreenRectOf(hud, "SafeArea/ProgressBar/Fill"), d.height);
+  const testing::PixelBox bar =
+      testing::OnPicture(ScreenRectOf(hud, "SafeArea/ProgressBar/Fill"), d.height);
   const int filledTo = bar.x0 + static_cast<int>((bar.x1 - bar.x0) * fill);
   const int midRow = (bar.y0 + bar.y1) / 2;
-  EXPECT_GT(ShareOfChroma(image, bar.x0 + 4, midRow - 2, filledTo - 2, midRow + 2,
+  EXPECT_GT(ShareOfChroma(image, bar.x0 + 2, midRow - 2, filledTo - 2, midRow + 2,
                           glm::vec3(look.barFillColour), 0.05f),
             0.8f);
   EXPECT_LT(ShareOfChroma(image, filledTo + 4, midRow - 2, bar.x1 - 4, midRow + 2,
                           glm::vec3(look.barFillColour), 0.05f),
             0.2f);
-  // The coloured buttons in their colours (the label takes the middle).
-  for (const auto& [index, colour] :
-       {std::pair{5, look.removeAdsColour}, std::pair{6, look.skipColour},
-        std::pair{7, look.hintColour}}) {
+  // Each button in the colour of its face: blue pause, retry and home, red
+  // remove-ads, green skip, orange hint.
+  const auto blue = [](glm::vec3 c) { return c.b > c.r + 0.15f && c.b > c.g; };
+  const auto red = [](glm::vec3 c) { return c.r > c.g + 0.25f && c.r > c.b + 0.2f; };
+  const auto green = [](glm::vec3 c) { return c.g > c.r + 0.15f && c.g > c.b + 0.15f; };
+  const auto orange = [](glm::vec3 c) { return c.r > c.g + 0.1f && c.g > c.b + 0.15f; };
+  const std::vector<std::pair<size_t, bool (*)(glm::vec3)>> faces = {
+      {2, blue}, {3, blue}, {4, blue}, {5, red}, {6, green}, {7, orange}};
+  for (const auto& [index, isFace] : faces) {
     SCOPED_TRACE(parts[index].first);
-    const Box b = OnImage(rects[index], d.height);
-    EXPECT_GT(
-        ShareOfChroma(image, b.x0 + 12, b.y0 + 12, b.x1 - 12, b.y0 + 30, glm::vec3(colour), 0.06f),
-        0.8f);
+    const glm::vec3 mean = testing::MeanColour(image, testing::OnPicture(rects[index], d.height));
+    EXPECT_TRUE(isFace(mean)) << mean.r << " " << mean.g << " " << mean.b;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, GameUIScreenshot,
                          ::testing::Values(Device{"1080x1920", 1080, 1920, 96.0f},
+                                           Device{"1080x2400", 1080, 2400, 110.0f},
                                            Device{"1536x2048", 1536, 2048, 0.0f}),
                          [](const auto& info) { return std::string("at") + info.param.name; });
 

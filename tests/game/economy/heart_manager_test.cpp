@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/app_clock.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/store/player_prefs.h"
 #include "game/economy/heart_icon.h"
@@ -100,6 +103,135 @@ TEST_F(HeartManagerTest, ClockJumpsForwardAndBackRefillOnceAndNeverCountBelowZer
   EXPECT_EQ(Anchor(), kT0 + minutes(60)) << "kept (not deleted) when the catch-up fills up";
 }
 
+TEST_F(HeartManagerTest, TheTablesRefillTimeCountsAcrossAClockJumpAndAcrossAResume) {
+  PrefInfo::SetTotalUnlockedLevel(60, GameMode::Mode0);  // progress 59: the table's 3 minutes
+  Store(1, kT0);
+  clock->Set(kT0 + minutes(7) + seconds(30));
+  HeartManager* lives = StartManager();
+  EXPECT_FLOAT_EQ(HeartManager::REFILL_TIME, 3.0f);
+  EXPECT_EQ(lives->currentHeart, 3) << "two whole periods of 3 minutes";
+  EXPECT_EQ(Anchor(), kT0 + minutes(6));
+  EXPECT_EQ(lives->span, seconds(90));
+
+  // Away for 4 minutes: the resume counts them; the count and anchor move once.
+  Resume(minutes(4));
+  EXPECT_EQ(lives->currentHeart, 4);
+  EXPECT_EQ(Anchor(), kT0 + minutes(9));
+  EXPECT_EQ(lives->span, seconds(30));
+  world->SetApplicationPaused(true);
+  world->SetApplicationPaused(false);
+  EXPECT_EQ(lives->currentHeart, 4) << "a pause with no time passing adds nothing";
+  EXPECT_EQ(PlayerPrefs::GetInt("Heart"), 4);
+
+  // Progress past level 101 makes a refill take 5 minutes, the running one too.
+  PrefInfo::SetTotalUnlockedLevel(103, GameMode::Mode0);
+  Resume(seconds(20));
+  EXPECT_FLOAT_EQ(HeartManager::REFILL_TIME, 5.0f);
+  EXPECT_EQ(lives->currentHeart, 4);
+  EXPECT_EQ(lives->span, minutes(2) + seconds(10));
+}
+
+TEST_F(HeartManagerTest, AClockSetBackAndForwardByHoursDaysOrAYearNeverRefillsTwice) {
+  struct Case {
+    const char* what;
+    DateTime::Duration jump;
+  };
+  const Case cases[] = {
+      {"three hours", hours(3)}, {"two days", hours(48)}, {"a year", hours(24 * 365)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::UseFreshMemoryStore();
+    PrefInfo::SetTotalUnlockedLevel(1002, GameMode::Mode0);
+    world = std::make_unique<World>();
+    clock->Set(kT0);
+    Store(2, kT0 - minutes(5));
+    HeartManager* lives = StartManager();
+    ASSERT_EQ(lives->currentHeart, 2);
+    std::vector<DateTime::Duration> shown;
+    HeartManager::onUpdateTime.Add(this, [&](DateTime::Duration left) { shown.push_back(left); });
+
+    // Back: nothing is taken and nothing given; the countdown waits for the clock.
+    Resume(-c.jump);
+    EXPECT_EQ(lives->currentHeart, 2);
+    EXPECT_EQ(Anchor(), kT0 - minutes(5));
+    EXPECT_EQ(lives->span, c.jump + minutes(15));
+    world->StepFrames(30, 0.1f);
+    EXPECT_EQ(lives->currentHeart, 2);
+    // ...and forward again to the true time: the lives are those the true time earned.
+    Resume(c.jump);
+    EXPECT_EQ(lives->currentHeart, 2);
+    EXPECT_LE(lives->span, minutes(15));
+    EXPECT_GT(lives->span, minutes(14));
+    EXPECT_EQ(PlayerPrefs::GetInt("Heart"), 2);
+
+    // Forward: every life the jump covers comes once, however often the app pauses.
+    Resume(c.jump);
+    EXPECT_EQ(lives->currentHeart, 5);
+    for (int i = 0; i < 3; ++i) {
+      world->SetApplicationPaused(true);
+      world->SetApplicationPaused(false);
+    }
+    EXPECT_EQ(lives->currentHeart, 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("Heart"), 5);
+    // ...and back again from there: the lives stay, the count never drops.
+    Resume(-c.jump);
+    EXPECT_EQ(lives->currentHeart, 5);
+
+    HeartManager::onUpdateTime.Remove(this);
+    for (DateTime::Duration left : shown) EXPECT_GE(left.count(), 0);
+  }
+}
+
+TEST_F(HeartManagerTest, AHandEditedOrCorruptCountOrTimeIsNamedInTheLogAndCostsNothing) {
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+    int hearts;
+    const char* logged;  // a fragment of the warning; empty: none expected
+  };
+  const Case cases[] = {
+      {"a negative count", [] { PlayerPrefs::SetInt("Heart", -3); }, 0, "held -3"},
+      {"a count above the cap", [] { PlayerPrefs::SetInt("Heart", 999); }, 5, "held 999"},
+      {"a float count", [] { PlayerPrefs::SetFloat("Heart", 2.7f); }, 2, "held the float"},
+      {"a number as text", [] { PlayerPrefs::SetString("Heart", "3"); }, 3, "held the text '3'"},
+      {"text that is no number", [] { PlayerPrefs::SetString("Heart", "lots"); }, 5,
+       "held the text 'lots'"},
+      {"an anchor that is a number", [] { PlayerPrefs::SetInt("LastDieTime", 12); }, 2,
+       "'LastDieTime' held 12, not a date"},
+      {"an anchor that is no date", [] { PlayerPrefs::SetString("LastDieTime", "soon"); }, 2,
+       "does not parse"},
+      {"an anchor in the year 9999",
+       [] { PrefInfo::SetLastDieTime(*DateTime::FromFields(9999, 1, 1, 0, 0, 0)); }, 2,
+       "more than a day ahead"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::UseFreshMemoryStore();
+    PrefInfo::SetTotalUnlockedLevel(1002, GameMode::Mode0);
+    PrefInfo::SetCoin(321);
+    Store(2, kT0 - minutes(5));
+    c.store();
+    Log::ClearMemory();
+    world = std::make_unique<World>();
+    HeartManager* lives = StartManager();
+    world->StepFrames(20, 0.1f);
+    EXPECT_EQ(lives->currentHeart, c.hearts);
+    EXPECT_TRUE(Log::Contains(c.logged)) << "the warning names what was wrong";
+    EXPECT_GE(lives->span.count(), 0);
+    EXPECT_EQ(PrefInfo::GetCoin(), 321) << "other progress is untouched";
+    EXPECT_EQ(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 1002);
+    // A restart reads what the first start left: a sane entry, no second warning.
+    Log::ClearMemory();
+    world = std::make_unique<World>();
+    lives = StartManager();
+    EXPECT_EQ(lives->currentHeart, c.hearts);
+    if (std::string(c.what) != "an anchor in the year 9999") {
+      EXPECT_FALSE(Log::Contains("stored lives")) << "the count was stored corrected";
+      EXPECT_FALSE(Log::Contains("LastDieTime")) << "the anchor was stored afresh";
+    }
+  }
+}
+
 TEST_F(HeartManagerTest, ResumeAfterHoursAwayRefills) {
   Store(1, kT0);
   HeartManager* lives = StartManager();
@@ -158,6 +290,20 @@ TEST_F(HeartManagerTest, CountdownRefillsWithoutEverShowingANegativeTime) {
     }
   }
   EXPECT_EQ(Anchor(), kT0) << "the next period starts when the life arrives";
+
+  // The last life by the countdown: the time left stops at zero, never below.
+  seen.clear();
+  Store(4, kT0 - minutes(20) + seconds(3));  // stored dates keep whole seconds
+  clock->Advance(std::chrono::milliseconds(500));
+  world->SetApplicationPaused(true);
+  ASSERT_EQ(lives->span, std::chrono::milliseconds(2500));
+  HeartManager::onUpdateTime.Add(
+      this, [&](DateTime::Duration left) { seen.emplace_back(lives->currentHeart, left); });
+  world->StepFrames(40, 0.1f);
+  HeartManager::onUpdateTime.Remove(this);
+  EXPECT_EQ(lives->currentHeart, 5);
+  EXPECT_EQ(lives->GetTimeLeft(), DateTime::Duration::zero());
+  for (auto [hearts, left] : seen) EXPECT_GE(left.count(), 0) << "at " << hearts;
 }
 
 TEST_F(HeartManagerTest, AddingLives) {

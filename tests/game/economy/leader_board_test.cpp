@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/store/player_prefs.h"
@@ -114,6 +117,45 @@ TEST_F(LeaderBoardTest, RivalsPassedByScore) {
     }
     w.StepFrames(40, kFrame);
     EXPECT_EQ(board->listElements[0]->sttTmp->text, std::to_string(999 - c.passed));
+  }
+}
+
+// However long the player keeps winning, the rows show places 1 and up,
+// in order, one apart; a place stored below the best one reads as the best.
+TEST_F(LeaderBoardTest, ThePlaceStopsAtTheBestPlaceBelowTheThreeRivals) {
+  struct Case {
+    int stored;
+    int add;  // the player has 3; the rivals 5, 10 and 20
+    int passed;
+    int placeAfter;
+  };
+  for (Case c : {Case{6, 7, 2, 4}, Case{5, 400, 3, 4}, Case{4, 2, 1, 4}, Case{4, 0, 0, 4},
+                 Case{-7, 400, 3, 4}, Case{-7, 0, 0, 4}, Case{8, 400, 3, 5}}) {
+    SCOPED_TRACE("stored " + std::to_string(c.stored) + " add " + std::to_string(c.add));
+    PlayerPrefs::UseFreshMemoryStore();
+    PlayerPrefs::SetInt("Score0", 3);
+    PlayerPrefs::SetInt("LevelLeaderBoard", c.stored);
+    for (int i = 1; i <= 3; ++i) PrefInfo::SetName("Rival" + std::to_string(i), i);
+    PrefInfo::SetScore1(5);
+    PrefInfo::SetScore2(10);
+    PrefInfo::SetScore3(20);
+    World w;
+    LeaderBoard* board = MakeBoard(w, &rng);
+    board->SetUp(c.add);
+    EXPECT_EQ(board->posIncrease, c.passed);
+    w.StepFrames(40, kFrame);
+    EXPECT_EQ(LeaderBoard::ShownPlace(), c.placeAfter);
+    if (c.passed > 0) {
+      EXPECT_EQ(PrefInfo::GetLevelLeaderBoard(), c.placeAfter);
+    }
+    // Top to bottom by where the rows stand, the places count up by one.
+    std::vector<std::pair<float, int>> rows;
+    for (int i = 0; i < 4; ++i)
+      rows.emplace_back(-RowY(board, i), std::stoi(board->listElements[size_t(i)]->sttTmp->text));
+    std::sort(rows.begin(), rows.end());
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].second, rows[0].second + int(i));
+    EXPECT_GE(rows[0].second, 1);
+    EXPECT_EQ(board->listElements[0]->sttTmp->text, std::to_string(c.placeAfter));
   }
 }
 

@@ -9,6 +9,7 @@
 namespace tov {
 namespace {
 
+using std::chrono::hours;
 using std::chrono::minutes;
 using std::chrono::seconds;
 
@@ -105,10 +106,12 @@ TEST(LivesRefillTest, CountdownText) {
     DateTime::Duration span;
     const char* text;
   };
-  for (Case c : {Case{minutes(4) + seconds(7), "04:07"},
-                 Case{seconds(59) + DateTime::Duration(900), "00:59"}, Case{minutes(20), "20:00"},
-                 Case{DateTime::Duration(0), "00:00"}, Case{-seconds(5), "00:00"},
-                 Case{minutes(75), "75:00"}})
+  for (Case c :
+       {Case{minutes(4) + seconds(7), "04:07"},
+        Case{seconds(59) + DateTime::Duration(900), "00:59"}, Case{minutes(20), "20:00"},
+        Case{DateTime::Duration(0), "00:00"}, Case{-seconds(5), "00:00"},
+        Case{minutes(75), "1:15:00"}, Case{hours(23) + minutes(59) + seconds(59), "23:59:59"},
+        Case{hours(24 * 365) + minutes(20), "365d 0h"}})
     EXPECT_EQ(FormatLivesCountdown(c.span), c.text) << c.span.count() << " ms";
 }
 

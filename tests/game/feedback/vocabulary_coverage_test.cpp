@@ -88,7 +88,7 @@ TEST(EnglishVocabulary, HasATextForEveryKeyTheGameShows) {
 
   std::set<std::string> keys;
   for (std::string_view key : Loc::ID::kAll) keys.insert(Trimmed(key));
-  EXPECT_EQ(keys.size(), 95u);
+  EXPECT_EQ(keys.size(), 96u);
   for (std::string_view key : Loc::ID::kOther) keys.insert(Trimmed(key));
 
   const std::set<std::string> inCode = KeysInCode();

@@ -5,6 +5,7 @@
 
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
+#include "game/screens/heart_panel_view.h"
 #include "tests/game/screens/result_screens_fixture.h"
 
 namespace tov::test {
@@ -65,32 +66,81 @@ TEST(FailScreen, RetryWithALifeRestartsTheLevelOnceWithoutSpendingIt) {
     EXPECT_EQ(s.game->currentLevel, 7);
     EXPECT_EQ(s.Interstitials(), interstitials + 1) << "one retry";
     EXPECT_EQ(PrefInfo::GetHeart(), 2);
-    EXPECT_EQ(s.heartPanelOpens, 0);
+    EXPECT_FALSE(Screens::Open(s.hearts));
   }
 }
 
-TEST(FailScreen, WithoutLivesRetryOffersLivesTheBackKeyDoesNothingAndALifeLetsTheRetryThrough) {
+TEST(FailScreen, WithoutLivesRetryOpensTheOutOfLivesPanelAndTheBackKeyDoesNothing) {
   ResultScreens s;
   OpenFail(s, 0);
   s.StepSeconds(2.0f);
-  s.Tap(s.fail, "Frame/RetryButton");
-  s.Tap(s.fail, "Frame/RetryButton");
-  EXPECT_EQ(s.heartPanelOpens, 2) << "every tap offers lives again";
+  ASSERT_TRUE(s.Tap(s.fail, "Frame/RetryButton"));
+  EXPECT_TRUE(Screens::Open(s.hearts)) << "no life: the lives are offered instead";
+  EXPECT_TRUE(s.hearts->normalObj->activeSelf());
   EXPECT_TRUE(s.fail->canClick);
-  s.StepSeconds(1.0f);
-  s.PressBack();
-  EXPECT_EQ(s.heartPanelOpens, 2);
-  s.FinishClosing();
-  EXPECT_TRUE(Screens::Open(s.fail));
+  EXPECT_TRUE(Screens::Open(s.fail)) << "the fail screen stays under it";
   EXPECT_FALSE(s.game->isRetry);
 
-  // The lives panel hands back once a life is there.
+  // Closed without a life, the back key on the fail screen does nothing.
+  ASSERT_TRUE(s.Tap(s.hearts, "Frame/CloseButton"));
+  s.FinishClosing();
+  EXPECT_FALSE(Screens::Open(s.hearts));
+  s.StepSeconds(1.0f);
+  s.PressBack();
+  s.FinishClosing();
+  EXPECT_TRUE(Screens::Open(s.fail));
+  EXPECT_FALSE(Screens::Open(s.hearts));
+  EXPECT_FALSE(s.game->isRetry);
+
+  // Every tap offers the lives again.
+  ASSERT_TRUE(s.Tap(s.fail, "Frame/RetryButton"));
+  EXPECT_TRUE(Screens::Open(s.hearts));
+}
+
+TEST(FailScreen, ALifeFromTheOutOfLivesPanelClosesItAndRetriesHalfASecondLater) {
+  ResultScreens s;
+  OpenFail(s, 0);
+  s.StepSeconds(2.0f);
+  ASSERT_TRUE(s.Tap(s.fail, "Frame/RetryButton"));
+  ASSERT_TRUE(Screens::Open(s.hearts));
+
+  // A refused advertisement changes nothing.
+  ASSERT_TRUE(s.Tap(s.hearts, HeartPanelPaths::kOfferButton));
+  s.hub->AnswerLocalAd(false);
+  s.StepSeconds(1.0f);
+  EXPECT_TRUE(Screens::Open(s.hearts));
+  EXPECT_EQ(PrefInfo::GetHeart(), 0);
+
+  ASSERT_TRUE(s.Tap(s.hearts, HeartPanelPaths::kOfferButton));
+  s.hub->AnswerLocalAd(true);
+  EXPECT_EQ(PrefInfo::GetHeart(), 1);
+  EXPECT_EQ(s.Events("HEARTPANEL_REWARD_GETHEART"), 1);
+  // The look follows the count at once: one life is still below the cap.
+  EXPECT_TRUE(s.hearts->normalObj->activeSelf());
+  s.Step(7);  // 0.4375 s
+  EXPECT_TRUE(Screens::Open(s.hearts));
+  EXPECT_FALSE(s.game->isRetry);
+  s.Step(2);  // 0.5625 s: real time, the panel closes and the level restarts
+  EXPECT_TRUE(s.game->isRetry);
+  s.FinishClosing();
+  EXPECT_FALSE(Screens::Open(s.hearts));
+  EXPECT_FALSE(Screens::Open(s.fail));
+  EXPECT_EQ(PrefInfo::GetHeart(), 1) << "the retry spends no life";
+}
+
+TEST(FailScreen, TheLivesPanelsCallbackRetriesOnlyOnceALifeIsThere) {
+  ResultScreens s;
+  OpenFail(s, 0);
   s.fail->UpdateButton();
-  EXPECT_EQ(s.heartPanelOpens, 3) << "still no life";
+  EXPECT_TRUE(Screens::Open(s.hearts)) << "still no life";
+  EXPECT_FALSE(s.game->isRetry);
+  s.hearts->Close();
+  s.FinishClosing();
   PrefInfo::SetHeart(1);
   s.fail->UpdateButton();
   s.FinishClosing();
   EXPECT_FALSE(Screens::Open(s.fail));
+  EXPECT_FALSE(Screens::Open(s.hearts));
   EXPECT_TRUE(s.game->isRetry);
 }
 
@@ -172,16 +222,16 @@ TEST(FailScreen, ShowsTheRankBoardOfTheLastWinOrAFreshOneBeforeAnyWin) {
 }
 
 TEST(FailScreen, TheTitleNamesTheLostLevelAndTheButtonsReadTheirTextsByKey) {
-  Localization::SetEntries({{"Common/LevelText", "NIVEAU "},
-                            {"Result/ReplayText", "NOCHMAL"},
+  Localization::SetEntries({{"Common/LevelText", "NIVEAU"},
+                            {"Result/RetryText", "NOCHMAL"},
                             {"Common/SkipLevelText", "ÜBERSPRINGEN"},
-                            {"Common/WatchAds", "WERBUNG"}});
+                            {"Common/GetLifeText", "+1 LEBEN"}});
   ResultScreens s;
   OpenFail(s, 3);
   EXPECT_EQ(s.TextAt(s.fail, "Frame/Title"), "NIVEAU 7");
   EXPECT_EQ(s.TextAt(s.fail, "Frame/RetryButton/Label"), "NOCHMAL");
   EXPECT_EQ(s.TextAt(s.fail, "Frame/SkipButton/Label"), "ÜBERSPRINGEN");
-  EXPECT_EQ(s.TextAt(s.fail, "Frame/ExtraLifeButton/Label"), "WERBUNG");
+  EXPECT_EQ(s.TextAt(s.fail, "Frame/ExtraLifeButton/Label"), "+1 LEBEN");
 }
 
 }  // namespace

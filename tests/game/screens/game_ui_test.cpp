@@ -170,6 +170,46 @@ TEST_F(GameUITest, HomeLeavesTheLevelForTheHomeScreen) {
   EXPECT_FALSE(Map()->gameObject()->activeSelf());
 }
 
+TEST_F(GameUITest, PauseStopsTheRunUnderAMessageUntilItIsClosed) {
+  Localization::SetEntries({{"Message/ComingSoonText", "Bientot"}, {"Pause/PauseTitle", "Pause"}});
+  game->SetUp(6, GameMode::Mode0, false, false);
+  Press("PauseButton");
+  EXPECT_TRUE(Active(messagePanel));
+  EXPECT_EQ(TextOf(messagePanel->messageText), "Bientot");
+  EXPECT_EQ(TextOf(messagePanel->titleText), "Pause");
+  EXPECT_EQ(world.timeScale(), 0.0f);
+  EXPECT_EQ(ads->interstitialRequests, 1);
+  const double gameTime = world.time();
+  StepSeconds(2.0f);
+  EXPECT_EQ(world.time(), gameTime) << "game time stands still while the message is open";
+  EXPECT_TRUE(Active(messagePanel));
+  Press("PauseButton");  // a second press behind the box changes nothing
+  EXPECT_EQ(world.timeScale(), 0.0f);
+
+  messagePanel->Close();
+  Step(2);
+  EXPECT_FALSE(Active(messagePanel));
+  EXPECT_EQ(world.timeScale(), 1.0f) << "the run goes on";
+  Step();
+  EXPECT_GT(world.time(), gameTime);
+
+  // Leaving the level from under the box leaves time running.
+  Press("PauseButton");
+  Press("HomeButton");
+  messagePanel->Close();
+  Step(2);
+  EXPECT_EQ(world.timeScale(), 1.0f);
+
+  // Until purchases come, remove-ads says so the same way.
+  game->SetUp(6, GameMode::Mode0, false, false);
+  Press("RemoveAdsButton");
+  EXPECT_TRUE(Active(messagePanel));
+  EXPECT_EQ(world.timeScale(), 0.0f);
+  messagePanel->Close();
+  Step(2);
+  EXPECT_EQ(world.timeScale(), 1.0f);
+}
+
 TEST_F(GameUITest, HintIsPaidOnceAndShownFreeOnEveryLaterAttempt) {
   PrefInfo::SetHint(1);
   game->SetUp(20, GameMode::Mode0, false, false);
@@ -194,6 +234,12 @@ TEST_F(GameUITest, HintIsPaidOnceAndShownFreeOnEveryLaterAttempt) {
   EXPECT_EQ(PrefInfo::TotalHint(), 0) << "no hints left: nothing is taken";
   EXPECT_FALSE(PlayerPrefs::HasKey("HintMode021"));
   EXPECT_EQ(hud->totalClickHint, 1);
+  EXPECT_FALSE(Active(hintPanel));
+  EXPECT_TRUE(Active(messagePanel)) << "the player is told there are none";
+  EXPECT_EQ(world.timeScale(), 0.0f);
+  messagePanel->Close();
+  Step(2);
+  EXPECT_EQ(world.timeScale(), 1.0f);
 
   game->SetUp(5, GameMode::Mode1, false, false);
   EXPECT_FALSE(ButtonNamed("HintButton")->gameObject()->activeSelf()) << "a level without hint";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/screens/heart_panel_view.h"
 #include "game/screens/panel_views.h"
 
 namespace tov::test {
@@ -17,16 +18,17 @@ ResultScreens::ResultScreens() {
 
   win = BuildResultPanel(world, panelsRoot);
   fail = BuildResultPanelFail(world, panelsRoot);
+  hearts = BuildHeartPanel(world, panelsRoot);
   GameObject* rateObject = world.CreateForBuilding("RatePanel", panelsRoot);
   rateObject->SetActive(false);
   AddPanelAnimator(rateObject);
   rate = rateObject->AddComponent<RatePanel>();
-  fail->openHeartPanel = [this] { ++heartPanelOpens; };
 
   world.FinishBuilding(hubObject);
   world.FinishBuilding(wallet->gameObject());
   world.FinishBuilding(win->gameObject());
   world.FinishBuilding(fail->gameObject());
+  world.FinishBuilding(hearts->gameObject());
   world.FinishBuilding(rateObject);
   manager->Init();  // the panels built after the manager woke
   Step();

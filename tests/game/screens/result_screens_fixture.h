@@ -1,11 +1,12 @@
 #pragma once
 // The screens fixture with the win and the fail screen built by their view
-// builders, a rate prompt, the wallet, and the service hub whose rewarded
-// requests wait for the test's answer.
+// builders, the out-of-lives panel, a rate prompt, the wallet, and the
+// service hub whose rewarded requests wait for the test's answer.
 #include <string>
 
 #include "engine/ui/text.h"
 #include "game/economy/coin_manager.h"
+#include "game/screens/heart_panel.h"
 #include "game/screens/rate_panel.h"
 #include "game/screens/result_panel_views.h"
 #include "game/services/fire_base_manager.h"
@@ -26,12 +27,12 @@ struct ResultScreens : Screens {
 
   ResultPanel* win = nullptr;
   ResultPanelFail* fail = nullptr;
+  HeartPanel* hearts = nullptr;  // the out-of-lives panel
   RatePanel* rate = nullptr;
   MasterControl* hub = nullptr;
   MasterAdsController* ads = nullptr;
   FireBaseManager* analytics = nullptr;
   CoinManager* wallet = nullptr;
-  int heartPanelOpens = 0;
 };
 
 }  // namespace tov::test

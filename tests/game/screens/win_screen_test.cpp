@@ -140,6 +140,41 @@ TEST(WinScreen, TheDoublingPaysOnceWhateverHappensDuringTheAdvertisement) {
   }
 }
 
+// The stand-in a player meets: a countdown on real time, then the reward.
+// Tapping again during it starts the countdown over; the win pays once more
+// all the same, and the screen opened again for the next win offers afresh.
+TEST(WinScreen, TheCountedDownAdvertisementDoublesOnceHoweverOftenTheOfferIsTapped) {
+  ResultScreens s;
+  s.hub->localAdAnswer = MasterControl::LocalAdAnswer::Countdown;
+  s.hub->localAdSeconds = 3.0f;
+  const int before = PrefInfo::GetCoin();
+  OpenWin(s);
+  ASSERT_TRUE(s.Tap(s.win, "Frame/DoubleButton"));
+  s.StepSeconds(1.0f);
+  EXPECT_TRUE(s.hub->IsLocalAdRunning());
+  EXPECT_EQ(PrefInfo::GetCoin() - before, kCoins) << "nothing before the countdown ends";
+  s.Tap(s.win, "Frame/DoubleButton");
+  Time::SetTimeScale(0.0f);  // the countdown runs on real time
+  s.StepSeconds(3.5f);
+  Time::SetTimeScale(1.0f);
+  EXPECT_FALSE(s.hub->IsLocalAdRunning());
+  EXPECT_EQ(PrefInfo::GetCoin() - before, 2 * kCoins);
+  EXPECT_EQ(s.wallet->GetCoin() - before, 2 * kCoins);
+  EXPECT_EQ(s.win->coinText->text, "+80");
+  EXPECT_FALSE(s.win->getMoreHintBtn->interactable);
+  EXPECT_FALSE(s.Tap(s.win, "Frame/DoubleButton")) << "the used offer takes no tap";
+  s.StepSeconds(4.0f);
+  EXPECT_EQ(PrefInfo::GetCoin() - before, 2 * kCoins);
+  EXPECT_EQ(s.Events("REWARDAD_DOUBLECOIN"), 1);
+
+  s.Tap(s.win, "Frame/NextButton");
+  s.FinishClosing();
+  OpenWin(s, 25);
+  EXPECT_TRUE(s.win->getMoreHintBtn->interactable) << "a new win, a new offer";
+  EXPECT_EQ(s.win->coinText->text, "25");
+  EXPECT_EQ(PrefInfo::GetCoin() - before, 2 * kCoins + 25);
+}
+
 TEST(WinScreen, ALateDoublingPaysItsOwnWinAndLeavesTheNextWinsOfferAlone) {
   ResultScreens s;
   const int before = PrefInfo::GetCoin();
