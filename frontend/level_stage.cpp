@@ -1,19 +1,14 @@
 #include "frontend/level_stage.h"
 
 #include "engine/core/world.h"
-#include "engine/input/input_state.h"
-#include "engine/input/screen.h"
 #include "engine/scene/json_document.h"
 #include "frontend/crowd_follow_camera.h"
+#include "frontend/crowd_pilot.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/level_manager.h"
 #include "game/levelflow/level_map.h"
 #include "game/run/player_controller.h"
-#include "game/run/run_context.h"
 #include "game/scenes/game_scene.h"
-#include "game/sim/bot.h"
-#include "game/sim/finger.h"
-#include "game/sim/track_scan.h"
 
 namespace tov::frontend {
 namespace {
@@ -62,8 +57,6 @@ void LevelStage::Settle() {
 bool LevelStage::Start() {
   GameController* g = game();
   if (g == nullptr || started_) return false;
-  if (GameObject* copy = playCopy())
-    track_ = std::make_unique<sim::TrackScan>(sim::TrackScan::Of(copy));
   if (!g->StartRun()) return false;
   started_ = true;
   startTime_ = world_->time();
@@ -72,9 +65,7 @@ bool LevelStage::Start() {
 
 void LevelStage::Prepared() {
   started_ = false;
-  track_.reset();
-  bot_.reset();
-  finger_.reset();
+  pilot_.reset();
   Settle();
 }
 
@@ -111,23 +102,9 @@ GameObject* LevelStage::playCopy() const {
 }
 
 void LevelStage::DriveBot() {
-  if (!started_ || world_ == nullptr || !track_) return;
-  if (!bot_) {
-    bot_ = sim::MakeBot("greedy");
-    finger_ = std::make_unique<sim::Finger>(
-        *world_->GetSystem<InputState>(),
-        static_cast<float>(world_->GetSystem<ScreenState>()->width()));
-  }
-  sim::BotView view;
-  view.track = track_.get();
-  view.crowd = crowd();
-  view.t = runTime();
-  const GameController* g = game();
-  view.levelDone = g != nullptr && g->isLevelDone;
-  view.movementPerSwipe = Tuning().movementPerSwipe;
-  view.maxRangeX = Tuning().maxRangeX;
-  bot_->Frame(view, *finger_);
-  finger_->Frame();
+  if (!started_ || world_ == nullptr) return;
+  if (!pilot_) pilot_ = std::make_unique<CrowdPilot>(*world_, "greedy");
+  pilot_->Frame();
 }
 
 }  // namespace tov::frontend

@@ -9,14 +9,11 @@ class GameController;
 class GameObject;
 class PlayerController;
 class World;
-namespace sim {
-class Bot;
-class Finger;
-struct TrackScan;
-}  // namespace sim
 }  // namespace tov
 
 namespace tov::frontend {
+
+class CrowdPilot;
 
 // One level on screen: the game scene (camera rig, pools, level play
 // controller) with the level prepared and its crowd waiting at the start.
@@ -61,9 +58,7 @@ class LevelStage {
 
  private:
   World* world_ = nullptr;
-  std::unique_ptr<sim::TrackScan> track_;
-  std::unique_ptr<sim::Bot> bot_;
-  std::unique_ptr<sim::Finger> finger_;
+  std::unique_ptr<CrowdPilot> pilot_;
   double startTime_ = 0.0;
   bool started_ = false;
 };

@@ -1,4 +1,4 @@
-// tovarin [play] [--size WxH] [--fullscreen] [--store PATH] [--level N] [--debug-log]
+// tovarin [play] [--size WxH] [--fullscreen] [--store PATH] [--level-file PATH] [--debug-log]
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -13,14 +13,12 @@
 #include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/store/open_store.h"
-#include "engine/store/player_prefs.h"
-#include "frontend/play_session.h"
+#include "engine/input/screen.h"
+#include "frontend/game_app.h"
 #include "frontend/run_render_context.h"
-#include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
 #include "game/foundation/my_debug.h"
-#include "game/sim/level_range.h"
+#include "game/levelflow/game_loader.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/size_arg.h"
@@ -39,8 +37,7 @@ int RunPlay(const std::vector<std::string>& args) {
       .Switch("fullscreen", "fill the screen")
       .Option("store", "PATH",
               "preference store (default: the player's store in the user data folder)")
-      .Option("level", "N", "play this Mode0 level instead of the stored unlocked one")
-      .Option("level-file", "PATH", "play this level file (replayed after a win or a loss)")
+      .Option("level-file", "PATH", "play this level file for every level number")
       .Option("frames", "N",
               "quit after N frames and print when the first one was drawn (for timing)")
       .Switch("mute", "no sound device")
@@ -50,10 +47,12 @@ int RunPlay(const std::vector<std::string>& args) {
   if (p.Has("help")) {
     std::printf(
         "Usage: tovarin [play] [options]\n\n"
-        "Opens the game window on the stored unlocked level of Mode0 with the crowd waiting.\n"
-        "Tap (click) to start the run and drag to steer; a win goes on to the next level and a\n"
-        "loss replays the level. Escape (the device back key) quits; F1 starts, F2 adds members,\n"
-        "F3 stops the crowd (developer keys). Losing focus or minimising pauses the game.\n\n%s",
+        "Opens the game window: the loader, then the home screen with the next level of the\n"
+        "stored progress behind it. Tap (click) the track to start the run and drag to steer;\n"
+        "a win opens the win screen, which pays the coins, and a loss the fail screen. Escape\n"
+        "is the device's back key (it closes the panel on top); close the window to quit.\n"
+        "F1 starts, F2 adds members, F3 stops the crowd (developer keys). Losing focus or\n"
+        "minimising pauses the game.\n\n%s",
         p.Help().c_str());
     return 0;
   }
@@ -69,15 +68,6 @@ int RunPlay(const std::vector<std::string>& args) {
     if (*n < 1) return UsageError(kName, "--frames must be at least 1");
     frames = *n;
   }
-  int level = 0;
-  if (p.Has("level")) {
-    const auto n = p.GetInt("level");
-    if (!n) return UsageError(kName, p.error());
-    const int count = sim::FamilyLevelCount(GameMode::Mode0);
-    if (*n < 1 || *n > count)
-      return UsageError(kName, "--level must be 1 to " + std::to_string(count));
-    level = static_cast<int>(*n);
-  }
 
   // Warnings and errors show in the terminal. The game's debug lines are off
   // in play unless asked for; then they show too, with the engine's info lines.
@@ -92,12 +82,6 @@ int RunPlay(const std::vector<std::string>& args) {
     int id;
     ~SinkGuard() { Log::RemoveSink(id); }
   } guard{sink};
-  PlayerPrefs::SetStore(OpenStore(p.Has("store") ? p.Get("store") : DefaultStorePath()));
-  Localization::Start(SystemDeviceInfo());
-  if (level == 0) {
-    const int count = sim::FamilyLevelCount(GameMode::Mode0);
-    level = std::clamp(PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0), 1, count);
-  }
 
   sdl::WindowOptions window;
   window.width = size.x;
@@ -109,16 +93,25 @@ int RunPlay(const std::vector<std::string>& args) {
     return 1;
   }
   sdl::SdlAudioDevice audio;
-  frontend::PlaySession session(p.Get("level-file"));
-  if (!session.Open(level, error)) {
+  frontend::GameApp app;
+  frontend::GameAppOptions options;
+  options.storePath = p.Has("store") ? p.Get("store") : std::string();
+  options.levelFile = p.Get("level-file");
+  options.width = size.x;
+  options.height = size.y;
+  if (!app.Open(std::move(options), error)) {
     std::fprintf(stderr, "tovarin play: %s\n", error.c_str());
     return 1;
   }
-  sdl::GameLoop gameLoop(*context, session.world(), p.Has("mute") ? nullptr : &audio);
-  if (!p.Has("mute")) audio.AttachTo(session.world(), error);
+  Localization::Start(SystemDeviceInfo());
+  sdl::GameLoop gameLoop(*context, app.world(), p.Has("mute") ? nullptr : &audio);
+  if (std::string audioError; !p.Has("mute") && !audio.AttachTo(app.world(), audioError))
+    std::fprintf(stderr, "tovarin play: playing without sound: %s\n", audioError.c_str());
   long long drawn = 0;
-  bool failed = false;
-  gameLoop.beforeStep = [&](World&) {
+  // The UI art is drawn for the largest screen so far: a window made larger
+  // gets sharper pictures, a smaller one keeps them (mipmaps shrink them).
+  glm::ivec2 artSize = size;
+  gameLoop.beforeStep = [&](World& world) {
     if (drawn == 1 && frames > 0) {
       // The first frame is on screen: its swap has returned.
       timespec ts{};
@@ -129,14 +122,20 @@ int RunPlay(const std::vector<std::string>& args) {
     }
     if (frames > 0 && drawn >= frames) return false;
     ++drawn;
-    if (!session.Frame(error)) {
-      failed = !error.empty();
+    const ScreenState* screen = world.GetSystem<ScreenState>();
+    if (screen->width() > artSize.x || screen->height() > artSize.y) {
+      artSize = glm::max(artSize, glm::ivec2(screen->width(), screen->height()));
+      context->LoadUiArt(artSize.x, artSize.y);
+    }
+    app.BeforeFrame();
+    if (const GameLoader* loader = app.loader(); loader && loader->failed()) {
+      error = "the game scene could not be loaded (see the lines above)";
       return false;
     }
     return true;
   };
   gameLoop.Run();
-  if (failed) {
+  if (!error.empty()) {
     std::fprintf(stderr, "tovarin play: %s\n", error.c_str());
     return 1;
   }

@@ -123,6 +123,11 @@ GameSceneObjects GameScene::BuildInto(SceneBuild& b, const GameSceneOptions& opt
   out.levelManager.Reset(manager);
   out.roots.emplace_back(flow);
 
+  if (options.withScreens && out.errors.empty()) {
+    Camera* camera = out.mainCamera.get();
+    out.screens = BuildGameScreens(b, out.roots, camera ? camera->transform() : nullptr);
+  }
+
   for (const std::string& e : out.errors) b.Fail(e);
   return out;
 }
@@ -144,7 +149,11 @@ GameSceneObjects GameScene::Build(World& world, const GameSceneOptions& options)
 }
 
 void GameScene::Register() {
-  SceneManager::RegisterScene(std::string(kName), [](SceneBuild& b) { BuildInto(b); });
+  SceneManager::RegisterScene(std::string(kName), [](SceneBuild& b) {
+    GameSceneOptions options;
+    options.withScreens = true;
+    BuildInto(b, options);
+  });
 }
 
 }  // namespace tov

@@ -19,6 +19,7 @@
 #include "game/run/camera_shake.h"
 #include "game/run/character_pooling.h"
 #include "game/run/virtual_camera.h"
+#include "game/scenes/game_screens.h"
 #include "game/services/fire_base_manager.h"
 
 namespace tov {
@@ -30,6 +31,9 @@ struct GameSceneOptions {
   // The run camera: main camera, follow target, state rig and CameraShake.
   // Headless play (simulation, balance runs) leaves it out.
   bool withCamera = true;
+  // The UI canvas with every panel, the app controller and the back key:
+  // the game as the player sees it. Headless play of one level leaves it out.
+  bool withScreens = false;
   // Prefabs of the content folder (content/prefabs/<name>.json).
   std::string poolPrefab = "RunPool";      // CharacterPooling with its member and bullet templates
   std::string cameraPrefab = "RunCamera";  // the camera rig with its framing per state
@@ -56,6 +60,8 @@ struct GameSceneObjects {
   Ref<CameraShake> cameraShake;
   std::array<Ref<VirtualCamera>, kCameraStates.size()> stateCameras;  // in kCameraStates order
 
+  GameScreens screens;  // all null without withScreens
+
   std::vector<Ref<GameObject>> roots;  // the scene's top objects, in build order
   std::vector<std::string> errors;     // why the scene could not be built
   std::vector<std::string> warnings;   // built, but with a fallback (e.g. built-in tuning)
@@ -79,8 +85,8 @@ class GameScene {
   // errors fail the load.
   static GameSceneObjects BuildInto(SceneBuild& build, const GameSceneOptions& options = {});
 
-  // Registers the builder of the scene named "Game" (done at program start;
-  // calling it again is harmless).
+  // Registers the builder of the scene named "Game", the whole game with
+  // its screens (done at program start; calling it again is harmless).
   static void Register();
 };
 

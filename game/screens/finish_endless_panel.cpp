@@ -1,5 +1,8 @@
 #include "game/screens/finish_endless_panel.h"
 
+#include "game/feedback/localization.h"
+#include "game/screens/home.h"
+
 namespace tov {
 
 void FinishEndlessPanel::OnDestroy() {
@@ -7,8 +10,19 @@ void FinishEndlessPanel::OnDestroy() {
 }
 
 void FinishEndlessPanel::SetUp(const std::string& message) {
-  if (Text* t = messageText.get()) t->SetText(message);
+  if (Text* t = messageText.get()) {
+    t->font = Localization::DefaultFont();
+    t->SetText(message);
+  }
   Show();
+}
+
+void FinishEndlessPanel::Close() {
+  if (Home* home = Home::Instance.get()) {
+    home->SetUp();
+    home->Active();
+  }
+  Panel::Close();
 }
 
 TOV_REGISTER_COMPONENT(FinishEndlessPanel)

@@ -20,6 +20,8 @@ class FinishEndlessPanel : public Panel {
   void OnDestroy() override;
 
   void SetUp(const std::string& message);
+  // Leaves the home screen set up and shown behind it.
+  void Close() override;
 
   static void Reflect(TypeBuilder<FinishEndlessPanel>& t) {
     t.Base<Panel>().Field("messageText", &FinishEndlessPanel::messageText);

@@ -16,6 +16,7 @@
 #include "game/feedback/localization.h"
 #include "game/feedback/sound_manager.h"
 #include "game/foundation/my_debug.h"
+#include "game/levelflow/controller.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/level_manager.h"
 #include "game/run/player_controller.h"
@@ -43,6 +44,11 @@ void PlaySound(SFX sound, float volume = 1.0f) {
 // A level built behind the home screen without its HUD, the way the app
 // controller prepares one for a menu.
 void PrepareBehindHome(int level, GameMode mode) {
+  // The app controller builds it behind its loading overlay.
+  if (Controller* app = Controller::Instance.get()) {
+    app->PrepareLevel(level, mode, true);
+    return;
+  }
   GameController* game = Game();
   if (!game) return;
   PlaySound(SFX::openGame, 0.6f);
@@ -261,6 +267,11 @@ bool Home::HasLives() const {
 }
 
 void Home::StartFromMenu(int startLevel, GameMode mode) {
+  // The app controller prepares the level behind its loading overlay.
+  if (Controller* app = Controller::Instance.get()) {
+    app->PlayChallenge(startLevel, mode, true);
+    return;
+  }
   MyDebug::Log([&] { return "LEVEL: " + std::to_string(startLevel) + " " + GameModeName(mode); });
   if (TotalLevelsOf(mode) < startLevel) {
     if (gameObject()->activeSelf()) Deactive();

@@ -43,21 +43,22 @@ Text* AddText(World& world, const char* name, Transform* parent, glm::vec2 ancho
   return text;
 }
 
-// A tinted button whose click calls a registered operation of the panel.
+// A button whose click calls a registered operation of the panel.
 Button* AddButton(World& world, const char* name, Transform* parent, glm::vec2 position,
-                  const glm::vec4& colour, const std::string& label, Panel* panel,
+                  const ButtonLook& style, const std::string& label, Panel* panel,
                   const char* method, const PanelLook& look) {
   RectTransform* rect =
       AddRect(world, name, parent, {0.5f, 0.0f}, PanelLayout::kButtonSize, position);
   Image* image = rect->gameObject()->AddComponent<Image>();
-  image->SetSprite(look.buttonSprite);
-  image->color = colour;
+  image->SetSprite(style.sprite);
+  image->type = Image::Type::Sliced;
+  image->color = style.colour;
   Button* button = rect->gameObject()->AddComponent<Button>();
   button->targetGraphic.Reset(image);
   button->onClick.persistentCalls.push_back(
       PersistentCall{Ref<GameObject>(panel->gameObject()), panel->TypeName(), method});
   Text* text = AddText(world, "Label", rect->transform(), {0.5f, 0.5f}, PanelLayout::kButtonSize,
-                       {0.0f, 0.0f}, PanelLayout::kLabelSize, look.labelColour);
+                       {0.0f, PanelLayout::kLabelLift}, PanelLayout::kLabelSize, look.labelColour);
   text->SetText(label);
   return button;
 }
@@ -81,6 +82,7 @@ P* MakePanel(World& world, const char* name, Transform* parent, const PanelLook&
       AddRect(world, "Frame", root->transform(), {0.5f, 0.5f}, PanelLayout::kFrameSize, {0, 0});
   Image* image = box->gameObject()->AddComponent<Image>();
   image->SetSprite(look.frameSprite);
+  image->type = Image::Type::Sliced;
   image->color = look.frameColour;
   frame = box->transform();
   return panel;
@@ -105,6 +107,14 @@ constexpr glm::vec2 kLeftButtonAt{-190.0f, 110.0f};
 constexpr glm::vec2 kRightButtonAt{190.0f, 110.0f};
 
 }  // namespace
+
+ButtonLook ConfirmButton(const PanelLook& look) {
+  return {look.confirmSprite, glm::vec4(1.0f)};
+}
+
+ButtonLook DangerButton(const PanelLook& look) {
+  return {look.dangerSprite, glm::vec4(1.0f)};
+}
 
 AnimatorControllerPtr PanelAnimatorController() {
   static const AnimatorControllerPtr shared = [] {
@@ -142,7 +152,7 @@ MessagePanel* BuildMessagePanel(World& world, Transform* parent, const PanelLook
   auto* panel = MakePanel<MessagePanel>(world, "MessagePanel", parent, look, frame);
   panel->titleText.Reset(AddTitle(world, frame, look));
   panel->messageText.Reset(AddMessage(world, frame, look));
-  AddButton(world, "OkButton", frame, kSingleButtonAt, look.confirmColour,
+  AddButton(world, "OkButton", frame, kSingleButtonAt, ConfirmButton(look),
             Localization::Get("/Common/OkText", "OK"), panel, "Close", look);
   return panel;
 }
@@ -153,9 +163,9 @@ QuitPanel* BuildQuitPanel(World& world, Transform* parent, const PanelLook& look
   AddTitle(world, frame, look);
   panel->messageText.Reset(AddMessage(world, frame, look));
   panel->messageText->SetText(Localization::Get("/Common/QuitText", "Do you want to quit?"));
-  AddButton(world, "QuitButton", frame, kLeftButtonAt, look.dangerColour,
+  AddButton(world, "QuitButton", frame, kLeftButtonAt, DangerButton(look),
             Localization::Get("/Common/OkText", "OK"), panel, "Quit", look);
-  AddButton(world, "CancelButton", frame, kRightButtonAt, look.confirmColour,
+  AddButton(world, "CancelButton", frame, kRightButtonAt, ConfirmButton(look),
             Localization::Get("/Common/NotNow", "Not now"), panel, "Close", look);
   return panel;
 }
@@ -168,7 +178,18 @@ UINoInternetPanel* BuildNoInternetPanel(World& world, Transform* parent, const P
       ->SetText(Localization::Get("/Message/NoConnectText", "No internet connection") + "\n" +
                 Localization::Get("/Message/TurnOnWifiText",
                                   "Please turn on Wi-Fi or mobile data and try again"));
-  AddButton(world, "OkButton", frame, kSingleButtonAt, look.confirmColour,
+  AddButton(world, "OkButton", frame, kSingleButtonAt, ConfirmButton(look),
+            Localization::Get("/Common/OkText", "OK"), panel, "Close", look);
+  return panel;
+}
+
+FinishEndlessPanel* BuildFinishEndlessPanel(World& world, Transform* parent,
+                                            const PanelLook& look) {
+  Transform* frame = nullptr;
+  auto* panel = MakePanel<FinishEndlessPanel>(world, "FinishEndlessPanel", parent, look, frame);
+  AddTitle(world, frame, look);
+  panel->messageText.Reset(AddMessage(world, frame, look));
+  AddButton(world, "OkButton", frame, kSingleButtonAt, ConfirmButton(look),
             Localization::Get("/Common/OkText", "OK"), panel, "Close", look);
   return panel;
 }

@@ -1,5 +1,5 @@
 // The message box drawn by the front end's renderer: a dimmed screen, the
-// rounded frame with its title, the message and the OK button.
+// frame of the UI art with its title, the message and the OK button.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,8 +28,8 @@ constexpr int kWidth = 540, kHeight = 960;
 TEST(MessagePanelScreenshot, TheMessageBoxReadsOverADimmedScreen) {
   TOV_REQUIRE_SCENE_GL();
   const PanelLook look;
-  testing::UseRoundedSprite(look.frameSprite, PanelLayout::kFrameSize, 48.0f);
-  testing::UseRoundedSprite(look.buttonSprite, PanelLayout::kButtonSize, 40.0f);
+  testing::UseUiArt(kWidth, kHeight);
+  const glm::vec3 cream(1.0f, 0.97f, 0.88f);  // the frame art's face
 
   World world;
   world.GetSystem<ScreenState>()->SetResolution(kWidth, kHeight);
@@ -56,20 +56,18 @@ TEST(MessagePanelScreenshot, TheMessageBoxReadsOverADimmedScreen) {
     return p[0] + p[1] + p[2];
   };
   const auto frameColoured = [&](int x, int y) {
-    return brightness(image, x, y) > 600 && testing::SameChroma(testing::PixelColor(image, x, y),
-                                                                glm::vec3(look.frameColour), 0.03f);
+    return brightness(image, x, y) > 600 &&
+           testing::SameChroma(testing::PixelColor(image, x, y), cream, 0.03f);
   };
   EXPECT_FALSE(frameColoured(left + 2, top + 2)) << "the frame's corners are round";
-  EXPECT_TRUE(frameColoured(left + 2, kHeight / 2)) << "its sides are straight";
+  EXPECT_TRUE(frameColoured(left + 16, kHeight / 2)) << "its sides are straight";
 
-  EXPECT_GT(ShareOfChroma(image, left + 40, top + 100, right - 40, top + 130,
-                          glm::vec3(look.frameColour), 0.03f),
-            0.5f);
+  EXPECT_GT(ShareOfChroma(image, left + 40, top + 100, right - 40, top + 130, cream, 0.03f), 0.5f);
   EXPECT_GT(ShareOfChroma(image, left + 60, top + 20, right - 60, top + 70,
                           glm::vec3(look.titleColour), 0.08f),
             0.05f)
       << "the orange title sits at the top";
-  EXPECT_GT(ShareOfChroma(image, kWidth / 2 - 80, bottom - 80, kWidth / 2 + 80, bottom - 30,
+  EXPECT_GT(ShareOfChroma(image, kWidth / 2 - 70, bottom - 68, kWidth / 2 + 70, bottom - 32,
                           glm::vec3(look.confirmColour), 0.06f),
             0.5f)
       << "the green OK button sits at the bottom";

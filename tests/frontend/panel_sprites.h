@@ -1,10 +1,14 @@
 #pragma once
-// Stand-ins for the UI art's sprites in the panels' screenshots: drawn into
-// the shared render context's sprite table under the name the panels use.
+// Sprites for the panels' screenshots. The shared render context draws the
+// real UI art of content/ui when it opens (docs/ui-art.md), so a sprite
+// named after one of its pictures is drawn with that picture; only names
+// the art does not have get the stand-ins below.
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/scene/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
@@ -37,7 +41,20 @@ inline render::Image RoundedBox(glm::vec2 size, float radius) {
   });
 }
 
+// A picture of content/ui goes by this sprite name.
+inline bool IsUiArt(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(Resources::ContentRoot() / "ui" / (name + ".svg"), ec);
+}
+
+// Draws the UI art sharp enough for a screen of width × height pixels.
+inline void UseUiArt(int width, int height) {
+  SceneRenderFixture::Get().Context().LoadUiArt(width, height);
+}
+
+// Registers `image` under `name`, unless the UI art has a picture of that name.
 inline void UseSprite(const std::string& name, const render::Image& image) {
+  if (IsUiArt(name)) return;
   const SpriteId id = SpriteTable::Get().Register(
       name, glm::vec2(static_cast<float>(image.width), static_cast<float>(image.height)));
   SceneRenderFixture::Get().Context().Renderer().SetSprite(id, image);

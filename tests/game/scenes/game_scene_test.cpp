@@ -1,5 +1,6 @@
-#include <source_dir.h>
 #include <gtest/gtest.h>
+#include <source_dir.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -195,7 +196,9 @@ TEST_F(GameSceneLoadTest, ABrokenTuningAssetFallsBackToTheBuiltInTuning) {
   // The content's prefabs beside a tuning asset with a bad value.
   namespace fs = std::filesystem;
   const fs::path content = Resources::ContentRoot();
-  const fs::path root = fs::path(::testing::TempDir()) / "game_scene_bad_tuning";
+  // Named for this process: other checkouts may run the same test at once.
+  const fs::path root =
+      fs::path(::testing::TempDir()) / ("game_scene_bad_tuning_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "tuning");
   fs::create_directory_symlink(fs::absolute(content / "prefabs"), root / "prefabs");

@@ -113,12 +113,11 @@ TEST_F(HomeTest, ThePlayButtonPreparesTheLevelAgainHidesTheViewAndTheNextTapStar
   const int prepared = game->playCount;
   TapAt(CentreOf("View/Top/PlayButton"));
   EXPECT_TRUE(home->isStarted);
-  EXPECT_EQ(game->playCount, prepared + 1);
-  EXPECT_EQ(game->currentLevel, 12);
   home->PlayNow();
+  StepSeconds(0.6f);  // the app controller builds the level half a second later
   EXPECT_EQ(game->playCount, prepared + 1) << "a second press while starting does nothing";
+  EXPECT_EQ(game->currentLevel, 12);
 
-  StepSeconds(0.5f);
   EXPECT_TRUE(Active(home)) << "the home object stays for the next tap";
   EXPECT_EQ(Find("View")->GetComponent<CanvasGroup>()->alpha, 0.0f)
       << "its hide animation took the view away";
@@ -157,6 +156,7 @@ TEST_F(HomeTest, WithoutLivesThePlayButtonOpensTheLivesPanelInstead) {
 TEST_F(HomeTest, PlayingPastTheFamilysLastLevelOpensTheEndOfContentPanel) {
   OpenHome();
   home->PlayChallenge(1);  // Mode1 stored at 1 plays its level 1
+  StepSeconds(0.6f);       // built by the app controller half a second later
   EXPECT_EQ(game->currentMode, GameMode::Mode1);
   PrefInfo::SetTotalUnlockedLevel(71, GameMode::Mode1);
   OpenHome();
