@@ -8,17 +8,19 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 # The UI's vector art (content/ui/*.svg) is drawn into pixels with librsvg.
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+# The network backend's HTTP client (and the tests' loopback servers).
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 file(GLOB_RECURSE TOVARIN_TEXT_SOURCES CONFIGURE_DEPENDS platform/text/*.cpp)
 add_library(tovarin_text STATIC ${TOVARIN_TEXT_SOURCES})
 target_link_libraries(tovarin_text PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_engine>" Freetype::Freetype harfbuzz::harfbuzz PkgConfig::FRIBIDI)
 
-file(GLOB_RECURSE TOVARIN_GFX_SOURCES CONFIGURE_DEPENDS platform/gl/*.cpp platform/sdl/*.cpp
+file(GLOB_RECURSE TOVARIN_GFX_SOURCES CONFIGURE_DEPENDS platform/gl/*.cpp platform/sdl/*.cpp platform/net/*.cpp
      platform/svg/*.cpp)
 add_library(tovarin_platform STATIC ${TOVARIN_GFX_SOURCES})
 target_include_directories(tovarin_platform PUBLIC /usr/include/stb)
 target_link_libraries(tovarin_platform PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_text>" SDL2::SDL2 OpenGL::OpenGL OpenGL::EGL
-                      PkgConfig::RSVG)
+                      PkgConfig::RSVG PkgConfig::HTTPLIB)
 
 set(TOVARIN_PLATFORM_LINK "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_platform>")
 

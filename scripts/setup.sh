@@ -9,7 +9,8 @@ packages=(cmake ninja-build g++ pkg-config
   libsdl2-dev libstb-dev libfreetype-dev libharfbuzz-dev libfribidi-dev
   fonts-noto-core fonts-noto-ui-core fonts-noto-cjk
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libglm-dev nlohmann-json3-dev
-  librsvg2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth libbullet-dev)
+  librsvg2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth libbullet-dev
+  libcpp-httplib-dev)
 
 missing=()
 for p in "${packages[@]}"; do
