@@ -14,6 +14,7 @@
 #include "game/screens/game_ui_view.h"
 #include "game/screens/heart_panel_view.h"
 #include "game/screens/home_view.h"
+#include "game/screens/language_panel_view.h"
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel_fail_view.h"
 #include "game/screens/result_panel_views.h"
@@ -78,6 +79,7 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildMessagePanel(world, panels, look);
   BuildQuitPanel(world, panels, look);
   BuildNoInternetPanel(world, panels, look);
+  BuildLanguagePanel(world, panels);
   out.panels.Reset(panelsObject->AddComponent<PanelManager>());
 
   // The wallet and the fireworks, and the fly-in over every panel.
