@@ -38,6 +38,16 @@ TEST(VocabularyCheck, EveryShippedLanguageHasEveryKey) {
     EXPECT_EQ(r.texts, reports.front().texts) << r.code;
   }
   EXPECT_GE(reports.front().texts, static_cast<int>(std::size(Loc::ID::kAll)));
+  // Each language's flag is a picture of the UI art (sprite names are paths
+  // below content/ui without ".svg").
+  for (const std::string& code : codes) {
+    const std::optional<Vocabulary> vocabulary = Localization::LoadVocabulary(code);
+    ASSERT_TRUE(vocabulary) << code;
+    EXPECT_EQ(vocabulary->sprites.at("flag"), "flags/" + code);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Resources::ContentRoot() / "ui" /
+                                                 (vocabulary->sprites.at("flag") + ".svg")))
+        << code;
+  }
   for (const LogLine& line : Log::Lines()) ADD_FAILURE() << "logged: " << line.text;
 }
 
