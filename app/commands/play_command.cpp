@@ -111,7 +111,7 @@ int RunPlay(const std::vector<std::string>& args) {
     std::fprintf(stderr, "tovarin play: %s\n", error.c_str());
     return 1;
   }
-  Localization::Start(SystemDeviceInfo().Language());
+  Localization::Start(SystemDeviceInfo());
   sdl::GameLoop gameLoop(*context, app.world(), p.Has("mute") ? nullptr : &audio);
   if (std::string audioError; !p.Has("mute") && !audio.AttachTo(app.world(), audioError))
     std::fprintf(stderr, "tovarin play: playing without sound: %s\n", audioError.c_str());

@@ -163,7 +163,7 @@ void SceneRenderer::BuildUi(World& world, int width, int height, render::UiList&
       style.align = ToRenderAlign(text->alignment);
       style.verticalAlign = ToRenderVertical(text->alignment);
       style.wrap = text->wrap;
-      ui.Text(rect, text->text, style, colour);
+      ui.Text(rect, text->text, style, colour).font = text->font;
     }
   }
 }

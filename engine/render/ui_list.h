@@ -64,6 +64,7 @@ struct UiItem {
   float borderWidth = 0.0f;
   // Text.
   std::string text;  // UTF-8
+  std::string font;  // font name; empty: the default font
   TextStyle style;
   // Everything outside the clip rectangle is cut away (when clip is set).
   bool clip = false;

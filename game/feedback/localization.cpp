@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/scene/resources.h"
 #include "engine/store/player_prefs.h"
@@ -73,22 +74,30 @@ std::string_view Localization::TrimKey(std::string_view key) {
   return key;
 }
 
-std::optional<Vocabulary> Localization::LoadVocabulary(std::string_view code) {
+std::optional<Vocabulary> Localization::LoadVocabulary(std::string_view code,
+                                                       std::vector<std::string>* problems) {
+  const auto error = [problems](std::string message) {
+    Log::Error("Localization: " + message);
+    if (problems) problems->push_back(std::move(message));
+  };
+  const auto warning = [problems](std::string message) {
+    Log::Warning("Localization: " + message);
+    if (problems) problems->push_back(std::move(message));
+  };
   const std::string file = std::string(kVocabularyFolder) + "/" + std::string(code) + ".json";
   if (!IsLanguageCode(code)) {
-    Log::Error("Localization: " + Bracketed(code) + " is not a language code");
+    error(Bracketed(code) + " is not a language code");
     return std::nullopt;
   }
   JsonDocument doc = Resources::LoadJson(file);
   if (!doc) {
-    Log::Error("Localization: " + doc.error);
+    error(doc.error);
     return std::nullopt;
   }
   const nlohmann::json& root = *doc;
   auto texts = root.is_object() ? root.find("texts") : root.end();
   if (!root.is_object() || texts == root.end() || !texts->is_object()) {
-    Log::Error("Localization: " + file +
-               ": not a vocabulary (a JSON object with a \"texts\" object)");
+    error(file + ": not a vocabulary (a JSON object with a \"texts\" object)");
     return std::nullopt;
   }
 
@@ -97,34 +106,32 @@ std::optional<Vocabulary> Localization::LoadVocabulary(std::string_view code) {
   vocabulary.file = file;
   if (auto language = root.find("language");
       language != root.end() && (!language->is_string() || *language != code))
-    Log::Warning("Localization: " + file + ": \"language\" does not read " + Bracketed(code));
+    warning(file + ": \"language\" does not read " + Bracketed(code));
   if (auto font = root.find("font"); font != root.end()) {
     if (font->is_string())
       vocabulary.font = font->get<std::string>();
     else
-      Log::Error("Localization: " + file + ": \"font\" is not a text");
+      error(file + ": \"font\" is not a text");
   }
   if (auto sprites = root.find("sprites"); sprites != root.end()) {
-    if (!sprites->is_object())
-      Log::Error("Localization: " + file + ": \"sprites\" is not an object");
+    if (!sprites->is_object()) error(file + ": \"sprites\" is not an object");
     for (auto it = sprites->begin(); sprites->is_object() && it != sprites->end(); ++it) {
       if (it->is_string())
         vocabulary.sprites[it.key()] = it->get<std::string>();
       else
-        Log::Error("Localization: " + file + ": sprite " + Bracketed(it.key()) + " is not a text");
+        error(file + ": sprite " + Bracketed(it.key()) + " is not a text");
     }
   }
   for (auto it = texts->begin(); it != texts->end(); ++it) {
     LocalizedEntry entry;
     entry.ID = std::string(TrimKey(it.key()));
     if (entry.ID.empty() || !ReadEntry(it.value(), entry)) {
-      Log::Error("Localization: " + file + ": key " + Bracketed(it.key()) +
-                 " needs a text, or an object with a \"text\" and an optional \"font\"");
+      error(file + ": key " + Bracketed(it.key()) +
+            " needs a text, or an object with a \"text\" and an optional \"font\"");
       continue;
     }
     if (vocabulary.texts.contains(entry.ID))
-      Log::Warning("Localization: " + file + ": key " + Bracketed(entry.ID) +
-                   " is given twice; the later text is used");
+      warning(file + ": key " + Bracketed(entry.ID) + " is given twice; the later text is used");
     vocabulary.texts[entry.ID] = std::move(entry);
   }
   return vocabulary;
@@ -192,6 +199,15 @@ void Localization::Start(SystemLanguage deviceLanguage) {
   SwitchLanguage(PlayerPrefs::GetString(kLanguageKey, kDefaultLanguage));
 }
 
+void Localization::Start(const IDeviceInfo& device) {
+  UseDevice(device);
+  Start(device.Language());
+}
+
+void Localization::UseDevice(const IDeviceInfo& device) {
+  State().device = device.Language();
+}
+
 int Localization::AddLanguageChangedListener(std::function<void()> callback) {
   Component& s = State();
   const int id = s.nextListener++;
@@ -203,19 +219,27 @@ void Localization::RemoveLanguageChangedListener(int id) {
   State().listeners.erase(id);
 }
 
+const LocalizedEntry* Localization::Find(Component& s, std::string_view key) {
+  if (auto it = s.vocabulary.texts.find(key); it != s.vocabulary.texts.end()) return &it->second;
+  const Vocabulary* english = s.current == kDefaultLanguage ? nullptr : Cached(kDefaultLanguage);
+  const LocalizedEntry* fallback = nullptr;
+  if (english) {
+    if (auto it = english->texts.find(key); it != english->texts.end()) fallback = &it->second;
+  }
+  std::string id = s.current + ":" + std::string(key);
+  if (s.reportedMissing.insert(id).second)
+    Log::Warning("Localization: no text for key " + Bracketed(key) + " in language " +
+                 Bracketed(s.current) +
+                 (s.vocabulary.file.empty() ? "" : " (" + s.vocabulary.file + ")") +
+                 (fallback ? "; showing the English text" : ""));
+  return fallback;
+}
+
 std::string Localization::Get(std::string_view key, std::string_view defaultText) {
   Component& s = Loaded();
-  key = TrimKey(key);
-  auto it = s.vocabulary.texts.find(key);
-  if (it == s.vocabulary.texts.end()) {
-    std::string id = s.current + ":" + std::string(key);
-    if (s.reportedMissing.insert(id).second)
-      Log::Warning("Localization: no text for key " + Bracketed(key) + " in language " +
-                   Bracketed(s.current) +
-                   (s.vocabulary.file.empty() ? "" : " (" + s.vocabulary.file + ")"));
-    return std::string(defaultText);
-  }
-  std::string text = it->second.Content;
+  const LocalizedEntry* entry = Find(s, TrimKey(key));
+  if (!entry) return std::string(defaultText);
+  std::string text = entry->Content;
   std::replace(text.begin(), text.end(), '|', '\n');
   return text;
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/system_language.h"
 
@@ -37,9 +38,12 @@ struct LanguageRow {
   std::string_view name;
 };
 
+class IDeviceInfo;
+
 // Text lookup by localization key ("/Common/LevelText") in the current
-// language. Leading and trailing "/" of a key are ignored; a key without an
-// entry answers the caller's default text; "|" in an entry is a line break.
+// language. Leading and trailing "/" of a key are ignored; a key the current
+// language has no text for shows the English text, and a key English lacks
+// too answers the caller's default text; "|" in an entry is a line break.
 // The current language is the stored "Language" (default "en"); the first
 // lookup before any switch loads English.
 class Localization {
@@ -61,6 +65,13 @@ class Localization {
   // picks the stored language from the device's, then sets "FirstLang" to 1;
   // then switches to the stored language.
   static void Start(SystemLanguage deviceLanguage);
+  // UseDevice, then Start with the device's language.
+  static void Start(const IDeviceInfo& device);
+  // Keeps the device's language for the language panel's own first-launch
+  // detection (DeviceLanguage()).
+  static void UseDevice(const IDeviceInfo& device);
+  // The device language given to UseDevice; Unknown before it.
+  static SystemLanguage DeviceLanguage() { return State().device; }
   // The language code the first-run detection picks for a device language;
   // empty when the device's language selects none.
   static std::string_view DetectedLanguage(SystemLanguage deviceLanguage);
@@ -79,9 +90,10 @@ class Localization {
   static std::string Sprite(std::string_view name);
 
   // Reads content/vocabularies/<code>.json. Every fault is logged naming the
-  // file (and the key); bad entries are skipped; nullopt when the file is
-  // missing or is not a vocabulary at all.
-  static std::optional<Vocabulary> LoadVocabulary(std::string_view code);
+  // file (and the key), and added to `problems` when given; bad entries are
+  // skipped; nullopt when the file is missing or is not a vocabulary at all.
+  static std::optional<Vocabulary> LoadVocabulary(std::string_view code,
+                                                  std::vector<std::string>* problems = nullptr);
 
   // Replaces the current language's entries (key without surrounding "/").
   static void SetEntries(std::map<std::string, std::string, std::less<>> entries);
@@ -102,12 +114,16 @@ class Localization {
     std::map<int, std::function<void()>> listeners;
     int nextListener = 1;
     std::set<std::string, std::less<>> reportedMissing;  // "code:key", logged once
+    SystemLanguage device = SystemLanguage::Unknown;
   };
   static Component& State();
   // State() after switching to English if no language was loaded yet.
   static Component& Loaded();
   static const Vocabulary* Cached(std::string_view code);
   static std::string_view TrimKey(std::string_view key);
+  // The entry of the current language for a trimmed key, else English's
+  // (logged once per key and language), else null.
+  static const LocalizedEntry* Find(Component& s, std::string_view key);
 };
 
 }  // namespace tov

@@ -17,6 +17,7 @@
 #include "game/screens/hint_panels_view.h"
 #include "game/screens/home_view.h"
 #include "game/screens/level_challenge_panel_view.h"
+#include "game/screens/language_panel_view.h"
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel_fail_view.h"
 #include "game/screens/result_panel_views.h"
@@ -91,6 +92,7 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildNoInternetPanel(world, panels, look);
   BuildSettingPanel(world, panels);
   BuildPausePanel(world, panels);
+  BuildLanguagePanel(world, panels);
   out.panels.Reset(panelsObject->AddComponent<PanelManager>());
 
   // The wallet and the fireworks, and the fly-in over every panel.

@@ -11,12 +11,9 @@
 #include "game/feedback/localization.h"
 #include "game/feedback/sound_manager.h"
 #include "game/foundation/my_debug.h"
+#include "game/screens/language_panel.h"
 #include "game/screens/message_panel.h"
 
-#if __has_include("game/screens/language_panel.h")
-#include "game/screens/language_panel.h"
-#define TOVARIN_HAS_LANGUAGE_PANEL 1
-#endif
 
 namespace tov {
 namespace {
@@ -136,12 +133,10 @@ bool SwitchPanel::VibrationToggle() {
 
 void SwitchPanel::OpenLanguage() {
   PlayClick();
-#ifdef TOVARIN_HAS_LANGUAGE_PANEL
   if (LanguagePanel* languages = LanguagePanel::Instance.get()) {
     languages->SetUp(false);
     return;
   }
-#endif
   if (MessagePanel* box = MessagePanel::Instance.get())
     box->SetUp(Localization::Get("/Message/ComingSoonText", "Coming soon!"),
                Localization::Get("/Settings/LanguageText", "Language"), false);

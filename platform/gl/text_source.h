@@ -50,6 +50,8 @@ class TextSource {
   // block by `align`.
   virtual void Layout(std::string_view utf8, float pixelSize, float wrapWidth,
                       render::TextAlign align, TextBlock& out) = 0;
+  // The font name of the texts laid out next (empty: the default font).
+  virtual void UseFont(std::string_view font) { (void)font; }
   virtual int PageCount() const = 0;
   // Hands out the page and takes note that its changes have been seen.
   virtual AtlasPage Page(int index) = 0;

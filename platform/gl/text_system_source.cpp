@@ -26,9 +26,11 @@ glm::vec4 ToTint(const TextColor& c) {
 }  // namespace
 
 void TextSystemSource::SetLanguage(TextLanguage language) {
-  if (language == language_) return;
-  language_ = language;
-  cache_.clear();
+  baseLanguage_ = language_ = language;
+}
+
+void TextSystemSource::UseFont(std::string_view font) {
+  language_ = LanguageOfFont(font).value_or(baseLanguage_);
 }
 
 void TextSystemSource::Layout(std::string_view utf8, float pixelSize, float wrapWidth,
@@ -42,6 +44,7 @@ void TextSystemSource::Layout(std::string_view utf8, float pixelSize, float wrap
   key_ += std::to_string(wrap);
   key_ += ',';
   key_ += static_cast<char>('0' + static_cast<int>(align));
+  key_ += static_cast<char>('A' + static_cast<int>(language_));
   if (cacheGeneration_ != text_.Atlas().Generation() || cache_.size() >= kMaxCachedLayouts) {
     cache_.clear();
     cacheGeneration_ = text_.Atlas().Generation();

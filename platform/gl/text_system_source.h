@@ -15,7 +15,10 @@ class TextSystemSource : public TextSource {
  public:
   explicit TextSystemSource(TextSystem& text) : text_(text) {}
 
+  // The language of texts without a font name of their own.
   void SetLanguage(TextLanguage language);
+  // A font name of the vocabularies selects its language (LanguageOfFont).
+  void UseFont(std::string_view font) override;
   void Layout(std::string_view utf8, float pixelSize, float wrapWidth, render::TextAlign align,
               TextBlock& out) override;
   int PageCount() const override;
@@ -33,7 +36,8 @@ class TextSystemSource : public TextSource {
   };
 
   TextSystem& text_;
-  TextLanguage language_ = TextLanguage::English;
+  TextLanguage language_ = TextLanguage::English;      // of the next layout
+  TextLanguage baseLanguage_ = TextLanguage::English;  // for texts without a font
   std::unordered_map<std::string, TextBlock> cache_;
   int cacheGeneration_ = -1;
   std::vector<PageVersion> versions_;

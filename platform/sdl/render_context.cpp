@@ -41,6 +41,7 @@ std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options,
     style.pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize)));
     style.maxWidth = maxWidth > 0.0f ? maxWidth : 0.0f;
     style.richText = t.richText;
+    style.language = LanguageOfFont(t.font).value_or(TextLanguage::English);
     const TextLayout layout = text->LayoutText(t.text, style);
     return glm::vec2(layout.width, layout.height);
   });

@@ -107,4 +107,18 @@ const char* LanguageTag(TextLanguage language) {
   return "en";
 }
 
+std::optional<TextLanguage> LanguageOfFont(std::string_view fontName) {
+  static const std::array<std::pair<std::string_view, TextLanguage>, 6> kFonts{{
+      {"NotoSansArabic", TextLanguage::Arabic},
+      {"NotoSansDevanagari", TextLanguage::Hindi},
+      {"NotoSansCJKjp", TextLanguage::Japanese},
+      {"NotoSansCJKkr", TextLanguage::Korean},
+      {"NotoSansCJKsc", TextLanguage::SimplifiedChinese},
+      {"NotoSansCJKtc", TextLanguage::TraditionalChinese},
+  }};
+  for (const auto& [name, language] : kFonts)
+    if (fontName == name) return language;
+  return std::nullopt;
+}
+
 }  // namespace tov

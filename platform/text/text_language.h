@@ -30,6 +30,13 @@ enum class TextLanguage {
 // Case-insensitive; "_" and "-" are the same. Unknown codes give nothing.
 std::optional<TextLanguage> LanguageFromCode(std::string_view code);
 
+// The language a UI text's font name stands for: the vocabularies name the
+// face of their script ("NotoSans", "NotoSansArabic", "NotoSansDevanagari",
+// "NotoSansCJKjp", "NotoSansCJKkr", "NotoSansCJKsc", "NotoSansCJKtc"), and
+// the text is laid out in that language (its first face, CJK glyph forms,
+// right-to-left paragraphs). "NotoSans" and unknown names give nothing.
+std::optional<TextLanguage> LanguageOfFont(std::string_view fontName);
+
 // BCP 47 tag handed to the shaper so fonts can pick local forms.
 const char* LanguageTag(TextLanguage language);
 

@@ -115,8 +115,23 @@ TEST_F(LocalizationTest, BadEntriesAreNamedAndSkippedAndTheRestIsKept) {
   EXPECT_TRUE(Log::Contains("vocabularies/mixed.json: key [Common/MessageText] needs a text"));
   EXPECT_TRUE(Log::Contains("Can not find font for language [mixed], use arial"));
   EXPECT_EQ(Localization::Get("Common/OkText"), "Fine");
-  EXPECT_EQ(Localization::Get("Common/LevelText", "Level?"), "Level?");
+  // The skipped entries fall back one by one: to English, else to the default.
+  EXPECT_EQ(Localization::Get("Common/LevelText", "Level?"), "Level");
+  EXPECT_EQ(Localization::Get("Common/MessageText", "Message?"), "Message?");
   EXPECT_EQ(Localization::DefaultFont(), "");
+}
+
+TEST_F(LocalizationTest, AKeyTheLanguageLacksShowsTheEnglishTextAndIsLoggedOnce) {
+  Localization::SwitchLanguage("te");
+  EXPECT_EQ(Localization::Get("/Common/PlayText", "default"), "Play");
+  EXPECT_EQ(Localization::Get("Common/PlayText", "default"), "Play");
+  EXPECT_EQ(Localization::Get("Common/OkText"), "Okay-te") << "its own texts stay";
+  EXPECT_EQ(Log::Count("no text for key [Common/PlayText] in language [te] "
+                       "(vocabularies/te.json); showing the English text"),
+            1u);
+  Text widget;
+  EXPECT_EQ(Localization::Get(&widget, "Common/PlayText"), "Play");
+  EXPECT_EQ(widget.font, "TestSans") << "the current language's font draws the English text";
 }
 
 TEST_F(LocalizationTest, AMissingKeyAnswersItsDefaultAndIsLoggedOncePerLanguage) {
