@@ -55,6 +55,8 @@ bool GameApp::Open(GameAppOptions options, std::string& error) {
 
   GameScene::Register();
   LoaderScene::Register();
+  LoaderScene::UseServicesSettings(options.services ? std::move(*options.services)
+                                                    : ServicesSettings::Load());
   world_ = std::make_unique<World>();
   SetScreenSize(options.width, options.height);
   const auto op = SceneManager::Of(*world_).LoadScene(LoaderScene::kName);
