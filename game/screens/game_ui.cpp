@@ -13,11 +13,13 @@
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_controller.h"
 #include "game/screens/back_button_controller.h"
+#include "game/screens/home.h"
 #include "game/screens/message_panel.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
 #include "game/services/fire_base_manager.h"
 #include "game/services/master_control.h"
+#include "game/services/purchaser.h"
 
 namespace tov {
 namespace {
@@ -82,6 +84,8 @@ void GameUI::Deactive() {
 
 void GameUI::CheckAd() {
   if (GameObject* ads = adsBtnObj.get()) ads->SetActive(PrefInfo::IsUsingAd());
+  // The hub calls this after a purchase; the home screen's button goes too.
+  if (Home* home = Home::Instance.get()) home->CheckAd();
 }
 
 void GameUI::SetUp() {
@@ -181,8 +185,9 @@ void GameUI::OpenPause() {
 
 void GameUI::RemoveAds() {
   PlayClick();
-  ShowMessageWhilePaused(Localization::Get("/Message/ThisFeatureText", "Coming soon!"),
-                         Localization::Get("/Common/RemoveAdText", "Remove ads"));
+  if (MasterControl* hub = MasterControl::Instance.get())
+    if (auto* store = hub->GetComponentInChildren<MasterControlListenner>(true))
+      store->BuyRemoveAds();
 }
 
 void GameUI::ShowMessageWhilePaused(const std::string& message, const std::string& title) {
