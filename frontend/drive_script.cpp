@@ -80,8 +80,8 @@ const char* BotModeName(DriveCommand::BotMode mode) {
 }
 
 const std::vector<std::string>& DriveScriptParser::CommandNames() {
-  static const std::vector<std::string> names = {"wait", "until", "tap",   "tap-at", "drag",
-                                                 "bot",  "key",   "clock", "shot",   "expect", "ad"};
+  static const std::vector<std::string> names = {"wait", "until", "tap",  "tap-at", "drag", "bot",
+                                                 "key",  "clock", "shot", "expect", "ad"};
   return names;
 }
 

@@ -76,7 +76,7 @@ TEST(DriveCli, BadArgumentsAndScriptLinesStopBeforeAnythingRuns) {
       {"drive --script " + Quote(ok) + " --store ''", "tovarin drive: --store needs a path"},
       {"screenshot --screen nope --out x.png",
        "tovarin screenshot: unknown screen 'nope' (known: loading, home, hud, win, fail, lives, "
-       "rank, message)"},
+       "rank, message"},
       {"screenshot --screen home --level Mode0/1 --out x.png",
        "tovarin screenshot: --screen draws a screen of the game: it takes no --level"},
       {"screenshot --screen home --lang xx --out x.png",

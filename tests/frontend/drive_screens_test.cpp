@@ -15,11 +15,18 @@ namespace tov::frontend {
 namespace {
 
 TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
-  const std::map<std::string, std::string> top = {
-      {"loading", "none"},         {"home", "Home"},
-      {"hud", "GameUI"},           {"win", "ResultPanel"},
-      {"fail", "ResultPanelFail"}, {"lives", "HeartPanel"},
-      {"rank", "ResultPanel"},     {"message", "MessagePanel"}};
+  const std::map<std::string, std::string> top = {{"loading", "none"},
+                                                  {"home", "Home"},
+                                                  {"hud", "GameUI"},
+                                                  {"win", "ResultPanel"},
+                                                  {"fail", "ResultPanelFail"},
+                                                  {"lives", "HeartPanel"},
+                                                  {"rank", "ResultPanel"},
+                                                  {"message", "MessagePanel"},
+                                                  {"ad", "AdCardPanel"},
+                                                  {"banner", "Home"},
+                                                  {"purchase", "PurchasePanel"},
+                                                  {"no-internet", "UINoInternetPanel"}};
   ASSERT_EQ(DriveScreens().size(), top.size());
   for (const DriveScreen& screen : DriveScreens()) {
     SCOPED_TRACE(screen.name);
