@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,7 +120,11 @@ int RunPlay(const std::vector<std::string>& args) {
     }
   } servicesGuard;
   ServicesSettings services = ServicesSettings::Load();
-  services.dataFolder = ServicesSettings::DefaultDataFolder();
+  // Beside the preference store: the player's folder, or the one of --store.
+  const std::string storeFolder =
+      p.Has("store") ? std::filesystem::path(p.Get("store")).parent_path().string() : "";
+  services.dataFolder = p.Has("store") ? (storeFolder.empty() ? "." : storeFolder)
+                                       : ServicesSettings::DefaultDataFolder();
   frontend::GameApp app;
   frontend::GameAppOptions options;
   options.services = std::move(services);
