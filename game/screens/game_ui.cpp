@@ -15,6 +15,7 @@
 #include "game/screens/back_button_controller.h"
 #include "game/screens/home.h"
 #include "game/screens/message_panel.h"
+#include "game/screens/purchase_panel.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
 #include "game/services/fire_base_manager.h"
@@ -188,6 +189,12 @@ void GameUI::RemoveAds() {
   if (MasterControl* hub = MasterControl::Instance.get())
     if (auto* store = hub->GetComponentInChildren<MasterControlListenner>(true))
       store->BuyRemoveAds();
+  // The run stands still under the purchase sheet and the message after it.
+  const PurchasePanel* sheet = PurchasePanel::Instance.get();
+  if (!sheet || !sheet->gameObject()->activeInHierarchy()) return;
+  Time::SetTimeScale(0.0f);
+  StopCoroutine("ResumeAfterPause");
+  StartCoroutine(ResumeAfterPause(), "ResumeAfterPause");
 }
 
 void GameUI::ShowMessageWhilePaused(const std::string& message, const std::string& title) {
@@ -202,8 +209,10 @@ void GameUI::ShowMessageWhilePaused(const std::string& message, const std::strin
 Routine GameUI::ResumeAfterPause() {
   // Frames, not game time: game time stands still meanwhile.
   co_await WaitWhile([] {
-    MessagePanel* message = MessagePanel::Instance.get();
-    return message && message->gameObject()->activeInHierarchy();
+    const MessagePanel* message = MessagePanel::Instance.get();
+    const PurchasePanel* sheet = PurchasePanel::Instance.get();
+    return (message && message->gameObject()->activeInHierarchy()) ||
+           (sheet && sheet->gameObject()->activeInHierarchy());
   });
   // Whatever set another speed since (leaving the level sets 1) keeps it.
   if (Time::timeScale() == 0.0f) Time::SetTimeScale(1.0f);

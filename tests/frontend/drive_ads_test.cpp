@@ -119,11 +119,14 @@ TEST(DriveAds, BuyingTheAdRemovalHidesEveryRemoveAdsButtonAndTheBannerAtOnce) {
             "");
   ASSERT_TRUE(GameUI::Instance && GameUI::Instance->adsBtnObj);
   EXPECT_TRUE(GameUI::Instance->adsBtnObj->activeSelf());
+  EXPECT_EQ(g.session.app().world().timeScale(), 0.0f) << "the run waits under the sheet";
   ASSERT_EQ(g.Play("tap BuyButton"), "");
   EXPECT_FALSE(PrefInfo::IsUsingAd());
   EXPECT_FALSE(GameUI::Instance->adsBtnObj->activeSelf()) << "the HUD's button";
   EXPECT_FALSE(Home::Instance->noAdsBtn->activeSelf()) << "the home screen's button";
   EXPECT_FALSE(Shown(AdPanel::Instance.get())) << "the banner";
+  ASSERT_EQ(g.Play("wait 1\nexpect MessagePanel\ntap OkButton\nwait 0.5\nexpect GameUI"), "");
+  EXPECT_EQ(g.session.app().world().timeScale(), 1.0f) << "the run goes on";
 }
 
 TEST(DriveAds, ASessionKeptInMemoryStartsWithoutAnEarlierSessionsPurchase) {
