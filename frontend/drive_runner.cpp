@@ -44,6 +44,7 @@ bool DriveRunner::Frame(std::string& error) {
   }
   steering_.Frame();
   world().Step(kFrame);
+  ads_.Frame();
   ++frames_;
   return true;
 }
@@ -156,6 +157,10 @@ std::string DriveRunner::Execute(const DriveCommand& c) {
     case Kind::ClockMove:
     case Kind::ClockSet:
       return Clock(c);
+    case Kind::Ad: {
+      const auto answer = DriveAdForcing::Parse(c.name);
+      return answer ? ads_.Force(*answer) : "unknown advertisement answer " + c.name;
+    }
     case Kind::Shot: {
       if (!hooks_.shot) return "this drive cannot draw";
       std::string error;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "frontend/drive_ads.h"
 #include "frontend/drive_script.h"
 #include "frontend/drive_status.h"
 #include "frontend/drive_steering.h"
@@ -75,6 +76,7 @@ class DriveRunner {
 
   DriveHooks hooks_;
   DriveSteering steering_;
+  DriveAdForcing ads_;
   long long frames_ = 0;
   std::string failure_;
 };

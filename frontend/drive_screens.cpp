@@ -122,6 +122,16 @@ const std::vector<DriveScreen>& DriveScreens() {
         ->prepareStore = [](const DateTime&) {
       PrefInfo::SetTotalUnlockedLevel(52, GameMode::Mode0);
     };
+    // The services' screens: the test network's advertisements and the store.
+    const std::string winScreen = greedyRun + "until ResultPanel 120\nwait 1.5\n";
+    add("ad", "the test network's rewarded card, asked for by the win screen's doubled coins",
+        winScreen + "tap DoubleButton\nuntil AdCardPanel 3\nwait 1\n");
+    add("banner", "the test network's banner under the home screen",
+        std::string(kHome) + "wait 5\n");
+    add("purchase", "the purchase sheet of the ad removal, opened by the home's remove-ads button",
+        std::string(kHome) + "tap NoAdsButton\nuntil PurchasePanel 3\nwait 1\n");
+    add("no-internet", "the no-internet notice after a doubled-coins offer found no advertisement",
+        winScreen + "ad unavailable\ntap DoubleButton\nuntil UINoInternetPanel 5\nwait 1\n");
     return list;
   }();
   return screens;

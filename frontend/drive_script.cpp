@@ -80,8 +80,8 @@ const char* BotModeName(DriveCommand::BotMode mode) {
 }
 
 const std::vector<std::string>& DriveScriptParser::CommandNames() {
-  static const std::vector<std::string> names = {"wait", "until", "tap",   "tap-at", "drag",
-                                                 "bot",  "key",   "clock", "shot",   "expect"};
+  static const std::vector<std::string> names = {"wait", "until", "tap",  "tap-at", "drag", "bot",
+                                                 "key",  "clock", "shot", "expect", "ad"};
   return names;
 }
 
@@ -249,6 +249,14 @@ std::optional<DriveCommand> DriveScriptParser::ParseLine(std::string_view rawLin
       error = "expected 'shot FILE' (a PNG file to write)";
       return std::nullopt;
     }
+  } else if (word == "ad") {
+    c.kind = Kind::Ad;
+    if (!arity(1, "ad reward|fail|close|unavailable")) return std::nullopt;
+    if (w[1] != "reward" && w[1] != "fail" && w[1] != "close" && w[1] != "unavailable") {
+      error = "ad expects reward, fail, close or unavailable, got " + Quoted(w[1]);
+      return std::nullopt;
+    }
+    c.name = std::string(w[1]);
   } else {
     error = "unknown command " + Quoted(word) + " (expected one of: ";
     for (const std::string& n : CommandNames())

@@ -23,7 +23,8 @@ struct DriveCommand {
     ClockMove,
     ClockSet,
     Shot,
-    Expect
+    Expect,
+    Ad
   };
   enum class BotMode { Off, Idle, Greedy };
 
@@ -31,7 +32,7 @@ struct DriveCommand {
   int line = 0;          // 1-based line of the script
   std::string text;      // the line as written, trimmed
   double seconds = 0.0;  // wait, until
-  std::string name;      // panel (until, expect), button (tap), file (shot)
+  std::string name;      // panel (until, expect), button (tap), file (shot), answer (ad)
   glm::vec2 at{0.0f};    // tap-at: reference pixels, origin top left; drag: (dx, 0)
   BotMode bot = BotMode::Off;
   DateTime::Duration clockStep{0};  // clock +DURATION

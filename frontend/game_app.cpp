@@ -19,6 +19,8 @@
 #include "game/levelflow/menu_controller.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loader_scene.h"
+#include "game/services/analytics_service.h"
+#include "game/services/local_store.h"
 
 namespace tov::frontend {
 namespace {
@@ -55,6 +57,16 @@ bool GameApp::Open(GameAppOptions options, std::string& error) {
 
   GameScene::Register();
   LoaderScene::Register();
+  ServicesSettings services =
+      options.services ? std::move(*options.services) : ServicesSettings::Load();
+  if (services.dataFolder.empty()) {
+    // Kept in memory: every session starts as a new device would, with no
+    // purchase and no event of an earlier session.
+    LocalStore::Get().Reset();
+    AnalyticsService::Get().Clear();
+    AnalyticsService::Get().SetLogFile("");
+  }
+  LoaderScene::UseServicesSettings(std::move(services));
   world_ = std::make_unique<World>();
   SetScreenSize(options.width, options.height);
   const auto op = SceneManager::Of(*world_).LoadScene(LoaderScene::kName);

@@ -17,10 +17,12 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/clock.h"
+#include "game/services/services_settings.h"
 
 namespace tov {
 class Button;
@@ -47,6 +49,10 @@ struct GameAppOptions {
   int height = 1920;
   // Play this level file for every level number (tests, level authors).
   std::string levelFile;
+  // The service hub's settings; by default the shipped ones with no data
+  // folder (analytics and receipts in memory). The network stays whatever
+  // Network::Set installed: the offline stand-in unless the window set one.
+  std::optional<ServicesSettings> services;
 };
 
 class GameApp {

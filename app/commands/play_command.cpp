@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,18 +11,23 @@
 #include "app/command.h"
 
 #ifdef TOVARIN_HAS_PLATFORM
+#include "engine/core/clipboard.h"
 #include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
+#include "engine/net/network.h"
 #include "frontend/game_app.h"
 #include "frontend/run_render_context.h"
 #include "game/feedback/localization.h"
 #include "game/feedback/vibration.h"
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_loader.h"
+#include "game/services/services_settings.h"
+#include "platform/net/system_network.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/sdl_audio_device.h"
+#include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_rumble.h"
 #include "platform/sdl/size_arg.h"
 #endif
@@ -101,8 +107,27 @@ int RunPlay(const std::vector<std::string>& args) {
   struct HapticsGuard {
     ~HapticsGuard() { Vibration::SetHaptics(nullptr); }
   } hapticsGuard;
+  // The services reach the real network and clipboard, and keep analytics
+  // and purchase receipts in the player's data folder.
+  net::SystemNetwork network;
+  sdl::SdlClipboard clipboard;
+  Network::Set(&network);
+  Clipboard::Set(&clipboard);
+  struct ServicesGuard {
+    ~ServicesGuard() {
+      Network::Set(nullptr);
+      Clipboard::Set(nullptr);
+    }
+  } servicesGuard;
+  ServicesSettings services = ServicesSettings::Load();
+  // Beside the preference store: the player's folder, or the one of --store.
+  const std::string storeFolder =
+      p.Has("store") ? std::filesystem::path(p.Get("store")).parent_path().string() : "";
+  services.dataFolder = p.Has("store") ? (storeFolder.empty() ? "." : storeFolder)
+                                       : ServicesSettings::DefaultDataFolder();
   frontend::GameApp app;
   frontend::GameAppOptions options;
+  options.services = std::move(services);
   options.storePath = p.Has("store") ? p.Get("store") : std::string();
   options.levelFile = p.Get("level-file");
   options.width = size.x;

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/run/run_layers.h"
 #include "game/scenes/run_camera_wiring.h"
+#include "game/services/master_control.h"
 
 namespace tov {
 namespace {
@@ -97,9 +98,15 @@ GameSceneObjects GameScene::BuildInto(SceneBuild& b, const GameSceneOptions& opt
   GameObject* sound = b.Create("SoundManager");
   out.sound.Reset(sound->AddComponent<SoundManager>());
   out.roots.emplace_back(sound);
-  GameObject* analytics = b.Create("FireBaseManager");
-  out.analytics.Reset(analytics->AddComponent<FireBaseManager>());
-  out.roots.emplace_back(analytics);
+  // The service hub brings the game's analytics; a scene played without one
+  // (tools, tests of one level) logs through its own.
+  if (MasterControl::Instance) {
+    out.analytics.Reset(FireBaseManager::Instance.get());
+  } else {
+    GameObject* analytics = b.Create("FireBaseManager");
+    out.analytics.Reset(analytics->AddComponent<FireBaseManager>());
+    out.roots.emplace_back(analytics);
+  }
 
   if (GameObject* pool = LoadPart(b, options, options.poolPrefab, "member and bullet pools", out))
     CheckPool(*pool, options.poolPrefab, out);

@@ -12,6 +12,7 @@
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/loading_bar.h"
 #include "game/screens/challenge_panels_view.h"
+#include "game/screens/ad_service_screens.h"
 #include "game/screens/game_ui_view.h"
 #include "game/screens/heart_panel_view.h"
 #include "game/screens/hint_panels_view.h"
@@ -103,6 +104,9 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
 
   LoadingLevel* loading = BuildLoadingLevel(b, canvas);
   out.loadingLevel.Reset(loading);
+  // Last under the panels and under the canvas: the advertisement card and
+  // the please-wait overlay cover everything, the loading overlay too.
+  BuildServiceScreens(world, panels, canvas);
 
   GameObject* back = b.Create("BackButtonController");
   out.back.Reset(back->AddComponent<BackButtonController>());

@@ -1,7 +1,9 @@
 #include "game/scenes/loader_scene.h"
 
+#include <optional>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_build.h"
 #include "engine/scene/scene_manager.h"
@@ -13,10 +15,15 @@
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_bar.h"
-#include "game/services/master_ads_controller.h"
+#include "game/services/service_hub_builder.h"
 
 namespace tov {
 namespace {
+
+std::optional<ServicesSettings>& ChosenSettings() {
+  static std::optional<ServicesSettings> settings;
+  return settings;
+}
 
 [[maybe_unused]] const bool kRegistered = [] {
   LoaderScene::Register();
@@ -47,9 +54,11 @@ LoaderSceneObjects LoaderScene::BuildInto(SceneBuild& b) {
   LoaderSceneObjects out;
 
   // The service hub; it keeps itself across the scene load.
-  GameObject* hub = b.Create("MasterControl");
-  out.hub.Reset(hub->AddComponent<MasterControl>());
-  b.Create("MasterAdsController", hub->transform())->AddComponent<MasterAdsController>();
+  std::optional<ServicesSettings>& chosen = ChosenSettings();
+  if (!chosen) chosen = ServicesSettings::Load();
+  for (const std::string& problem : chosen->problems) Log::Warning(problem, "LoaderScene");
+  chosen->problems.clear();  // said once
+  out.hub.Reset(BuildServiceHub(b.world(), *chosen, true, b.scene()));
 
   GameObject* canvas = b.Create("Canvas");
   canvas->AddComponent<RectTransform>();
@@ -84,6 +93,10 @@ LoaderSceneObjects LoaderScene::BuildInto(SceneBuild& b) {
   loader->loadingBar.Reset(fillImage);
   out.loader.Reset(loader);
   return out;
+}
+
+void LoaderScene::UseServicesSettings(ServicesSettings settings) {
+  ChosenSettings() = std::move(settings);
 }
 
 void LoaderScene::Register() {

@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "game/levelflow/game_loader.h"
 #include "game/services/master_control.h"
+#include "game/services/services_settings.h"
 
 namespace tov {
 
@@ -28,6 +29,10 @@ class LoaderScene {
   // Registers the loader and the game scene as the build's scenes 0 and 1
   // (done at program start; calling it again is harmless).
   static void Register();
+  // The settings the next loader scene builds the service hub with. Until
+  // set: the shipped settings with no data folder, so analytics and receipts
+  // stay in memory (tests, tools); the window names the player's folder.
+  static void UseServicesSettings(ServicesSettings settings);
 };
 
 // Where the loader screen's parts sit (units of the 1080 × 1920 reference,

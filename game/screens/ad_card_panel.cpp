@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
+#include "game/screens/ad_panel.h"
 #include "game/screens/back_button_controller.h"
 #include "game/services/max_sdk_controller.h"
 
@@ -23,12 +25,17 @@ void AdCardPanel::OnDestroy() {
 void AdCardPanel::Present(bool rewarded) {
   rewarded_ = rewarded;
   Active();  // on the back-key stack: the back key closes the card
+  // The banner strip sits over the panels; a full-screen card covers it.
+  if (AdPanel* banner = AdPanel::Instance.get()) banner->gameObject()->SetActive(false);
   Refresh();
 }
 
 void AdCardPanel::Dismiss() {
   if (BackButtonController* back = BackButtonController::Instance.get()) back->UnRegister(this);
   Deactive();
+  const MaxSdkController* sdk = MaxSdkController::Instance.get();
+  if (AdPanel* banner = AdPanel::Instance.get())
+    banner->gameObject()->SetActive(sdk && sdk->Network().BannerVisible() && PrefInfo::IsUsingAd());
 }
 
 void AdCardPanel::OnClose() {

@@ -13,14 +13,17 @@
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_controller.h"
 #include "game/screens/back_button_controller.h"
+#include "game/screens/home.h"
 #include "game/screens/message_panel.h"
 #include "game/screens/over_hint_panel.h"
 #include "game/screens/pause_panel.h"
+#include "game/screens/purchase_panel.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
 #include "game/screens/setting_panel.h"
 #include "game/services/fire_base_manager.h"
 #include "game/services/master_control.h"
+#include "game/services/purchaser.h"
 
 namespace tov {
 namespace {
@@ -85,6 +88,8 @@ void GameUI::Deactive() {
 
 void GameUI::CheckAd() {
   if (GameObject* ads = adsBtnObj.get()) ads->SetActive(PrefInfo::IsUsingAd());
+  // The hub calls this after a purchase; the home screen's button goes too.
+  if (Home* home = Home::Instance.get()) home->CheckAd();
 }
 
 void GameUI::SetUp() {
@@ -181,8 +186,15 @@ void GameUI::OpenPause() {
 
 void GameUI::RemoveAds() {
   PlayClick();
-  ShowMessageWhilePaused(Localization::Get("/Message/ThisFeatureText", "Coming soon!"),
-                         Localization::Get("/Common/RemoveAdText", "Remove ads"));
+  if (MasterControl* hub = MasterControl::Instance.get())
+    if (auto* store = hub->GetComponentInChildren<MasterControlListenner>(true))
+      store->BuyRemoveAds();
+  // The run stands still under the purchase sheet and the message after it.
+  const PurchasePanel* sheet = PurchasePanel::Instance.get();
+  if (!sheet || !sheet->gameObject()->activeInHierarchy()) return;
+  Time::SetTimeScale(0.0f);
+  StopCoroutine("ResumeAfterPause");
+  StartCoroutine(ResumeAfterPause(), "ResumeAfterPause");
 }
 
 void GameUI::ShowMessageWhilePaused(const std::string& message, const std::string& title) {
@@ -197,8 +209,10 @@ void GameUI::ShowMessageWhilePaused(const std::string& message, const std::strin
 Routine GameUI::ResumeAfterPause() {
   // Frames, not game time: game time stands still meanwhile.
   co_await WaitWhile([] {
-    MessagePanel* message = MessagePanel::Instance.get();
-    return message && message->gameObject()->activeInHierarchy();
+    const MessagePanel* message = MessagePanel::Instance.get();
+    const PurchasePanel* sheet = PurchasePanel::Instance.get();
+    return (message && message->gameObject()->activeInHierarchy()) ||
+           (sheet && sheet->gameObject()->activeInHierarchy());
   });
   // Whatever set another speed since (leaving the level sets 1) keeps it.
   if (Time::timeScale() == 0.0f) Time::SetTimeScale(1.0f);

@@ -25,6 +25,7 @@
 #include "game/screens/message_panel.h"
 #include "game/services/fire_base_manager.h"
 #include "game/services/master_control.h"
+#include "game/services/purchaser.h"
 
 namespace tov {
 namespace {
@@ -379,6 +380,16 @@ void Home::OnClickSelectLevel() {
 void Home::OnClickSetting() {
   OpenOrComingSoon(openSetting);
 }
+void Home::OnClickRemoveAds() {
+  PlaySound(SFX::clickSFX);
+  // The hub's store listener buys it; the button hides once it is bought.
+  if (MasterControl* hub = MasterControl::Instance.get())
+    if (auto* store = hub->GetComponentInChildren<MasterControlListenner>(true))
+      store->BuyRemoveAds();
+}
+void Home::CheckAd() {
+  if (GameObject* noAds = noAdsBtn.get()) noAds->SetActive(PrefInfo::IsUsingAd());
+}
 void Home::OnClickSpin() {
   OpenOrComingSoon(openSpin);
 }
@@ -458,6 +469,7 @@ void Home::Reflect(TypeBuilder<Home>& t) {
       .Method("OnClickDailyRewardBtn", &Home::OnClickDailyRewardBtn)
       .Method("OnClickSelectLevel", &Home::OnClickSelectLevel)
       .Method("OnClickSetting", &Home::OnClickSetting)
+      .Method("OnClickRemoveAds", &Home::OnClickRemoveAds)
       .Method("OnClickSpin", &Home::OnClickSpin)
       .Method("OnClickMode", &Home::OnClickMode)
       .Method("ShowComingSoonIQ", &Home::ShowComingSoonIQ)

@@ -75,6 +75,10 @@ class Home : public Component {
   void OnClickDailyRewardBtn();
   void OnClickSelectLevel();
   void OnClickSetting();
+  // The remove-ads button: the store's purchase of the ad removal.
+  void OnClickRemoveAds();
+  // Shows the remove-ads button exactly while advertisements are on.
+  void CheckAd();
   void OnClickSpin();
   void OnClickMode();
   void ShowComingSoonIQ();

@@ -189,7 +189,7 @@ class Builder {
     AddRoundButton("SettingsButton", t, {0.0f, 1.0f}, {side, firstY}, HomeArt::kRoundBlue, "gear",
                    "OnClickSetting");
     home_->noAdsBtn.Reset(AddRoundButton("NoAdsButton", t, {1.0f, 1.0f}, {side, firstY},
-                                         HomeArt::kRoundBlue, "no_ads", nullptr)
+                                         HomeArt::kRoundBlue, "no_ads", "OnClickRemoveAds")
                               ->gameObject());
 
     // The caption on its ribbon between the two corner buttons.

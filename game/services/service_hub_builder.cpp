@@ -9,8 +9,9 @@
 
 namespace tov {
 
-MasterControl* BuildServiceHub(World& world, const ServicesSettings& settings, bool withNetwork) {
-  GameObject* root = world.CreateForBuilding("MasterControl", nullptr);
+MasterControl* BuildServiceHub(World& world, const ServicesSettings& settings, bool withNetwork,
+                               Scene* scene) {
+  GameObject* root = world.CreateForBuilding("MasterControl", nullptr, scene);
   auto* hub = root->AddComponent<MasterControl>();
   hub->ApplySettings(settings);
   GameObject* ads = world.CreateForBuilding("Ads", root->transform());

@@ -32,7 +32,11 @@ TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
                                                   {"mode-locked", "MessagePanel"},
                                                   {"modes", "Home"},
                                                   {"challenge-levels", "LevelChallengePanel"},
-                                                  {"new-challenge", "NewChallengePanel"}};
+                                                  {"new-challenge", "NewChallengePanel"},
+                                                  {"ad", "AdCardPanel"},
+                                                  {"banner", "Home"},
+                                                  {"purchase", "PurchasePanel"},
+                                                  {"no-internet", "UINoInternetPanel"}};
   ASSERT_EQ(DriveScreens().size(), top.size());
   for (const DriveScreen& screen : DriveScreens()) {
     SCOPED_TRACE(screen.name);

@@ -16,6 +16,8 @@
 #include "game/levelflow/game_loader.h"
 #include "game/scenes/loader_scene.h"
 #include "game/scenes/loading_bar.h"
+#include "game/screens/ad_card_panel.h"
+#include "game/screens/ad_panel.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_fail.h"
 #include "game/services/master_control.h"
@@ -111,17 +113,22 @@ TEST_P(GameAppScreenshot, LoaderHomeRunAndWin) {
   s.app.StepSeconds(1.5f);
   s.Capture("win");
 
-  // Doubling the coins plays the stand-in advertisement's countdown over everything.
+  // Doubling the coins plays the test network's rewarded card over everything;
+  // the reward comes when its countdown ends, and the player closes it.
   const int paid = PrefInfo::GetCoin();
   ASSERT_TRUE(s.app.TapButton("DoubleButton"));
   s.app.StepSeconds(1.0f);
-  ASSERT_TRUE(MasterControl::Instance && MasterControl::Instance->localAdText);
-  GameObject* countdown = MasterControl::Instance->localAdText->gameObject();
-  EXPECT_TRUE(countdown->activeInHierarchy()) << "the game scene's countdown overlay";
+  ASSERT_TRUE(Open(AdCardPanel::Instance.get())) << "the rewarded card";
+  ASSERT_TRUE(AdPanel::Instance);
+  EXPECT_FALSE(Open(AdPanel::Instance.get())) << "the card covers the banner";
   s.Capture("advert");
-  s.app.StepSeconds(2.5f);
-  EXPECT_FALSE(countdown->activeInHierarchy()) << "the countdown is over";
+  EXPECT_EQ(PrefInfo::GetCoin(), paid) << "no reward before the countdown ends";
+  ASSERT_TRUE(s.app.StepUntil([&] { return PrefInfo::GetCoin() != paid; }, 6.0f));
   EXPECT_EQ(PrefInfo::GetCoin(), paid + s.app.game()->currentEarnedCoin) << "paid once more";
+  ASSERT_TRUE(s.app.TapButton("Canvas/Panels/AdCardPanel/CloseButton"));
+  s.app.StepSeconds(0.5f);
+  EXPECT_FALSE(Open(AdCardPanel::Instance.get()));
+  EXPECT_TRUE(Open(AdPanel::Instance.get())) << "the banner is back";
 
   // Next: the loading overlay covers the next level while it is built.
   ASSERT_TRUE(s.app.TapButton("NextButton"));

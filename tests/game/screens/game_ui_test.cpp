@@ -199,15 +199,6 @@ TEST_F(GameUITest, PauseStopsTheRunUnderAMessageUntilItIsClosed) {
   messagePanel->Close();
   Step(2);
   EXPECT_EQ(world.timeScale(), 1.0f);
-
-  // Until purchases come, remove-ads says so the same way.
-  game->SetUp(6, GameMode::Mode0, false, false);
-  Press("RemoveAdsButton");
-  EXPECT_TRUE(Active(messagePanel));
-  EXPECT_EQ(world.timeScale(), 0.0f);
-  messagePanel->Close();
-  Step(2);
-  EXPECT_EQ(world.timeScale(), 1.0f);
 }
 
 TEST_F(GameUITest, HintIsPaidOnceAndShownFreeOnEveryLaterAttempt) {
