@@ -72,6 +72,10 @@ const std::vector<DriveScreen>& DriveScreens() {
     message->afterAction = "until MessagePanel 1\nwait 1\n";
     add("settings", "the settings panel opened from the home screen",
         std::string(kHome) + "tap SettingsButton\nuntil SettingPanel 3\nwait 1\n");
+    add("language", "the language panel opened from the settings panel",
+        std::string(kHome) +
+            "tap SettingsButton\nuntil SettingPanel 3\nwait 1\n"
+            "tap LanguageButton\nuntil LanguagePanel 3\nwait 1\n");
     add("pause", "the pause panel two seconds into the first level, the run frozen behind it",
         greedyRun + "wait 2\ntap PauseButton\nuntil PausePanel 3\nwait 1\n");
     add("level-select", "the level select on the page of level 30, after 29 wins",

@@ -31,7 +31,9 @@ class World;
 struct HomeLayout {
   static constexpr float kTopEdge = 60.0f;
   static constexpr float kSideEdge = 36.0f;
-  static constexpr float kBottomEdge = 60.0f;
+  // The bottom row stands on the advertisement banner (170 units tall) that
+  // runs along the bottom while ads are on, its plate clear of the strip.
+  static constexpr float kBottomEdge = 160.0f;
   static constexpr glm::vec2 kRoundButton{176.0f, 176.0f};
   static constexpr float kIconSize = 128.0f;
   static constexpr float kButtonLabelSize = 36.0f;

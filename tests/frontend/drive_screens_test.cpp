@@ -24,6 +24,7 @@ TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
                                                   {"rank", "ResultPanel"},
                                                   {"message", "MessagePanel"},
                                                   {"settings", "SettingPanel"},
+                                                  {"language", "LanguagePanel"},
                                                   {"pause", "PausePanel"},
                                                   {"level-select", "SelectLevelPanel"},
                                                   {"hint", "HintPanel"},
