@@ -49,6 +49,10 @@ float SoundManager::Now() const {
 
 // ---------------------------------------------------------------- effects
 
+void PlayClickSound() {
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(SFX::clickSFX, 1.0f, 0.0f);
+}
+
 void SoundManager::PlaySFX(SFX name, float vol, float time) {
   PlaySFX(soundPrefab.GetClip(name), vol, time);
 }

@@ -76,4 +76,7 @@ class SoundManager : public Component {
   float Now() const;
 };
 
+// The click every button of the screens plays (nothing without a sound manager).
+void PlayClickSound();
+
 }  // namespace tov

@@ -207,6 +207,12 @@ void GameController::GameOver() {
 
 // ---------------------------------------------------------------- screens' requests
 
+LevelMap* GameController::LoadedMap() {
+  GameController* game = Instance.get();
+  LevelManager* manager = game ? game->levelManager.get() : nullptr;
+  return manager ? manager->selectedLevelMap.get() : nullptr;
+}
+
 void GameController::Retry() {
   isRetry = true;
   SetUp(currentLevel, currentMode, false, false);

@@ -78,6 +78,8 @@ class GameController : public Component {
   void FinishLevel();
   void GameOver();
   void Retry();
+  // The map of the level being played, or null.
+  static LevelMap* LoadedMap();
   void QuickContinue();
   void NextLevel();
   int RandomLevelIndex();

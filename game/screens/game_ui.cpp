@@ -28,16 +28,6 @@
 namespace tov {
 namespace {
 
-LevelMap* LoadedMap() {
-  GameController* game = GameController::Instance.get();
-  LevelManager* manager = game ? game->levelManager.get() : nullptr;
-  return manager ? manager->selectedLevelMap.get() : nullptr;
-}
-
-void PlayClick() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(SFX::clickSFX, 1.0f, 0.0f);
-}
-
 bool UnlockAll() {
   MasterControl* hub = MasterControl::Instance.get();
   return hub && hub->adsState == AdsState::UnlockAll;
@@ -105,7 +95,7 @@ void GameUI::SetUp() {
   else
     Log::Error("NULL", gameObject()->name);
   if (GameObject* hint = hintButton.get()) {
-    auto* map = dynamic_cast<TangloLevelMap*>(LoadedMap());
+    auto* map = dynamic_cast<TangloLevelMap*>(GameController::LoadedMap());
     hint->SetActive(!map || map->hintType != HintType::NoHint);
   }
   Show();
@@ -115,9 +105,9 @@ void GameUI::SetUp() {
 }
 
 void GameUI::Retry() {
-  LevelMap* map = LoadedMap();
+  LevelMap* map = GameController::LoadedMap();
   if (map && map->isFinished) return;
-  PlayClick();
+  PlayClickSound();
   GameController* game = GameController::Instance.get();
   if (!game) return;
   game->Retry();
@@ -125,9 +115,9 @@ void GameUI::Retry() {
 }
 
 void GameUI::Skip() {
-  PlayClick();
+  PlayClickSound();
   if (UnlockAll()) {
-    if (LevelMap* map = LoadedMap()) map->Finish();
+    if (LevelMap* map = GameController::LoadedMap()) map->Finish();
     return;
   }
   MasterControl* hub = MasterControl::Instance.get();
@@ -136,7 +126,7 @@ void GameUI::Skip() {
     if (!rewarded) return;
     // The answer may come after the player has left the level: only the
     // level still running is skipped.
-    LevelMap* map = LoadedMap();
+    LevelMap* map = GameController::LoadedMap();
     if (!map || map->isFinished) return;
     map->Finish();
     LogLevelEvents("REWARDAD_SKIP_", "REWARDAD_SKIP_MODE_");
@@ -145,7 +135,7 @@ void GameUI::Skip() {
 
 void GameUI::Hint() {
   totalClickHint += 1;
-  LevelMap* map = LoadedMap();
+  LevelMap* map = GameController::LoadedMap();
   if (UnlockAll()) {
     if (map) map->ShowHint();
     return;
@@ -185,7 +175,7 @@ void GameUI::OpenPause() {
 }
 
 void GameUI::RemoveAds() {
-  PlayClick();
+  PlayClickSound();
   if (MasterControl* hub = MasterControl::Instance.get())
     if (auto* store = hub->GetComponentInChildren<MasterControlListenner>(true))
       store->BuyRemoveAds();

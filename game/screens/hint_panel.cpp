@@ -55,7 +55,7 @@ void HintPanel::SetUp(const HintPicture& hintSprite, bool back) {
 }
 
 void HintPanel::Deactive() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(SFX::clickSFX, 1.0f, 0.0f);
+  PlayClickSound();
   Time::SetTimeScale(1.0f);
   gameObject()->SetActive(false);
   Invoke("ChangeCanTap", 0.2f);

@@ -10,7 +10,7 @@ namespace tov {
 namespace {
 
 void Click() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(SFX::clickSFX, 1.0f, 0.0f);
+  PlayClickSound();
 }
 
 void SetCanTap(bool canTap) {

@@ -18,10 +18,6 @@ bool UnlockAll() {
   return hub && hub->adsState == AdsState::UnlockAll;
 }
 
-void PlayClick() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(SFX::clickSFX, 1.0f, 0.0f);
-}
-
 void SetShown(const Ref<GameObject>& object, bool shown) {
   if (GameObject* go = object.get()) go->SetActive(shown);
 }
@@ -128,14 +124,14 @@ void LevelChallengePanel::ShowPage() {
 }
 
 void LevelChallengePanel::Next() {
-  PlayClick();
+  PlayClickSound();
   if (current + 1 >= PageCount()) return;
   ++current;
   ShowPage();
 }
 
 void LevelChallengePanel::Previous() {
-  PlayClick();
+  PlayClickSound();
   if (current <= 0) return;
   --current;
   ShowPage();
@@ -151,7 +147,7 @@ void LevelChallengePanel::PlayNormalLevel() {
 }
 
 void LevelChallengePanel::Play(int level, GameMode mode) {
-  PlayClick();
+  PlayClickSound();
   Close();
   // The app controller refuses a level the family does not have with the
   // end-of-content notice.
@@ -159,7 +155,7 @@ void LevelChallengePanel::Play(int level, GameMode mode) {
 }
 
 void LevelChallengePanel::OnClickQuitBtn() {
-  PlayClick();
+  PlayClickSound();
   Close();
   if (MasterControl* hub = MasterControl::Instance.get()) hub->ShowInterstitialAd(nullptr);
 }

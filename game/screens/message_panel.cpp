@@ -24,7 +24,7 @@ void MessagePanel::SetUp(const std::string& message, const std::string& title, b
 void MessagePanel::Deactive() {
   gameObject()->SetActive(false);
   if (GameController* game = GameController::Instance.get()) game->canTap = true;
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(SFX::clickSFX, 1.0f, 0.0f);
+  PlayClickSound();
 }
 
 TOV_REGISTER_COMPONENT(MessagePanel)

@@ -10,20 +10,6 @@
 #include "game/services/master_control.h"
 
 namespace tov {
-namespace {
-
-LevelMap* LoadedMap() {
-  GameController* game = GameController::Instance.get();
-  LevelManager* manager = game ? game->levelManager.get() : nullptr;
-  return manager ? manager->selectedLevelMap.get() : nullptr;
-}
-
-void PlayClick() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(SFX::clickSFX, 1.0f, 0.0f);
-}
-
-}  // namespace
-
 void OverHintPanel::OnDestroy() {
   if (Instance.get() == this) Instance.Reset();
 }
@@ -37,7 +23,7 @@ void OverHintPanel::SetUp(bool back) {
 }
 
 void OverHintPanel::WatchAds() {
-  PlayClick();
+  PlayClickSound();
   MasterControl* hub = MasterControl::Instance.get();
   if (!hub) return;
   if (hub->adsState == AdsState::UnlockAll) {
@@ -65,11 +51,11 @@ void OverHintPanel::Grant() {
   // (closing afterwards would set the time running under the open hint).
   if (BackButtonController* back = BackButtonController::Instance.get()) back->UnRegister(this);
   Deactive();
-  if (LevelMap* map = LoadedMap()) map->ShowHint();
+  if (LevelMap* map = GameController::LoadedMap()) map->ShowHint();
 }
 
 void OverHintPanel::Deactive() {
-  PlayClick();
+  PlayClickSound();
   Time::SetTimeScale(1.0f);
   gameObject()->SetActive(false);
   Invoke("DelayCanTap", 0.2f);

@@ -10,7 +10,7 @@
 namespace tov {
 
 void PlayResultClick() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(SFX::clickSFX, 1.0f, 0.0f);
+  PlayClickSound();
 }
 
 int NormalModeLevel() {

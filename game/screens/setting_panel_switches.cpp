@@ -86,7 +86,7 @@ void PlayerSwitches::ApplyLowGraphics() {
 // ---------------------------------------------------------------- SwitchPanel
 
 void SwitchPanel::PlayClick() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(SFX::clickSFX, 1.0f, 0.0f);
+  PlayClickSound();
 }
 
 void SwitchPanel::ShowPair(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn) {

@@ -15,7 +15,7 @@ void UINoInternetPanel::SetUp() {
 }
 
 void UINoInternetPanel::Deactive() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlaySFX(SFX::clickSFX, 1.0f, 0.0f);
+  PlayClickSound();
   gameObject()->SetActive(false);
   if (GameController* game = GameController::Instance.get()) game->canTap = true;
 }
