@@ -86,7 +86,7 @@ TEST_F(SoundManagerTest, WakingMakesBothPlayersAndTheFirstManagerStays) {
 // The shot and coin limiters share their rule; each keeps its own window.
 struct LimiterCase {
   const char* clip;
-  void (SoundManager::*request)();
+  void (*request)(SoundManager&);
 };
 class SoundLimiterTest : public SoundManagerTest,
                          public ::testing::WithParamInterface<LimiterCase> {};
@@ -94,7 +94,7 @@ class SoundLimiterTest : public SoundManagerTest,
 TEST_P(SoundLimiterTest, TenRequestsInOneFramePlayOneAtOnceAndThreeLate) {
   Step(0.5f);
   const double start = backend().clock();
-  for (int i = 0; i < 10; ++i) (manager->*GetParam().request)();
+  for (int i = 0; i < 10; ++i) GetParam().request(*manager);
   Step(0.2f);
   const auto plays = backend().RecordsOf(GetParam().clip);
   ASSERT_EQ(plays.size(), 4u);
@@ -112,7 +112,7 @@ TEST_P(SoundLimiterTest, FiveRequestsInsideAWindowPlayFourAndTheNextWindowOpensA
   Step(0.5f);
   // One request a frame: five fall inside the 0.1 s window.
   for (int i = 0; i < 5; ++i) {
-    (manager->*GetParam().request)();
+    GetParam().request(*manager);
     Step(kFrame);
   }
   Step(0.1f);
@@ -120,15 +120,19 @@ TEST_P(SoundLimiterTest, FiveRequestsInsideAWindowPlayFourAndTheNextWindowOpensA
   // 0.1 s after the window opened: a new one, and the request plays at once.
   backend().ClearRecords();
   const double now = backend().clock();
-  (manager->*GetParam().request)();
+  GetParam().request(*manager);
   ASSERT_EQ(backend().CountOf(GetParam().clip), 1u);
   EXPECT_NEAR(backend().records()[0].time, now, 1e-9);
   EXPECT_FLOAT_EQ(backend().records()[0].volume, 0.8f);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShotAndCoin, SoundLimiterTest,
-                         ::testing::Values(LimiterCase{"shot", &SoundManager::ShootSfx},
-                                           LimiterCase{"coin", &SoundManager::ClaimCoin}));
+                         ::testing::Values(LimiterCase{"shot", [](SoundManager& m) { m.ShootSfx(); }},
+                                           LimiterCase{"coin", [](SoundManager& m) { m.ClaimCoin(); }}),
+                         // Named by clip, so a failure says which limiter broke.
+                         [](const ::testing::TestParamInfo<LimiterCase>& info) {
+                           return std::string(info.param.clip);
+                         });
 
 TEST_F(SoundManagerTest, TheLastCatalogueRowWinsAndAMissingEntryPlaysNothing) {
   SoundPrefab p = TestCatalogue();
