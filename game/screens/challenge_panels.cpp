@@ -30,7 +30,7 @@ void SetPicture(const Ref<Image>& image, const std::string& sprite) {
 
 // Clears the level being shown and returns to the home screen.
 void ClearToHome() {
-  PlayResultClick();
+  PlayClickSound();
   if (GameController* game = GameController::Instance.get()) game->Close();
 }
 
@@ -66,7 +66,7 @@ void NewChallengePanel::SetUp(GameMode mode) {
 }
 
 void NewChallengePanel::PlayNow() {
-  PlayResultClick();
+  PlayClickSound();
   Close();
   if (GameController* game = GameController::Instance.get())
     game->SetUp(PrefInfo::GetTotalUnlockedLevel(currentMode), currentMode, false, false);
@@ -74,7 +74,7 @@ void NewChallengePanel::PlayNow() {
 }
 
 void NewChallengePanel::ContinueNormalMode() {
-  PlayResultClick();
+  PlayClickSound();
   Close();
   if (ResultPanel* win = ResultPanel::Instance.get()) win->SkipEndGame();
   if (GameController* game = GameController::Instance.get()) game->NextLevel();
@@ -108,7 +108,7 @@ void FinishChallengePanel::SetUp(GameMode mode) {
 }
 
 void FinishChallengePanel::PlayNormalLevel() {
-  PlayResultClick();
+  PlayClickSound();
   Close();
   PlayNormalModeLevel();
 }

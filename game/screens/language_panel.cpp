@@ -9,10 +9,6 @@
 namespace tov {
 namespace {
 
-void Click() {
-  PlayClickSound();
-}
-
 void SetCanTap(bool canTap) {
   if (GameController* game = GameController::Instance.get()) game->canTap = canTap;
 }
@@ -119,12 +115,12 @@ void LanguagePanel::Select(const std::string& key) {
   Localization::SwitchLanguage(key);
   UpdateSelected();
   LogAnalyticsEvent("Panel_LanguageSwitch_" + key);
-  Click();
+  PlayClickSound();
 }
 
 void LanguagePanel::Close() {
   Panel::Close();
-  Click();
+  PlayClickSound();
 }
 
 void LanguagePanel::Deactive() {

@@ -61,13 +61,13 @@ void ResultPanel::Next() {
   Close();
   GameController* game = GameController::Instance.get();
   if (game && game->CheckNextLevelNew())
-    PlayResultClick();
+    PlayClickSound();
   else
     ToHome();
 }
 
 void ResultPanel::ToHome() {
-  PlayResultClick();
+  PlayClickSound();
   Close();
   if (GameController* game = GameController::Instance.get()) game->Close();
   if (MasterControl* hub = MasterControl::Instance.get()) hub->ShowInterstitialAd(nullptr);
@@ -81,7 +81,7 @@ void ResultPanel::Retry() {
   if (!game) return;
   LogAnalyticsEvent("LEVEL_REPLAY_WINGAME_" + FireBaseManager::GetLevel(game->currentLevel));
   game->Retry();
-  PlayResultClick();
+  PlayClickSound();
 }
 
 void ResultPanel::OnBack() {

@@ -4,14 +4,9 @@
 
 #include "game/economy/coin_manager.h"
 #include "game/economy/pref_info.h"
-#include "game/feedback/sound_manager.h"
 #include "game/levelflow/game_controller.h"
 
 namespace tov {
-
-void PlayResultClick() {
-  PlayClickSound();
-}
 
 int NormalModeLevel() {
   const int unlocked = PrefInfo::GetTotalUnlockedLevel(GameMode::Mode0);

@@ -3,7 +3,6 @@
 // main-family button leads to, and paying one hint.
 namespace tov {
 
-void PlayResultClick();
 // min(the main family's level count, its stored unlocked level); the stored
 // level alone when no level catalogue is there.
 int NormalModeLevel();
