@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/feedback/localization.h"
+#include "game/feedback/sound_manager.h"
 #include "game/levelflow/game_controller.h"
 #include "game/screens/message_panel.h"
 #include "game/screens/select_level_panel.h"
@@ -46,18 +47,18 @@ void PausePanel::Close() {
 
 void PausePanel::Resume() {
   Close();
-  PlayClick();
+  PlayClickSound();
 }
 
 void PausePanel::Setting() {
   Close();
-  PlayClick();
+  PlayClickSound();
 }
 
 void PausePanel::Retry() {
   if (GameController* game = GameController::Instance.get()) game->Retry();
   Close();
-  PlayClick();
+  PlayClickSound();
 }
 
 void PausePanel::BackHome() {
@@ -65,13 +66,13 @@ void PausePanel::BackHome() {
   if (GameController* game = GameController::Instance.get()) game->Close();
   // The interstitial comes after the level has gone, with no panel after it.
   if (MasterControl* hub = MasterControl::Instance.get()) hub->ShowInterstitialAd(nullptr);
-  PlayClick();
+  PlayClickSound();
 }
 
 void PausePanel::SelectLevel() {
   GameController* game = GameController::Instance.get();
   if (game && game->currentMode == GameMode::Mode0 && !SelectLevelPanel::Instance) {
-    PlayClick();
+    PlayClickSound();
     ComingSoon("/Pause/SelectLevel", "Select level");
     return;
   }
@@ -80,7 +81,7 @@ void PausePanel::SelectLevel() {
 }
 
 void PausePanel::GoToShop() {
-  PlayClick();
+  PlayClickSound();
   ComingSoon("/Pause/Shop", "Shop");
 }
 

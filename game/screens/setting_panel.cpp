@@ -78,7 +78,7 @@ void SettingPanel::Deactive() {
 
 void SettingPanel::ToHome() {
   Close();
-  PlayClick();
+  PlayClickSound();
   if (Home* home = Home::Instance.get()) home->Active();
 }
 
@@ -88,7 +88,7 @@ void SettingPanel::LowSettings() {
 }
 
 bool SettingPanel::LowSettingsToggle() {
-  PlayClick();
+  PlayClickSound();
   isLowSettings = !PlayerSwitches::IsOn(PlayerSwitches::kLowSettings, false);
   PlayerSwitches::SetLowGraphics(isLowSettings);
   if (onChangedListener) onChangedListener();
@@ -97,7 +97,7 @@ bool SettingPanel::LowSettingsToggle() {
 }
 
 void SettingPanel::OpenLink(const std::string& link, const char* what) {
-  PlayClick();
+  PlayClickSound();
   if (link.empty()) {
     MyDebug::Log(std::string("no ") + what + " page in this build");
     ShowMessage("/Message/ThisFeatureText", "This feature is coming soon.");
@@ -124,7 +124,7 @@ void SettingPanel::FeedBack() {
 }
 
 void SettingPanel::Restore() {
-  PlayClick();
+  PlayClickSound();
   // The purchase service answers with its own message.
   if (Purchaser* purchaser = Purchaser::Instance.get()) {
     purchaser->CheckRestore();

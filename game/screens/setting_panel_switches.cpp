@@ -85,30 +85,26 @@ void PlayerSwitches::ApplyLowGraphics() {
 
 // ---------------------------------------------------------------- SwitchPanel
 
-void SwitchPanel::PlayClick() {
-  PlayClickSound();
-}
-
 void SwitchPanel::ShowPair(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn) {
   if (GameObject* go = on.get()) go->SetActive(isOn);
   if (GameObject* go = off.get()) go->SetActive(!isOn);
 }
 
 void SwitchPanel::Sound() {
-  PlayClick();
+  PlayClickSound();
   const bool on = SFXToggle();
-  if (on && clickWhenSoundReturns) PlayClick();
+  if (on && clickWhenSoundReturns) PlayClickSound();
   ShowPair(unmuteObj, muteObj, on);
 }
 
 void SwitchPanel::Music() {
-  PlayClick();
+  PlayClickSound();
   MyDebug::Log("Music");
   ShowPair(unmuteMusicObj, muteMusicObj, MusicToggle());
 }
 
 void SwitchPanel::Vibration() {
-  PlayClick();
+  PlayClickSound();
   MyDebug::Log("Vibration");
   ShowPair(vibrationObj, unVibrationObj, VibrationToggle());
 }
@@ -132,7 +128,7 @@ bool SwitchPanel::VibrationToggle() {
 }
 
 void SwitchPanel::OpenLanguage() {
-  PlayClick();
+  PlayClickSound();
   if (LanguagePanel* languages = LanguagePanel::Instance.get()) {
     languages->SetUp(false);
     return;

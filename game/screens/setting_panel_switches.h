@@ -84,7 +84,6 @@ class SwitchPanel : public Panel {
   void SetUpFlags();
   virtual void OnLanguageChanged();
   void RefreshFlag();
-  static void PlayClick();
   static void ShowPair(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn);
 
  private:
