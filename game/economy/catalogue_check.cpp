@@ -1,0 +1,27 @@
+#include "game/economy/catalogue_check.h"
+
+namespace tov {
+namespace {
+
+std::vector<CatalogueCheck> BuildChecks() {
+  std::vector<CatalogueCheck> checks;
+
+  // Fortune wheel segments.
+
+  // Daily gifts.
+
+  // Skins and the coin shop.
+
+  // Notification texts.
+
+  return checks;
+}
+
+}  // namespace
+
+const std::vector<CatalogueCheck>& CatalogueChecks() {
+  static const std::vector<CatalogueCheck> checks = BuildChecks();
+  return checks;
+}
+
+}  // namespace tov
