@@ -18,6 +18,7 @@
 #include "game/levelflow/level_manager.h"
 #include "game/levelflow/menu_controller.h"
 #include "game/scenes/game_scene.h"
+#include "frontend/run_effects.h"
 #include "game/scenes/loader_scene.h"
 #include "game/services/analytics_service.h"
 #include "game/services/local_store.h"
@@ -68,6 +69,7 @@ bool GameApp::Open(GameAppOptions options, std::string& error) {
   }
   LoaderScene::UseServicesSettings(std::move(services));
   world_ = std::make_unique<World>();
+  RunEffects::Ensure(*world_);
   SetScreenSize(options.width, options.height);
   const auto op = SceneManager::Of(*world_).LoadScene(LoaderScene::kName);
   if (op->failed()) {

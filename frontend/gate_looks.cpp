@@ -1,0 +1,76 @@
+#include "frontend/gate_looks.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/world.h"
+#include "engine/render/scene_draw.h"
+#include "engine/ui/text.h"
+#include "frontend/run_effects.h"
+#include "game/run/gate_option.h"
+
+namespace tov::GateLooks {
+namespace {
+
+const RunEffects* EffectsOf(const GateOption& o) {
+  return o.gameObject()->world().GetSystem<RunEffects>();
+}
+
+constexpr float kLabelGrowth = 1.3f;  // labels read from farther away
+
+}  // namespace
+
+std::string ShownText(const std::string& label) {
+  std::string out;
+  out.reserve(label.size() + 4);
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == 'x' || label[i] == 'X') {
+      out += "\xC3\x97";  // ×
+    } else if (label.compare(i, 2, "\xC3\xB7") == 0) {
+      out += "\xC3\xB7";  // ÷
+      ++i;
+    } else if (label[i] == '-') {
+      out += "\xE2\x88\x92";  // a minus as wide as the plus
+    } else {
+      out += label[i];
+    }
+  }
+  return out;
+}
+
+bool Label(GateOption& o, SceneDraw& d, const glm::vec4& colour) {
+  const RunEffects* fx = EffectsOf(o);
+  Text* label = o.text.get();
+  if (fx == nullptr || label == nullptr) return false;
+  d.ClaimText(label);
+  const float fade = fx->GateFade(&o);
+  if (fade <= 0.0f || fx->GateLabelHidden(&o)) return true;
+  const size_t before = d.labels.size();
+  d.AddWorldText(*label, colour);
+  if (d.labels.size() == before) return true;
+  render::TextLabel& l = d.labels.back();
+  l.text = ShownText(l.text);
+  l.height *= kLabelGrowth * (0.6f + 0.4f * fade);
+  l.position.y -= 1.2f * (1.0f - fade);
+  l.color.a *= fade;
+  l.outlineColor = glm::vec4(0.04f, 0.05f, 0.12f, l.color.a);
+  l.outlineWidth *= 1.6f;
+  return true;
+}
+
+bool Panel(GateOption& o, SceneDraw& d, const glm::vec4& colour) {
+  const RunEffects* fx = EffectsOf(o);
+  if (fx == nullptr) return false;
+  const float fade = fx->GateFade(&o);
+  if (fade <= 0.0f) return true;
+  glm::mat4 m = o.transform()->localToWorldMatrix();
+  const int layer = o.gameObject()->layer();
+  // A used gate folds down into the track.
+  m = glm::scale(m, glm::vec3(1.0f, fade, 1.0f));
+  glm::vec4 panel = colour;
+  panel.a *= fade;
+  d.AddMesh(render::MeshKind::GatePanel, m, panel, layer).emission = 0.35f;
+  d.AddMesh(render::MeshKind::GateFrame, m, glm::vec4(glm::vec3(colour) * 1.1f, 1.0f), layer);
+  return true;
+}
+
+}  // namespace tov::GateLooks

@@ -1,0 +1,22 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+
+namespace tov {
+
+class GateOption;
+class SceneDraw;
+
+// Gate numbers that read at the distance where the player picks a side,
+// and used gates that drop out of the crowd's way. Both answer false when
+// the world has no run effects, and the plain look is drawn instead.
+namespace GateLooks {
+
+// The label as the player reads it: "×" for multiply, "÷" spaced so it
+// does not blur into "+".
+std::string ShownText(const std::string& label);
+bool Label(GateOption& option, SceneDraw& draw, const glm::vec4& colour);
+bool Panel(GateOption& option, SceneDraw& draw, const glm::vec4& colour);
+
+}  // namespace GateLooks
+}  // namespace tov

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+namespace tov {
+
+class Character;
+class KillerTriggerObj;
+class MeshRenderer;
+class StairObj;
+class World;
+
+// The run's objects are dressed through their render components only
+// (MeshRenderer colour, scale, emission and the transforms of objects that
+// carry nothing but looks), so the rules never see a difference.
+namespace StageDressing {
+
+enum class HazardKind { Wall, Door, Hammer, Mover };
+
+// An enemy's or boss's hit points (0 for crowd members).
+int HitPoints(const Character& c);
+// The figure mesh of a unit (Hero, Enemy or Boss), null when it has none.
+MeshRenderer* FigureOf(const Character& c);
+// Heroes get a little spread of heights so a crowd reads as many heads;
+// brutes and the boss grow with their hit points.
+void DressUnit(Character& c, int hp);
+// How much bigger the boss looks for its hit points (1 at 40 or fewer).
+float BossScale(int hp);
+// After the boss's death (t01 from 0 to 1 and on; < 0 while it lives): the
+// body sinks into the ground and its health bar goes.
+void BossAfterDeath(Character& boss, float t01);
+
+// "x1.2" on the risers a tower of one more row reaches, "" on the others.
+std::string StepLabel(int stepIndex);
+// The step's colour climbs through the rainbow with its height; the
+// reached one shines gold.
+void DressStep(StairObj& step, int stepIndex, bool reached, float now);
+// The finish arch and its star sink away once the tower starts (t01 0..1).
+void ClearFinishArch(World& world, float t01);
+
+// What a killer on the track is, from the objects around it.
+HazardKind KindOf(const KillerTriggerObj& k);
+// Dangerous colours for the killer's own mesh.
+void DressHazard(KillerTriggerObj& k, HazardKind kind);
+
+}  // namespace StageDressing
+}  // namespace tov
