@@ -198,8 +198,11 @@ void RunEffects::WatchShots(float now) {
     if (active && !s.active) {
       ++counters_.shots;
       s.from = at;
-      Flash(at, kMuzzle, 0.32f, 0.07f, layer, now);
-    } else if (!active && s.active && b->isDeactive) {
+      Flash(at, kMuzzle, 0.4f, 0.12f, layer, now);
+    } else if (!active && s.active) {
+      Streak(s.from, s.last, layer, now);
+    }
+    if (!active && s.active && b->isDeactive) {
       ++counters_.hits;
       Flash(s.last, kImpact, 0.42f, 0.1f, layer, now);
       for (int i = 0; i < 3; ++i) {
@@ -375,7 +378,7 @@ void RunEffects::WatchFinish(World& world, float now) {
       shownCount_ = n;
       countText_ = std::to_string(n);
       const glm::vec3 centre = sum / static_cast<float>(n);
-      countAt_ = {centre.x, top + 1.7f, centre.z};
+      countAt_ = {centre.x, top + 2.3f, centre.z};
       countLayer_ = crowd->gameObject()->layer();
     }
   }
@@ -418,6 +421,27 @@ void RunEffects::Puff(const glm::vec3& at, const glm::vec4& colour, int count, f
     s.emission = 0.55f;
     s.layer = layer;
   }
+}
+
+// The path a bullet flew, left glowing for a moment: bullets live a frame
+// or two, too short to be seen on their own.
+void RunEffects::Streak(const glm::vec3& from, const glm::vec3& to, int layer, float now) {
+  glm::vec3 dir = to - from;
+  const float len = glm::length(dir);
+  if (len < 0.05f) return;
+  dir /= len;
+  const float shown = std::min(len, kTracerLength * 2.0f);
+  EffectSpeck& s = specks_.Spawn(now);
+  s.mesh = MeshKind::Bullet;
+  s.position = to - dir * (shown * 0.5f);
+  s.velocity = dir * 6.0f;
+  s.axis = dir;
+  s.length = shown;
+  s.colour = kTracer;
+  s.size = 1.6f;
+  s.life = 0.14f;
+  s.emission = 1.0f;
+  s.layer = layer;
 }
 
 void RunEffects::Flash(const glm::vec3& at, const glm::vec4& colour, float size, float life,
@@ -491,6 +515,12 @@ void RunEffects::Draw(SceneDraw& d) const {
     const float size = SpeckScale(s, age);
     if (size <= 1e-3f) return;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), s.position);
+    if (s.length > 0.0f) {  // a streak keeps its length and thins out
+      m *= glm::mat4_cast(render::LookRotation(glm::vec3(0.0f), s.axis));
+      d.AddMesh(s.mesh, glm::scale(m, glm::vec3(size, size, s.length / 0.3f)), s.colour, s.layer)
+          .emission = s.emission;
+      return;
+    }
     if (s.spin != 0.0f)
       m = glm::rotate(m, s.spin * age * s.life, glm::normalize(glm::vec3(0.3f, 1.0f, 0.5f)));
     m = glm::scale(m, s.mesh == MeshKind::Cube && s.spin != 0.0f

@@ -108,6 +108,7 @@ class RunEffects : public EngineSystem {
             float now);
   void Flash(const glm::vec3& at, const glm::vec4& colour, float size, float life, int layer,
              float now);
+  void Streak(const glm::vec3& from, const glm::vec3& to, int layer, float now);
   void Sparks(const glm::vec3& at, int count, int layer, float now);
   void Confetti(const glm::vec3& at, int count, float spread, int layer, float now);
 

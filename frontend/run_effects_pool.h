@@ -21,7 +21,9 @@ struct EffectSpeck {
   float gravity = 0.0f;  // units/s^2 downwards
   float drag = 0.0f;     // share of the velocity lost per second
   float spin = 0.0f;     // radians/s about the speck's own axis (confetti)
-  float born = 0.0f;     // game seconds
+  glm::vec3 axis{0.0f};  // streaks: the way the mesh's z points, `length` long
+  float length = 0.0f;
+  float born = 0.0f;  // game seconds
   float life = 0.3f;
   float emission = 1.0f;
   int layer = 0;
