@@ -161,7 +161,7 @@ void RunEffects::Track(World& world) {
     step.index = std::max(s->transform()->GetSiblingIndex(), 0);
     step.look.Reset(s->GetComponent<MeshRenderer>());
     step.label = StageDressing::StepLabel(step.index);
-    StageDressing::DressStep(*s, step.index, false, 0.0f);
+    StageDressing::DressStep(*s, step.index, StageDressing::StepState::Plain, 0.0f);
     steps_.push_back(std::move(step));
   }
   hazards_.clear();
@@ -233,6 +233,7 @@ void RunEffects::WatchUnits(float now) {
       u.deadAt = now;
       const glm::vec3 at = c->transform()->position() + glm::vec3(0.0f, 0.45f, 0.0f);
       if (u.kind == 2) {
+        u.parts = StageDressing::BossParts(*c);  // once: what it wears by now
         Puff(at + glm::vec3(0.0f, 1.0f, 0.0f), kBossPuff, 24, 0.9f, layer, now);
         Flash(at + glm::vec3(0.0f, 1.0f, 0.0f), kImpact, 3.2f, 0.25f, layer, now);
       } else {
@@ -241,6 +242,7 @@ void RunEffects::WatchUnits(float now) {
       if (c->deathCause == DeathCause::hazard) {
         ++counters_.hazardHits;
         Sparks(at, 8, layer, now);
+        Flash(at, glm::vec4(1.0f, 0.3f, 0.2f, 1.0f), 0.8f, 0.16f, layer, now);
         FlashHazardNear(at, now);
       }
     }
@@ -252,8 +254,8 @@ void RunEffects::WatchUnits(float now) {
     if (MeshRenderer* body = u.body.get())
       body->emission = now < u.flashUntil ? 0.9f : u.baseEmission;
     if (u.kind == 2)
-      StageDressing::BossAfterDeath(*c,
-                                    u.deadAt < 0.0f ? -1.0f : (now - u.deadAt) / kBossSinkSeconds);
+      StageDressing::BossAfterDeath(
+          *c, u.deadAt < 0.0f ? -1.0f : (now - u.deadAt) / kBossSinkSeconds, u.parts);
   }
 }
 
@@ -340,14 +342,18 @@ void RunEffects::WatchFinish(World& world, float now) {
       top = &s;
     }
   }
-  if (reached != reachedStep_) {
+  if (reached != reachedStep_ || shown != shown_) {
     reachedStep_ = reached;
-    for (const Step& s : steps_)
-      if (StairObj* step = s.step.get())
-        StageDressing::DressStep(*step, s.index, s.index == reached, now);
+    for (const Step& s : steps_) {
+      using StageDressing::StepState;
+      const StepState state = s.index == reached                 ? StepState::Reached
+                              : shown && reached >= 0 && s.index > reached ? StepState::Beyond
+                                                                           : StepState::Plain;
+      if (StairObj* step = s.step.get()) StageDressing::DressStep(*step, s.index, state, now);
+    }
   }
   if (top != nullptr && top->step.get() != nullptr) {
-    StageDressing::DressStep(*top->step.get(), top->index, true, now);
+    StageDressing::DressStep(*top->step.get(), top->index, StageDressing::StepState::Reached, now);
     if (shown && !shown_) {
       const glm::vec3 at = top->step.get()->transform()->position() + glm::vec3(0.0f, 1.5f, 0.0f);
       const int layer = top->step.get()->gameObject()->layer();
@@ -378,7 +384,7 @@ void RunEffects::WatchFinish(World& world, float now) {
       shownCount_ = n;
       countText_ = std::to_string(n);
       const glm::vec3 centre = sum / static_cast<float>(n);
-      countAt_ = {centre.x, top + 2.3f, centre.z};
+      countAt_ = {centre.x, top + 1.6f, centre.z};
       countLayer_ = crowd->gameObject()->layer();
     }
   }
@@ -392,7 +398,7 @@ void RunEffects::FrameTower(World& world, float now) {
   float want = 0.0f;
   if (won_ && crowd != nullptr) {
     const float rows = static_cast<float>(crowd->lists.size());
-    want = std::clamp((rows - 3.0f) * 1.6f, 0.0f, 26.0f);
+    want = std::clamp((rows - 3.0f) * 0.9f, 0.0f, 14.0f);
   }
   const float dt = std::clamp(world.deltaTime(), 0.0f, 0.1f);
   framing_ += (want - framing_) * std::min(1.0f, dt * 2.5f);
@@ -465,7 +471,7 @@ void RunEffects::Sparks(const glm::vec3& at, int count, int layer, float now) {
     s.velocity = random_.Direction() * random_.Range(3.0f, 6.0f) + glm::vec3(0.0f, 2.0f, 0.0f);
     s.colour =
         i % 2 == 0 ? glm::vec4(1.0f, 0.25f, 0.15f, 1.0f) : glm::vec4(1.0f, 0.85f, 0.3f, 1.0f);
-    s.size = 0.12f;
+    s.size = 0.16f;
     s.gravity = 14.0f;
     s.life = 0.4f;
     s.spin = 12.0f;
@@ -481,7 +487,7 @@ void RunEffects::Confetti(const glm::vec3& at, int count, float spread, int laye
     s.mesh = MeshKind::Cube;
     s.position = at + glm::vec3(random_.Range(-spread, spread), random_.Range(0.0f, 1.0f),
                                 random_.Range(-spread, spread) * 0.5f);
-    s.velocity = glm::vec3(random_.Range(-3.0f, 3.0f), random_.Range(5.0f, 10.0f),
+    s.velocity = glm::vec3(random_.Range(-3.0f, 3.0f), random_.Range(3.0f, 7.0f),
                            random_.Range(-2.0f, 2.0f));
     s.colour = kConfetti[i % 6];
     s.size = random_.Range(0.14f, 0.24f);
@@ -568,7 +574,7 @@ void RunEffects::Draw(SceneDraw& d) const {
     render::TextLabel& l = d.labels.emplace_back();
     l.text = countText_;
     l.position = countAt_;
-    l.height = 0.95f * (1.0f + 0.3f * bump);
+    l.height = 0.8f * (1.0f + 0.3f * bump);
     l.pixelSize = 96.0f;
     l.color = glm::vec4(1.0f);
     l.outlineColor = glm::vec4(0.08f, 0.25f, 0.75f, 1.0f);
@@ -583,12 +589,12 @@ void RunEffects::Draw(SceneDraw& d) const {
     render::TextLabel& l = d.labels.emplace_back();
     l.text = s.label;
     l.position = step->transform()->position() + glm::vec3(0.0f, -0.22f, -0.02f);
-    l.height = 0.42f;
-    l.pixelSize = 64.0f;
     const bool lit = s.index == reachedStep_;
-    l.color = lit ? glm::vec4(1.0f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.9f);
-    l.outlineColor = glm::vec4(0.1f, 0.1f, 0.2f, 0.8f);
-    l.outlineWidth = 5.0f;
+    l.height = lit ? 0.6f : 0.42f;
+    l.pixelSize = 64.0f;
+    l.color = lit ? glm::vec4(1.0f, 1.0f, 1.0f, 1.0f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.9f);
+    l.outlineColor = lit ? glm::vec4(0.75f, 0.35f, 0.0f, 1.0f) : glm::vec4(0.1f, 0.1f, 0.2f, 0.8f);
+    l.outlineWidth = lit ? 8.0f : 5.0f;
     l.layer = step->gameObject()->layer();
   }
 }

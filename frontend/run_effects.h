@@ -7,6 +7,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/field_codec.h"
 #include "frontend/run_effects_pool.h"
+#include "frontend/stage_dressing.h"
 
 namespace tov {
 
@@ -67,6 +68,7 @@ class RunEffects : public EngineSystem {
     float flashUntil = -1.0f;
     float baseEmission = 0.0f;
     float deadAt = -1.0f;
+    std::vector<StageDressing::SunkPart> parts;  // the boss's meshes
   };
   struct Shot {
     Ref<Bullet> bullet;

@@ -103,39 +103,63 @@ void DressUnit(Character& c, int hp) {
   }
 }
 
-void BossAfterDeath(Character& c, float t01) {
+void BossAfterDeath(Character& c, float t01, const std::vector<SunkPart>& parts) {
   if (t01 < 0.0f) return;
   auto* boss = dynamic_cast<BossCharacter*>(&c);
   if (boss == nullptr) return;
   if (BossHPBar* bar = boss->bossBar.get()) bar->transform()->SetLocalScale(glm::vec3(0.0f));
-  MeshRenderer* body = FigureOf(c);
-  if (body == nullptr || !LooksOnly(*body->gameObject())) return;
+  // Every piece of the body (head gear and weapon hang on bones of their
+  // own) goes down through the track, through the render offset only.
   const float k = std::clamp(t01, 0.0f, 1.0f);
-  Transform* t = body->gameObject()->transform();
-  glm::vec3 p = t->localPosition();
-  p.y = -4.5f * BossScale(boss->hp) * k * k;
-  t->SetLocalPosition(p);
-  body->color = glm::mix(glm::vec4(body->color), glm::vec4(0.25f, 0.2f, 0.3f, 1.0f), k);
+  const float depth = 12.0f * k * (0.4f + 0.6f * k);
+  for (const SunkPart& p : parts) {
+    MeshRenderer* r = p.look.get();
+    if (r == nullptr) continue;
+    const float sy = std::max(std::abs(r->transform()->lossyScale().y), 1e-3f);
+    r->offset = p.offset - glm::vec3(0.0f, depth / sy, 0.0f);
+    if (k > 0.3f) r->castShadow = false;
+  }
+}
+
+std::vector<SunkPart> BossParts(const Character& c) {
+  std::vector<SunkPart> parts;
+  for (MeshRenderer* r : c.gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+    SunkPart p;
+    p.look.Reset(r);
+    p.offset = r->offset;
+    parts.push_back(p);
+  }
+  return parts;
 }
 
 std::string StepLabel(int stepIndex) {
-  if (stepIndex < 2 || stepIndex % 2 != 0) return "";
+  // A tower of R rows tops out on step 2R - 3 (measured on the content's
+  // staircase), and the finish pays 1 + 0.2 (R - 1) times the crowd.
+  if (stepIndex < 1 || stepIndex % 2 == 0) return "";
   char text[16];
-  const int tenths = 10 + stepIndex;  // 1 + 0.2 per row, a row every two steps
+  const int tenths = 10 + stepIndex + 1;
   std::snprintf(text, sizeof text, "x%d.%d", tenths / 10, tenths % 10);
   return text;
 }
 
-void DressStep(StairObj& step, int stepIndex, bool reached, float now) {
+void DressStep(StairObj& step, int stepIndex, StepState state, float now) {
   MeshRenderer* r = step.GetComponent<MeshRenderer>();
   if (r == nullptr) return;
-  if (reached) {
-    r->color = glm::vec4(1.0f, 0.86f, 0.3f, 1.0f);
-    r->emission = 0.55f + 0.25f * std::sin(now * 9.0f);
-    return;
+  const glm::vec3 hue = Hue(static_cast<float>(stepIndex) / 56.0f);
+  switch (state) {
+    case StepState::Reached:
+      r->color = glm::vec4(1.0f, 0.92f, 0.55f, 1.0f);
+      r->emission = 0.6f + 0.25f * std::sin(now * 9.0f);
+      break;
+    case StepState::Beyond:
+      r->color = glm::vec4(glm::mix(hue, glm::vec3(0.78f, 0.79f, 0.84f), 0.75f), 1.0f);
+      r->emission = 0.0f;
+      break;
+    case StepState::Plain:
+      r->color = glm::vec4(hue, 1.0f);
+      r->emission = 0.0f;
+      break;
   }
-  r->color = glm::vec4(Hue(0.0f + static_cast<float>(stepIndex) / 56.0f), 1.0f);
-  r->emission = 0.0f;
 }
 
 void ClearFinishArch(World& world, float t01) {

@@ -1,5 +1,9 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
+#include <vector>
+
+#include "engine/core/field_codec.h"
 
 namespace tov {
 
@@ -25,15 +29,25 @@ MeshRenderer* FigureOf(const Character& c);
 void DressUnit(Character& c, int hp);
 // How much bigger the boss looks for its hit points (1 at 40 or fewer).
 float BossScale(int hp);
+// A mesh of the boss with the render offset it had before it sank.
+struct SunkPart {
+  Ref<MeshRenderer> look;
+  glm::vec3 offset{0.0f};
+};
+std::vector<SunkPart> BossParts(const Character& boss);
 // After the boss's death (t01 from 0 to 1 and on; < 0 while it lives): the
 // body sinks into the ground and its health bar goes.
-void BossAfterDeath(Character& boss, float t01);
+void BossAfterDeath(Character& boss, float t01, const std::vector<SunkPart>& parts);
 
-// "x1.2" on the risers a tower of one more row reaches, "" on the others.
+// The pay-out factor of the tower that reaches a step ("x1.2" on the
+// step a two-row tower reaches, "x1.4" on the three-row one's, ...), ""
+// on the steps between.
 std::string StepLabel(int stepIndex);
+enum class StepState { Plain, Reached, Beyond };
 // The step's colour climbs through the rainbow with its height; the
-// reached one shines gold.
-void DressStep(StairObj& step, int stepIndex, bool reached, float now);
+// reached one shines gold and, once the climb is over, the steps beyond it
+// fade to grey so the height reached stands out.
+void DressStep(StairObj& step, int stepIndex, StepState state, float now);
 // The finish arch and its star sink away once the tower starts (t01 0..1).
 void ClearFinishArch(World& world, float t01);
 

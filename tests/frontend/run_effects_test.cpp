@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -16,7 +17,10 @@
 #include "engine/store/player_prefs.h"
 #include "frontend/level_stage.h"
 #include "frontend/run_looks.h"
+#include "frontend/stage_dressing.h"
 #include "game/levelflow/game_controller.h"
+#include "game/run/boss_character.h"
+#include "game/run/boss_hp_bar.h"
 #include "game/run/bullet.h"
 #include "game/run/gate.h"
 #include "game/run/gate_option.h"
@@ -169,6 +173,11 @@ TEST(RunEffects, TheFinishLightsTheReachedStepAndCelebratesBiggerCrowdsMore) {
     k.confetti = run.fx->counters().confetti;
     k.reached = run.fx->reachedStep();
     ASSERT_GE(k.reached, 0) << k.level;
+    // The reached step is labelled with what the tower's height pays.
+    const int rows = static_cast<int>(PlayerController::Instance->lists.size());
+    char paid[16];
+    std::snprintf(paid, sizeof paid, "x%.1f", 1.0 + 0.2 * (rows - 1));
+    EXPECT_EQ(StageDressing::StepLabel(k.reached), paid) << k.level;
     // The reached step shines; the one above it does not.
     for (StairObj* s : run.world.FindObjectsOfType<StairObj>()) {
       const int index = s->transform()->GetSiblingIndex();
@@ -180,6 +189,28 @@ TEST(RunEffects, TheFinishLightsTheReachedStepAndCelebratesBiggerCrowdsMore) {
   }
   EXPECT_GT(cases[1].reached, cases[0].reached);
   EXPECT_GT(cases[1].confetti, cases[0].confetti * 2);
+}
+
+// Level 20's boss: once dead its whole body goes down through the track,
+// out of the tower's way, and its health bar goes with it.
+TEST(RunEffects, TheDeadBossSinksAwayWithItsBar) {
+  PlayedLevel run(20);
+  ASSERT_TRUE(run.ok);
+  BossCharacter* boss = run.world.FindObjectOfType<BossCharacter>();
+  ASSERT_NE(boss, nullptr);
+  for (int i = 0; i < 60 * 20 && !boss->_isDead; ++i) run.Frame();
+  ASSERT_TRUE(boss->_isDead);
+  for (int i = 0; i < 90; ++i) run.Frame();
+  int parts = 0;
+  for (MeshRenderer* r : boss->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+    if (r->GetComponentInParent<BossHPBar>() != nullptr) continue;  // hidden with the bar
+    ++parts;
+    EXPECT_LT(r->ModelMatrix()[3].y, -1.0f) << r->gameObject()->name;
+    EXPECT_FALSE(r->castShadow) << r->gameObject()->name;
+  }
+  EXPECT_GT(parts, 2);
+  ASSERT_NE(boss->bossBar.get(), nullptr);
+  EXPECT_EQ(boss->bossBar->transform()->localScale(), glm::vec3(0.0f));
 }
 
 // Level 100 without steering: the crowd runs into the first spike wall.
