@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "frontend/run_effects.h"
 #include "game/run/gate_option.h"
+#include "game/run/player_controller.h"
 
 namespace tov::GateLooks {
 namespace {
@@ -15,7 +16,14 @@ const RunEffects* EffectsOf(const GateOption& o) {
   return o.gameObject()->world().GetSystem<RunEffects>();
 }
 
-constexpr float kLabelGrowth = 1.3f;  // labels read from farther away
+// Labels of gates still far ahead grow, so they read at the distance where
+// the player picks a side; near ones keep the size the panel was made for.
+float Growth(const GateOption& o) {
+  const PlayerController* crowd = PlayerController::Instance.get();
+  if (crowd == nullptr) return 1.0f;
+  const float ahead = o.transform()->position().z - crowd->transform()->position().z;
+  return 1.0f + 0.45f * glm::clamp((ahead - 10.0f) / 20.0f, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -49,9 +57,9 @@ bool Label(GateOption& o, SceneDraw& d, const glm::vec4& colour) {
   if (d.labels.size() == before) return true;
   render::TextLabel& l = d.labels.back();
   l.text = ShownText(l.text);
-  l.height *= kLabelGrowth * (0.6f + 0.4f * fade);
-  l.position.y -= 1.2f * (1.0f - fade);
-  l.color.a *= fade;
+  l.height *= Growth(o) * (0.6f + 0.4f * fade);
+  l.position.y -= kSinkDepth * (1.0f - fade);
+  l.color.a *= fade * fade;
   l.outlineColor = glm::vec4(0.04f, 0.05f, 0.12f, l.color.a);
   l.outlineWidth *= 1.6f;
   return true;
@@ -64,8 +72,8 @@ bool Panel(GateOption& o, SceneDraw& d, const glm::vec4& colour) {
   if (fade <= 0.0f) return true;
   glm::mat4 m = o.transform()->localToWorldMatrix();
   const int layer = o.gameObject()->layer();
-  // A used gate folds down into the track.
-  m = glm::scale(m, glm::vec3(1.0f, fade, 1.0f));
+  // A used gate goes down into the track.
+  m = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -kSinkDepth * (1.0f - fade), 0.0f)) * m;
   glm::vec4 panel = colour;
   panel.a *= fade;
   d.AddMesh(render::MeshKind::GatePanel, m, panel, layer).emission = 0.35f;

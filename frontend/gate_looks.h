@@ -12,6 +12,9 @@ class SceneDraw;
 // the world has no run effects, and the plain look is drawn instead.
 namespace GateLooks {
 
+// How far a used gate goes down into the track as it drops away.
+constexpr float kSinkDepth = 4.2f;
+
 // The label as the player reads it: "×" for multiply, "÷" spaced so it
 // does not blur into "+".
 std::string ShownText(const std::string& label);

@@ -11,6 +11,7 @@
 #include "engine/render/camera_view.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/scene_draw.h"
+#include "frontend/gate_looks.h"
 #include "frontend/stage_dressing.h"
 #include "game/levelflow/game_controller.h"
 #include "game/run/boss_character.h"
@@ -151,6 +152,15 @@ void RunEffects::Track(World& world) {
     g.option.Reset(o);
     const Gate* gate = o->gate.get();
     g.spent = gate != nullptr && !gate->isCal;
+    // The frame mesh standing where the option stands (a sibling of it).
+    if (const Transform* parent = o->transform()->parent())
+      for (const Transform* t : parent->children())
+        if (MeshRenderer* r = t->gameObject()->GetComponent<MeshRenderer>();
+            r != nullptr && r->mesh == MeshKind::GateFrame &&
+            glm::length(t->localPosition() - o->transform()->localPosition()) < 0.5f) {
+          g.frame.Reset(r);
+          g.frameOffset = r->offset;
+        }
     gates_.push_back(g);
   }
 
@@ -294,6 +304,9 @@ void RunEffects::WatchGates(float now) {
     }
     if (!spent) g.spentAt = -1.0f;
     g.spent = spent;
+    if (MeshRenderer* frame = g.frame.get())
+      frame->offset =
+          g.frameOffset - glm::vec3(0.0f, GateLooks::kSinkDepth * (1.0f - GateFade(o)), 0.0f);
   }
   // Only the nearest usable gate of a lane shows its numbers: the one behind
   // it would print its label over the first one's from the crowd's view.
@@ -346,7 +359,7 @@ void RunEffects::WatchFinish(World& world, float now) {
     reachedStep_ = reached;
     for (const Step& s : steps_) {
       using StageDressing::StepState;
-      const StepState state = s.index == reached                 ? StepState::Reached
+      const StepState state = s.index == reached                           ? StepState::Reached
                               : shown && reached >= 0 && s.index > reached ? StepState::Beyond
                                                                            : StepState::Plain;
       if (StairObj* step = s.step.get()) StageDressing::DressStep(*step, s.index, state, now);
@@ -370,13 +383,14 @@ void RunEffects::WatchFinish(World& world, float now) {
   if (crowd != nullptr && !won && crowd->gameObject()->activeInHierarchy()) {
     int n = 0;
     glm::vec3 sum(0.0f);
-    float top = -1e9f;
+    float top = -1e9f, farthest = -1e9f;
     for (const Ref<PlayerCharacter>& m : crowd->listCharacters) {
       const PlayerCharacter* pc = m.get();
       if (pc == nullptr || pc->_isDead) continue;
       const glm::vec3 p = pc->transform()->position();
       sum += p;
       top = std::max(top, p.y);
+      farthest = std::max(farthest, p.z);
       ++n;
     }
     if (n > 0) {
@@ -384,7 +398,9 @@ void RunEffects::WatchFinish(World& world, float now) {
       shownCount_ = n;
       countText_ = std::to_string(n);
       const glm::vec3 centre = sum / static_cast<float>(n);
-      countAt_ = {centre.x, top + 1.6f, centre.z};
+      // Over the far edge of the crowd, so it covers no heads from behind.
+      countAt_ = {centre.x, top + 1.6f, farthest + 0.2f};
+      countInFight_ = crowd->_isAttacking;
       countLayer_ = crowd->gameObject()->layer();
     }
   }
@@ -574,7 +590,7 @@ void RunEffects::Draw(SceneDraw& d) const {
     render::TextLabel& l = d.labels.emplace_back();
     l.text = countText_;
     l.position = countAt_;
-    l.height = 0.8f * (1.0f + 0.3f * bump);
+    l.height = (countInFight_ ? 0.6f : 0.8f) * (1.0f + 0.3f * bump);
     l.pixelSize = 96.0f;
     l.color = glm::vec4(1.0f);
     l.outlineColor = glm::vec4(0.08f, 0.25f, 0.75f, 1.0f);

@@ -80,6 +80,8 @@ class RunEffects : public EngineSystem {
     bool spent = false;
     float spentAt = -1.0f;
     bool labelHidden = false;
+    Ref<MeshRenderer> frame;  // the gate's post and beam on this option's side
+    glm::vec3 frameOffset{0.0f};
   };
   struct Step {
     Ref<StairObj> step;
@@ -138,6 +140,7 @@ class RunEffects : public EngineSystem {
   int shownCount_ = -1;
   glm::vec3 countAt_{0.0f};
   int countLayer_ = 0;
+  bool countInFight_ = false;
   float countChangedAt_ = -10.0f;
   Counters counters_;
 };

@@ -7,6 +7,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/text.h"
+#include "frontend/crowd_looks.h"
 #include "frontend/gate_looks.h"
 #include "frontend/hazard_looks.h"
 #include "frontend/run_effects.h"
@@ -147,6 +148,7 @@ void AddRunLooks(SceneRenderer& r) {
   });
   r.SetLook<StairObj>(StairLook);
   AddHazardLooks(r);
+  AddCrowdLooks(r);
   r.SetLook<PlayerController>(
       [](PlayerController& c, SceneDraw& d) {
         if (c.gameObject() == nullptr || PlayerController::Instance.get() != &c) return;

@@ -61,10 +61,14 @@ void DressUnit(Character& c, int hp) {
   MeshRenderer* body = FigureOf(c);
   if (body == nullptr) return;
   if (body->mesh == MeshKind::Hero) {
-    // A steady spread from the member's pool slot: 0.9 to 1.1 of the height.
+    // A steady spread from the member's pool slot: 0.92 to 1.1 of the
+    // height, and a little slimmer than the grid's spacing so gaps show
+    // between neighbours.
     const uintptr_t id = reinterpret_cast<uintptr_t>(&c) / sizeof(void*);
-    const float h = 0.9f + 0.2f * static_cast<float>((id * 2654435761u >> 7) % 97) / 96.0f;
-    body->scale = glm::vec3(1.0f, h, 1.0f);
+    const float u = static_cast<float>((id * 2654435761u >> 7) % 97) / 96.0f;
+    const float h = 0.92f + 0.18f * u;
+    const float w = 0.9f - 0.06f * u;
+    body->scale = glm::vec3(w, h, w);
     return;
   }
   if (body->mesh == MeshKind::Enemy && hp >= 3) {
