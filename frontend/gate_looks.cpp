@@ -3,9 +3,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/scene_draw.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/ui/text.h"
 #include "frontend/run_effects.h"
+#include "game/run/gate.h"
+#include "game/run/gate_action.h"
 #include "game/run/gate_option.h"
 #include "game/run/player_controller.h"
 
@@ -79,6 +83,40 @@ bool Panel(GateOption& o, SceneDraw& d, const glm::vec4& colour) {
   d.AddMesh(render::MeshKind::GatePanel, m, panel, layer).emission = 0.35f;
   d.AddMesh(render::MeshKind::GateFrame, m, glm::vec4(glm::vec3(colour) * 1.1f, 1.0f), layer);
   return true;
+}
+
+namespace {
+
+constexpr float kSkipLabelDrop = 0.75f;  // below the numbers of the gate behind
+
+void SkipGate(GateAction& a, SceneDraw& d) {
+  const RunEffects* fx = a.gameObject()->world().GetSystem<RunEffects>();
+  if (fx == nullptr) return;
+  const Gate* gate = a.gate.get();
+  const float fade = gate != nullptr ? fx->GateFade(gate->opl.get()) : 1.0f;
+  const float sink = kSinkDepth * (1.0f - fade);
+  for (Transform* child : a.transform()->children()) {
+    GameObject* go = child->gameObject();
+    if (MeshRenderer* r = go->GetComponent<MeshRenderer>())
+      r->offset = glm::vec3(0.0f, -sink, 0.0f);
+    Text* label = go->GetComponent<Text>();
+    if (label == nullptr || !label->isActiveAndEnabled() || label->canvas() != nullptr) continue;
+    d.ClaimText(label);
+    const size_t before = d.labels.size();
+    if (fade > 0.0f) d.AddWorldText(*label);
+    if (d.labels.size() == before) continue;
+    render::TextLabel& l = d.labels.back();
+    l.position.y -= kSkipLabelDrop + sink;
+    l.height *= 0.85f;
+    l.color.a *= fade * fade;
+    l.outlineColor = glm::vec4(0.02f, 0.2f, 0.06f, l.color.a);
+  }
+}
+
+}  // namespace
+
+void AddSkipGateLooks(SceneRenderer& renderer) {
+  renderer.SetLook<GateAction>(SkipGate, false);
 }
 
 }  // namespace tov::GateLooks

@@ -6,6 +6,7 @@ namespace tov {
 
 class GateOption;
 class SceneDraw;
+class SceneRenderer;
 
 // Gate numbers that read at the distance where the player picks a side,
 // and used gates that drop out of the crowd's way. Both answer false when
@@ -20,6 +21,9 @@ constexpr float kSinkDepth = 4.2f;
 std::string ShownText(const std::string& label);
 bool Label(GateOption& option, SceneDraw& draw, const glm::vec4& colour);
 bool Panel(GateOption& option, SceneDraw& draw, const glm::vec4& colour);
+// A skip gate writes its word low on its panel, under the numbers of the
+// gate behind it, and goes down into the track with that gate.
+void AddSkipGateLooks(SceneRenderer& renderer);
 
 }  // namespace GateLooks
 }  // namespace tov

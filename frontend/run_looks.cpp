@@ -149,6 +149,7 @@ void AddRunLooks(SceneRenderer& r) {
   r.SetLook<StairObj>(StairLook);
   AddHazardLooks(r);
   AddCrowdLooks(r);
+  GateLooks::AddSkipGateLooks(r);
   r.SetLook<PlayerController>(
       [](PlayerController& c, SceneDraw& d) {
         if (c.gameObject() == nullptr || PlayerController::Instance.get() != &c) return;
