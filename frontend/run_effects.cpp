@@ -208,7 +208,7 @@ void RunEffects::WatchShots(float now) {
     if (active && !s.active) {
       ++counters_.shots;
       s.from = at;
-      Flash(at, kMuzzle, 0.4f, 0.12f, layer, now);
+      Flash(at, kMuzzle, 0.42f, 0.15f, layer, now);
     } else if (!active && s.active) {
       Streak(s.from, s.last, layer, now);
     }
@@ -461,7 +461,7 @@ void RunEffects::Streak(const glm::vec3& from, const glm::vec3& to, int layer, f
   s.length = shown;
   s.colour = kTracer;
   s.size = 1.6f;
-  s.life = 0.14f;
+  s.life = 0.2f;
   s.emission = 1.0f;
   s.layer = layer;
 }
@@ -604,7 +604,8 @@ void RunEffects::Draw(SceneDraw& d) const {
     if (step == nullptr || s.label.empty() || !step->gameObject()->activeInHierarchy()) continue;
     render::TextLabel& l = d.labels.emplace_back();
     l.text = s.label;
-    l.position = step->transform()->position() + glm::vec3(0.0f, -0.22f, -0.02f);
+    // On the right of the riser, clear of the members climbing the middle.
+    l.position = step->transform()->position() + glm::vec3(3.2f, -0.22f, -0.02f);
     const bool lit = s.index == reachedStep_;
     l.height = lit ? 0.6f : 0.42f;
     l.pixelSize = 64.0f;
