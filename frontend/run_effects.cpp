@@ -383,7 +383,7 @@ void RunEffects::WatchFinish(World& world, float now) {
   if (crowd != nullptr && !won && crowd->gameObject()->activeInHierarchy()) {
     int n = 0;
     glm::vec3 sum(0.0f);
-    float top = -1e9f, farthest = -1e9f;
+    float top = -1e9f, farthest = -1e9f, nearest = 1e9f;
     for (const Ref<PlayerCharacter>& m : crowd->listCharacters) {
       const PlayerCharacter* pc = m.get();
       if (pc == nullptr || pc->_isDead) continue;
@@ -391,6 +391,7 @@ void RunEffects::WatchFinish(World& world, float now) {
       sum += p;
       top = std::max(top, p.y);
       farthest = std::max(farthest, p.z);
+      nearest = std::min(nearest, p.z);
       ++n;
     }
     if (n > 0) {
@@ -398,9 +399,11 @@ void RunEffects::WatchFinish(World& world, float now) {
       shownCount_ = n;
       countText_ = std::to_string(n);
       const glm::vec3 centre = sum / static_cast<float>(n);
-      // Over the far edge of the crowd, so it covers no heads from behind.
-      countAt_ = {centre.x, top + 1.6f, farthest + 0.2f};
       countInFight_ = crowd->_isAttacking;
+      // Over the far edge of the crowd while it runs; in a fight it moves
+      // to the crowd's near side, out of the way of the shots.
+      countAt_ = countInFight_ ? glm::vec3(centre.x, top + 0.2f, nearest - 1.1f)
+                               : glm::vec3(centre.x, top + 1.6f, farthest + 0.2f);
       countLayer_ = crowd->gameObject()->layer();
     }
   }
