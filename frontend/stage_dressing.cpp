@@ -73,7 +73,7 @@ void DressUnit(Character& c, int hp) {
   }
   if (body->mesh == MeshKind::Enemy && hp >= 3) {
     // Brutes: broader, darker, with a glow of menace.
-    const float s = std::min(1.0f + 0.06f * static_cast<float>(hp - 2), 1.45f);
+    const float s = std::min(1.0f + 0.1f * static_cast<float>(hp - 2), 1.5f);
     body->scale = glm::vec3(s * 1.08f, s, s * 1.08f);
     body->color = glm::vec4(0.62f, 0.1f, 0.16f, 1.0f);
     return;
