@@ -171,6 +171,7 @@ void RunEffects::Track(World& world) {
     step.index = std::max(s->transform()->GetSiblingIndex(), 0);
     step.look.Reset(s->GetComponent<MeshRenderer>());
     step.label = StageDressing::StepLabel(step.index);
+    step.paid = StageDressing::FactorText(StageDressing::StepFactor(step.index));
     StageDressing::DressStep(*s, step.index, StageDressing::StepState::Plain, 0.0f);
     steps_.push_back(std::move(step));
   }
@@ -601,16 +602,18 @@ void RunEffects::Draw(SceneDraw& d) const {
     l.billboard = true;
     l.layer = countLayer_;
   }
-  // Multipliers on the finish risers.
+  // What the finish pays, on the risers where it goes up, and on the step
+  // the tower reached.
   for (const Step& s : steps_) {
     const StairObj* step = s.step.get();
-    if (step == nullptr || s.label.empty() || !step->gameObject()->activeInHierarchy()) continue;
-    render::TextLabel& l = d.labels.emplace_back();
-    l.text = s.label;
-    // On the right of the riser, clear of the members climbing the middle.
-    l.position = step->transform()->position() + glm::vec3(3.2f, -0.22f, -0.02f);
     const bool lit = s.index == reachedStep_;
-    l.height = lit ? 0.6f : 0.42f;
+    if (step == nullptr || (s.label.empty() && !lit) || !step->gameObject()->activeInHierarchy())
+      continue;
+    render::TextLabel& l = d.labels.emplace_back();
+    l.text = lit ? s.paid : s.label;
+    // On the right of the riser, clear of the members climbing the middle.
+    l.position = step->transform()->position() + glm::vec3(1.9f, -0.22f, -0.02f);
+    l.height = lit ? 0.85f : 0.6f;
     l.pixelSize = 64.0f;
     l.color = lit ? glm::vec4(1.0f, 1.0f, 1.0f, 1.0f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.9f);
     l.outlineColor = lit ? glm::vec4(0.75f, 0.35f, 0.0f, 1.0f) : glm::vec4(0.1f, 0.1f, 0.2f, 0.8f);

@@ -87,7 +87,8 @@ class RunEffects : public EngineSystem {
     Ref<StairObj> step;
     Ref<MeshRenderer> look;
     int index = 0;
-    std::string label;  // multiplier shown on its riser ("" for none)
+    std::string label;  // pay-out shown on its riser ("" for none)
+    std::string paid;   // what a tower stopping here is paid ("x2")
   };
   struct Hazard {
     Ref<KillerTriggerObj> killer;

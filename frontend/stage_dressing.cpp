@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -136,14 +135,23 @@ std::vector<SunkPart> BossParts(const Character& c) {
   return parts;
 }
 
+// A tower of R rows tops out on step 2R - 3 (measured on the content's
+// staircase), and the finish pays the integer part of 1 + 0.2 (R - 1)
+// times the crowd: one more for every five rows.
+int StepFactor(int stepIndex) {
+  const int rows = std::max((stepIndex + 3) / 2, 1);
+  return 1 + (rows - 1) / 5;
+}
+
+std::string FactorText(int factor) {
+  return "x" + std::to_string(factor);
+}
+
 std::string StepLabel(int stepIndex) {
-  // A tower of R rows tops out on step 2R - 3 (measured on the content's
-  // staircase), and the finish pays 1 + 0.2 (R - 1) times the crowd.
   if (stepIndex < 1 || stepIndex % 2 == 0) return "";
-  char text[16];
-  const int tenths = 10 + stepIndex + 1;
-  std::snprintf(text, sizeof text, "x%d.%d", tenths / 10, tenths % 10);
-  return text;
+  const int rows = (stepIndex + 3) / 2;
+  if (rows != 2 && (rows - 1) % 5 != 0) return "";
+  return FactorText(StepFactor(stepIndex));
 }
 
 void DressStep(StairObj& step, int stepIndex, StepState state, float now) {

@@ -39,9 +39,11 @@ std::vector<SunkPart> BossParts(const Character& boss);
 // body sinks into the ground and its health bar goes.
 void BossAfterDeath(Character& boss, float t01, const std::vector<SunkPart>& parts);
 
-// The pay-out factor of the tower that reaches a step ("x1.2" on the
-// step a two-row tower reaches, "x1.4" on the three-row one's, ...), ""
-// on the steps between.
+// What the finish pays per member for a tower that tops out on the step.
+int StepFactor(int stepIndex);
+std::string FactorText(int factor);  // "x2"
+// The factor on the first step that pays it ("x1" where a two-row tower
+// stops, "x2" where six rows reach, "x3" for eleven, ...), "" between.
 std::string StepLabel(int stepIndex);
 enum class StepState { Plain, Reached, Beyond };
 // The step's colour climbs through the rainbow with its height; the

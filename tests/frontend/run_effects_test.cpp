@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -175,9 +174,8 @@ TEST(RunEffects, TheFinishLightsTheReachedStepAndCelebratesBiggerCrowdsMore) {
     ASSERT_GE(k.reached, 0) << k.level;
     // The reached step is labelled with what the tower's height pays.
     const int rows = static_cast<int>(PlayerController::Instance->lists.size());
-    char paid[16];
-    std::snprintf(paid, sizeof paid, "x%.1f", 1.0 + 0.2 * (rows - 1));
-    EXPECT_EQ(StageDressing::StepLabel(k.reached), paid) << k.level;
+    EXPECT_EQ(StageDressing::StepFactor(k.reached), static_cast<int>((rows - 1) * 0.2 + 1))
+        << k.level;
     // The reached step shines; the one above it does not.
     for (StairObj* s : run.world.FindObjectsOfType<StairObj>()) {
       const int index = s->transform()->GetSiblingIndex();

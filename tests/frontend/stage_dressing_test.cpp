@@ -20,9 +20,13 @@ TEST(StageDressing, StepsNameThePayOutOfTheTowerThatReachesThem) {
   const struct {
     int step;
     const char* label;
-  } cases[] = {{0, ""},      {1, "x1.2"},  {2, ""},     {3, "x1.4"},
-               {13, "x2.4"}, {23, "x3.4"}, {49, "x6.0"}};
-  for (const auto& c : cases) EXPECT_EQ(StageDressing::StepLabel(c.step), c.label) << c.step;
+    int factor;
+  } cases[] = {{0, "", 1},  {1, "x1", 1}, {3, "", 1},    {7, "", 1},  {9, "x2", 2},
+               {13, "", 2}, {17, "", 2},  {19, "x3", 3}, {23, "", 3}, {49, "x6", 6}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(StageDressing::StepLabel(c.step), c.label) << c.step;
+    EXPECT_EQ(StageDressing::StepFactor(c.step), c.factor) << c.step;
+  }
 }
 
 TEST(StageDressing, TheBossGrowsWithItsHitPoints) {
