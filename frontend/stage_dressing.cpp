@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -144,7 +145,9 @@ int StepFactor(int stepIndex) {
 }
 
 std::string FactorText(int factor) {
-  return "x" + std::to_string(factor);
+  char text[16];
+  std::snprintf(text, sizeof text, "x%d", factor);
+  return text;
 }
 
 std::string StepLabel(int stepIndex) {

@@ -33,6 +33,9 @@ std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// Our operator delete frees what our operator new took from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
   if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
@@ -44,6 +47,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace tov {
 namespace {
@@ -181,8 +185,11 @@ TEST(RunEffects, TheFinishLightsTheReachedStepAndCelebratesBiggerCrowdsMore) {
       const int index = s->transform()->GetSiblingIndex();
       const MeshRenderer* r = s->GetComponent<MeshRenderer>();
       ASSERT_NE(r, nullptr);
-      if (index == k.reached) EXPECT_GT(r->emission, 0.2f);
-      if (index == k.reached + 1) EXPECT_EQ(r->emission, 0.0f);
+      if (index == k.reached) {
+        EXPECT_GT(r->emission, 0.2f);
+      } else if (index == k.reached + 1) {
+        EXPECT_EQ(r->emission, 0.0f);
+      }
     }
   }
   EXPECT_GT(cases[1].reached, cases[0].reached);
