@@ -12,6 +12,7 @@
 #include "engine/store/player_prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "frontend/run_effects.h"
 #include "game/levelflow/controller.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/game_loader.h"
@@ -68,6 +69,7 @@ bool GameApp::Open(GameAppOptions options, std::string& error) {
   }
   LoaderScene::UseServicesSettings(std::move(services));
   world_ = std::make_unique<World>();
+  RunEffects::Ensure(*world_);
   SetScreenSize(options.width, options.height);
   const auto op = SceneManager::Of(*world_).LoadScene(LoaderScene::kName);
   if (op->failed()) {

@@ -4,6 +4,7 @@
 #include "engine/scene/json_document.h"
 #include "frontend/crowd_follow_camera.h"
 #include "frontend/crowd_pilot.h"
+#include "frontend/run_effects.h"
 #include "game/levelflow/game_controller.h"
 #include "game/levelflow/level_manager.h"
 #include "game/levelflow/level_map.h"
@@ -47,6 +48,7 @@ bool LevelStage::Open(World& world, GameMode mode, int level, const std::string&
     return false;
   }
   CrowdFollowCamera::Ensure(world);
+  RunEffects::Ensure(world);
   return true;
 }
 

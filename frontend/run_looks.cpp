@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/text.h"
+#include "frontend/crowd_looks.h"
+#include "frontend/gate_looks.h"
+#include "frontend/hazard_looks.h"
+#include "frontend/run_effects.h"
 #include "game/run/auto_hammer.h"
 #include "game/run/boss_character.h"
 #include "game/run/coin_obj.h"
@@ -15,6 +20,7 @@
 #include "game/run/moving_object.h"
 #include "game/run/pillar_thorn.h"
 #include "game/run/player_character.h"
+#include "game/run/player_controller.h"
 #include "game/run/stair_obj.h"
 
 namespace tov {
@@ -70,6 +76,7 @@ void GateLabel(GateOption& o, SceneDraw& d) {
                      : Grows(o.op)             ? RunPalette::kGoodLabel
                                                : RunPalette::kBadLabel;
   colour.a = own.a;
+  if (GateLooks::Label(o, d, white ? colour : glm::vec4(-1.0f))) return;
   d.AddWorldText(*label, white ? colour : glm::vec4(-1.0f));
   d.ClaimText(label);
 }
@@ -81,6 +88,7 @@ void GatePanel(GateOption& o, SceneDraw& d) {
   const bool spent = g != nullptr && !g->isCal;
   glm::vec4 panel = Grows(o.op) ? RunPalette::kGoodGate : RunPalette::kBadGate;
   if (spent) panel = glm::vec4(0.7f, 0.7f, 0.75f, 0.45f);
+  if (GateLooks::Panel(o, d, panel)) return;
   d.AddMesh(MeshKind::GatePanel, m, panel, layer).emission = 0.35f;
   d.AddMesh(MeshKind::GateFrame, m, glm::vec4(glm::vec3(panel) * 1.1f, 1.0f), layer);
 }
@@ -139,6 +147,15 @@ void AddRunLooks(SceneRenderer& r) {
               h.gameObject()->layer());
   });
   r.SetLook<StairObj>(StairLook);
+  AddHazardLooks(r);
+  AddCrowdLooks(r);
+  GateLooks::AddSkipGateLooks(r);
+  r.SetLook<PlayerController>(
+      [](PlayerController& c, SceneDraw& d) {
+        if (c.gameObject() == nullptr || PlayerController::Instance.get() != &c) return;
+        if (const auto* fx = c.gameObject()->world().GetSystem<RunEffects>()) fx->Draw(d);
+      },
+      false);
   r.SetLook<MovingObject>([](MovingObject& o, SceneDraw& d) {
     const Transform* t = o.objTrans.get() != nullptr ? o.objTrans.get() : o.transform();
     const glm::mat4 m = t->localToWorldMatrix();

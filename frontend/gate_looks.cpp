@@ -1,0 +1,122 @@
+#include "frontend/gate_looks.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/scene_draw.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/text.h"
+#include "frontend/run_effects.h"
+#include "game/run/gate.h"
+#include "game/run/gate_action.h"
+#include "game/run/gate_option.h"
+#include "game/run/player_controller.h"
+
+namespace tov::GateLooks {
+namespace {
+
+const RunEffects* EffectsOf(const GateOption& o) {
+  return o.gameObject()->world().GetSystem<RunEffects>();
+}
+
+// Labels of gates still far ahead grow, so they read at the distance where
+// the player picks a side; near ones keep the size the panel was made for.
+float Growth(const GateOption& o) {
+  const PlayerController* crowd = PlayerController::Instance.get();
+  if (crowd == nullptr) return 1.0f;
+  const float ahead = o.transform()->position().z - crowd->transform()->position().z;
+  return 1.0f + 0.45f * glm::clamp((ahead - 10.0f) / 20.0f, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+std::string ShownText(const std::string& label) {
+  std::string out;
+  out.reserve(label.size() + 4);
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == 'x' || label[i] == 'X') {
+      out += "\xC3\x97";  // ×
+    } else if (label.compare(i, 2, "\xC3\xB7") == 0) {
+      out += "\xC3\xB7";  // ÷
+      ++i;
+    } else if (label[i] == '-') {
+      out += "\xE2\x88\x92";  // a minus as wide as the plus
+    } else {
+      out += label[i];
+    }
+  }
+  return out;
+}
+
+bool Label(GateOption& o, SceneDraw& d, const glm::vec4& colour) {
+  const RunEffects* fx = EffectsOf(o);
+  Text* label = o.text.get();
+  if (fx == nullptr || label == nullptr) return false;
+  d.ClaimText(label);
+  const float fade = fx->GateFade(&o);
+  if (fade <= 0.0f || fx->GateLabelHidden(&o)) return true;
+  const size_t before = d.labels.size();
+  d.AddWorldText(*label, colour);
+  if (d.labels.size() == before) return true;
+  render::TextLabel& l = d.labels.back();
+  l.text = ShownText(l.text);
+  l.height *= Growth(o) * (0.6f + 0.4f * fade);
+  l.position.y -= kSinkDepth * (1.0f - fade);
+  l.color.a *= fade * fade;
+  l.outlineColor = glm::vec4(0.04f, 0.05f, 0.12f, l.color.a);
+  l.outlineWidth *= 1.6f;
+  return true;
+}
+
+bool Panel(GateOption& o, SceneDraw& d, const glm::vec4& colour) {
+  const RunEffects* fx = EffectsOf(o);
+  if (fx == nullptr) return false;
+  const float fade = fx->GateFade(&o);
+  if (fade <= 0.0f) return true;
+  glm::mat4 m = o.transform()->localToWorldMatrix();
+  const int layer = o.gameObject()->layer();
+  // A used gate goes down into the track.
+  m = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -kSinkDepth * (1.0f - fade), 0.0f)) * m;
+  glm::vec4 panel = colour;
+  panel.a *= fade;
+  d.AddMesh(render::MeshKind::GatePanel, m, panel, layer).emission = 0.35f;
+  d.AddMesh(render::MeshKind::GateFrame, m, glm::vec4(glm::vec3(colour) * 1.1f, 1.0f), layer);
+  return true;
+}
+
+namespace {
+
+constexpr float kSkipLabelDrop = 0.75f;  // below the numbers of the gate behind
+
+void SkipGate(GateAction& a, SceneDraw& d) {
+  const RunEffects* fx = a.gameObject()->world().GetSystem<RunEffects>();
+  if (fx == nullptr) return;
+  const Gate* gate = a.gate.get();
+  const float fade = gate != nullptr ? fx->GateFade(gate->opl.get()) : 1.0f;
+  const float sink = kSinkDepth * (1.0f - fade);
+  for (Transform* child : a.transform()->children()) {
+    GameObject* go = child->gameObject();
+    if (MeshRenderer* r = go->GetComponent<MeshRenderer>())
+      r->offset = glm::vec3(0.0f, -sink, 0.0f);
+    Text* label = go->GetComponent<Text>();
+    if (label == nullptr || !label->isActiveAndEnabled() || label->canvas() != nullptr) continue;
+    d.ClaimText(label);
+    const size_t before = d.labels.size();
+    if (fade > 0.0f) d.AddWorldText(*label);
+    if (d.labels.size() == before) continue;
+    render::TextLabel& l = d.labels.back();
+    l.position.y -= kSkipLabelDrop + sink;
+    l.height *= 0.85f;
+    l.color.a *= fade * fade;
+    l.outlineColor = glm::vec4(0.02f, 0.2f, 0.06f, l.color.a);
+  }
+}
+
+}  // namespace
+
+void AddSkipGateLooks(SceneRenderer& renderer) {
+  renderer.SetLook<GateAction>(SkipGate, false);
+}
+
+}  // namespace tov::GateLooks

@@ -1,0 +1,103 @@
+// Gate numbers stay readable: a close pair of gates does not print one
+// label over another, and a used gate drops away.
+#include "frontend/gate_looks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/text.h"
+#include "frontend/run_effects.h"
+#include "frontend/run_looks.h"
+#include "game/run/gate.h"
+#include "game/run/gate_option.h"
+
+namespace tov {
+namespace {
+
+struct Pair {
+  Gate* gate;
+  GateOption* left;
+  GateOption* right;
+};
+
+Pair MakePair(World& world, float z, int leftValue, int rightValue) {
+  GameObject* gateGo = world.CreateGameObject("Gate");
+  gateGo->transform()->SetPosition({0.0f, 0.0f, z});
+  Pair p{gateGo->AddComponent<Gate>(), nullptr, nullptr};
+  p.gate->isFirst = true;
+  for (int side = -1; side <= 1; side += 2) {
+    GameObject* go = world.CreateGameObject("Option", gateGo->transform());
+    go->transform()->SetLocalPosition({side * 1.8f, 0.0f, 0.0f});
+    GateOption* o = go->AddComponent<GateOption>();
+    o->op = GateOperation::add;
+    o->value = side < 0 ? leftValue : rightValue;
+    o->gate.Reset(p.gate);
+    Text* label = world.CreateGameObject("Label", go->transform())->AddComponent<Text>();
+    label->transform()->SetLocalPosition({0.0f, 2.0f, 0.0f});
+    o->text.Reset(label);
+    (side < 0 ? p.left : p.right) = o;
+  }
+  return p;
+}
+
+std::vector<std::string> Labels(World& world, SceneRenderer& renderer) {
+  std::vector<render::RenderFrame> frames;
+  renderer.Build(world, 540, 960, frames);
+  std::vector<std::string> out;
+  for (const render::TextLabel& l : frames.back().labels) out.push_back(l.text);
+  return out;
+}
+
+TEST(GateLooks, OnlyTheNearerOfACloseGatePairShowsItsNumbers) {
+  World world;
+  RunEffects* fx = RunEffects::Ensure(world);
+  SceneRenderer renderer;
+  AddRunLooks(renderer);
+  const Pair near = MakePair(world, 20.0f, 5, 7);
+  const Pair close = MakePair(world, 26.0f, 30, 40);  // right behind it
+  const Pair far = MakePair(world, 60.0f, 2, 3);      // far enough to stand clear
+  world.Step(0.02f);
+
+  EXPECT_FALSE(fx->GateLabelHidden(near.left));
+  EXPECT_FALSE(fx->GateLabelHidden(near.right));
+  EXPECT_TRUE(fx->GateLabelHidden(close.left));
+  EXPECT_TRUE(fx->GateLabelHidden(close.right));
+  EXPECT_FALSE(fx->GateLabelHidden(far.left));
+  EXPECT_EQ(Labels(world, renderer), (std::vector<std::string>{"+5", "+7", "+2", "+3"}));
+
+  // Once the first pair is used it drops away and the next one reads.
+  near.gate->isCal = false;
+  for (int i = 0; i < 5; ++i) world.Step(0.02f);
+  EXPECT_FALSE(fx->GateLabelHidden(close.left));
+  EXPECT_LT(fx->GateFade(near.left), 1.0f);
+  EXPECT_GT(fx->GateFade(near.left), 0.0f);
+  for (int i = 0; i < 25; ++i) world.Step(0.02f);
+  EXPECT_EQ(fx->GateFade(near.left), 0.0f);
+  EXPECT_EQ(fx->GateFade(close.left), 1.0f);
+  EXPECT_EQ(Labels(world, renderer), (std::vector<std::string>{"+30", "+40", "+2", "+3"}));
+}
+
+TEST(GateLooks, SignsReadAtADistance) {
+  const struct {
+    const char* label;
+    const char* shown;
+  } cases[] = {{"+10", "+10"},
+               {"x2",
+                "\xC3\x97"
+                "2"},
+               {"-5",
+                "\xE2\x88\x92"
+                "5"},
+               {"\xC3\xB7"
+                "3",
+                "\xC3\xB7"
+                "3"}};
+  for (const auto& c : cases) EXPECT_EQ(GateLooks::ShownText(c.label), c.shown) << c.label;
+}
+
+}  // namespace
+}  // namespace tov
