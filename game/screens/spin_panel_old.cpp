@@ -207,6 +207,12 @@ Routine SpinPanelOld::UpdateTimer() {
 }
 
 void SpinPanelOld::ResetOnNextDay() {
+  // A turn under way (perhaps paid with an advertisement) goes on to its
+  // prize; only the countdown is over.
+  if (_spinning) {
+    StopCoroutine("UpdateTimer");
+    return;
+  }
   StopAllCoroutines();
 }
 

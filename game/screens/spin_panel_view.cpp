@@ -79,13 +79,10 @@ void AddCloseButton(Transform* content, Panel* panel) {
   BindClick(button, panel, "Close");
 }
 
-// The wheel's disc: `wheel` turns, the rim and hub on it; the wedges go in
-// between. The pointer stands over the top, outside the wheel.
+// The wheel's disc: `wheel` turns, the rim with its dark disc under the
+// wedges, the hub over them. The pointer stands over the top, outside the wheel.
 Transform* BuildDisc(Transform* content, Transform*& pointer) {
   RectTransform* wheel = MakeUiNode(content, "Wheel", glm::vec2(L::kWheelSize), {0.0f, L::kWheelY});
-  // The base shows in the seams between the wedges.
-  MakeUiImage(wheel->transform(), "Base", "wheel_base", glm::vec2(L::kWheelSize - 60.0f))
-      ->raycastTarget = false;
   MakeUiImage(wheel->transform(), "Rim", "wheel_rim", glm::vec2(L::kWheelSize))->raycastTarget =
       false;
   Image* p = MakeUiImage(content, "Pointer", "wheel_pointer", {150.0f, 190.0f},
@@ -165,8 +162,6 @@ SpinPanel* BuildSpinPanel(World& world, Transform* parent, const WheelCatalogue&
     lane->selectPanelSprite = kLitWedge;
     panel->lanes.emplace_back(lane);
   }
-  // The rim is drawn over the wedges' outer edge.
-  wheel->Find("Rim")->SetAsLastSibling();
   AddHub(wheel);
   panel->wheelTransform = wheel;
   panel->arrow = pointer;
@@ -231,7 +226,6 @@ SpinPanelOld* BuildSpinPanelOld(World& world, Transform* parent,
     parts.icon->sprite = "hint";
     panel->coinTextList.emplace_back(parts.label);
   }
-  wheel->Find("Rim")->SetAsLastSibling();
   AddHub(wheel);
   panel->spinObj = wheel;
 

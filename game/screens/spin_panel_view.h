@@ -21,9 +21,9 @@ class World;
 struct SpinPanelLayout {
   static constexpr float kWheelSize = 880.0f;  // the rim's outer diameter
   static constexpr float kWheelY = 40.0f;
-  static constexpr float kWedgeRadius = 372.0f;  // inside the rim
+  static constexpr float kWedgeRadius = 364.0f;  // out to the rim's inner edge
   static constexpr float kIconRadius = 200.0f;
-  static constexpr float kLabelRadius = 322.0f;
+  static constexpr float kLabelRadius = 314.0f;
   static constexpr glm::vec2 kButtonSize{560.0f, 160.0f};
   static constexpr glm::vec2 kSmallButtonSize{400.0f, 130.0f};
 };
