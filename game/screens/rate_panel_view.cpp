@@ -19,7 +19,7 @@ constexpr float kStarSize = 150.0f;
 constexpr float kStarGap = 164.0f;
 constexpr float kSubmitY = -230.0f;
 constexpr float kLaterY = -395.0f;
-constexpr glm::vec4 kDim{0.09f, 0.05f, 0.2f, 0.6f};
+constexpr glm::vec4 kDim{0.09f, 0.05f, 0.2f, 0.7f};
 
 std::string Key(const char* key, const char* fallback) {
   return Localization::Get(key, fallback);

@@ -17,6 +17,7 @@
 #include "game/feedback/sound_manager.h"
 #include "game/feedback/vibration.h"
 #include "game/foundation/my_debug.h"
+#include "game/screens/back_button_controller.h"
 #include "game/screens/home.h"
 #include "game/services/fire_base_manager.h"
 #include "game/services/master_control.h"
@@ -250,6 +251,15 @@ void SpinPanel::Close() {
     home->Show(false);
     home->SetUp();
   }
+}
+
+void SpinPanel::OnBack() {
+  if (canSpin) {
+    Close();
+    return;
+  }
+  if (BackButtonController* back = BackButtonController::Instance.get())
+    back->Register(this, false);
 }
 
 // ------------------------------------------------------------------ turning

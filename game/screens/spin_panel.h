@@ -97,6 +97,9 @@ class SpinPanel : public Panel {
   void Reward();
   void ToShop();
   void Close() override;
+  // The back key closes the panel like its close button; during a turn the
+  // panel stays open and keeps its place on the back-key stack.
+  void OnBack() override;
 
   // The wheel's rotation about z, in [0, 360).
   float WheelAngle() const;

@@ -13,6 +13,7 @@
 #include "game/economy/wheel_turn.h"
 #include "game/feedback/sound_manager.h"
 #include "game/foundation/my_debug.h"
+#include "game/screens/back_button_controller.h"
 #include "game/screens/home.h"
 #include "game/services/fire_base_manager.h"
 #include "game/services/master_control.h"
@@ -223,6 +224,15 @@ void SpinPanelOld::Close() {
     home->Show(false);
   }
   Panel::Close();
+}
+
+void SpinPanelOld::OnBack() {
+  if (!_spinning) {
+    Close();
+    return;
+  }
+  if (BackButtonController* back = BackButtonController::Instance.get())
+    back->Register(this, false);
 }
 
 void SpinPanelOld::OnclickShopCoin() {

@@ -56,6 +56,9 @@ class SpinPanelOld : public Panel {
   void OnSpin(bool isFree);
   int GetRandomNumber();
   void Close() override;
+  // A turn under way is not closed by the back key (it would be lost): the
+  // panel stays open and keeps its place on the back-key stack.
+  void OnBack() override;
   void OnclickShopCoin();
   void ResetOnNextDay();
 

@@ -96,6 +96,10 @@ TEST(SpinPanelOld, MidnightDuringAnAdvertisementTurnDoesNotStopTheTurn) {
   ASSERT_TRUE(s.wheel->_spinning);
   EXPECT_EQ(s.Events("REWARD_ADS_SPIN"), 1);
   s.clock->Advance(seconds(61));  // the countdown runs out while the wheel turns
+  s.StepSeconds(1.0f);
+  s.PressBack();  // and the back key does not throw the paid turn away
+  s.FinishClosing();
+  EXPECT_TRUE(Screens::Open(s.wheel));
   ASSERT_TRUE(s.TurnToTheEnd());
   EXPECT_EQ(s.wallet->GetHint(), 1 + s.wheel->coinReward) << "the paid turn still pays";
   EXPECT_EQ(PlayerPrefs::GetString("LastSpin"), "2026-12-24 00:00:00") << "not a free turn";

@@ -148,6 +148,10 @@ TEST(SpinPanel, ARefusedAdvertisementTurnsNothingAndClosingDuringATurnIsIgnored)
   EXPECT_TRUE(Screens::Open(s.wheel)) << "no closing while the wheel turns";
   ASSERT_TRUE(s.TurnToTheEnd());
   EXPECT_EQ(s.wallet->GetCoin(), 100);
+  s.StepSeconds(1.0f);
+  s.PressBack();  // the back key still reaches the panel after the turn
+  s.FinishClosing();
+  EXPECT_FALSE(Screens::Open(s.wheel));
 }
 
 TEST(SpinPanel, AnOwnedSkinIsReplacedByItsCoinValue) {
