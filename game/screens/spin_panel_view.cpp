@@ -310,6 +310,8 @@ void ConnectHomeWheel(Home* home, SpinPanel* wheel, SpinPanelOld* legacy,
   auto* check = button->gameObject()->AddComponent<SpinNoticeCheck>();
   check->noticeObj.Reset(notice);
   home->notiSpin.Reset();
+  // Added to a button already on screen, it woke before it had its badge.
+  if (button->gameObject()->activeInHierarchy()) check->OnEnable();
 }
 
 }  // namespace tov
