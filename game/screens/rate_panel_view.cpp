@@ -7,6 +7,7 @@
 #include "game/economy/economy_ui_fit.h"
 #include "game/feedback/localization.h"
 #include "game/screens/heart_panel_widgets.h"
+#include "game/screens/label_fit.h"
 #include "game/screens/panel_views.h"
 
 namespace tov {
@@ -48,12 +49,15 @@ RatePanel* BuildRatePanel(World& world, Transform* parent) {
   title->color = UiInk::kWhite;
   title->wrap = false;
   title->SetText(Key("/Rate/RateUsText", "Rate us"));
+  FitLabel(title, 1, 40.0f);
   Text* question = MakeUiText(f, "Question", {800.0f, 90.0f}, {0.0f, 290.0f}, 60.0f);
   question->color = UiInk::kInk;
   question->SetText(Key("/Rate/EnjoyGameText", "Enjoying the game?"));
+  FitLabel(question);
   Text* ask = MakeUiText(f, "Ask", {800.0f, 80.0f}, {0.0f, 205.0f}, 46.0f);
   ask->color = UiInk::kSoftInk;
   ask->SetText(Key("/Rate/EnjoyText", "Tap a star to rate it!"));
+  FitLabel(ask);
 
   RectTransform* stars = MakeUiNode(f, "Stars", {kFrame.x, kStarSize}, {0.0f, kStarsY});
   for (int i = 0; i < 5; ++i) {
@@ -72,6 +76,7 @@ RatePanel* BuildRatePanel(World& world, Transform* parent) {
       "button_grey", {480.0f, 150.0f}, {0.0f, kSubmitY}, Key("/Rate/RateText", "Rate"), "", "",
       64.0f};
   Button* rate = MakeArtButton(f, "RateButton", submit, panel, "RateNow");
+  FitButtonLabel(rate->transform());
   rate->colors.disabledColor = glm::vec4(1.0f);  // the grey face says it already
   panel->rateBtn.Reset(rate);
   panel->submitBtn.Reset(rate->gameObject()->GetComponent<Image>());
@@ -80,7 +85,7 @@ RatePanel* BuildRatePanel(World& world, Transform* parent) {
   const ArtButtonDesc later{
       "button_blue", {360.0f, 116.0f}, {0.0f, kLaterY}, Key("/Common/NotNow", "Not now"), "", "",
       48.0f};
-  MakeArtButton(f, "LaterButton", later, panel, "Later");
+  FitButtonLabel(MakeArtButton(f, "LaterButton", later, panel, "Later")->transform());
 
   // The hand points at the last star until one is chosen, then at the submit button.
   RectTransform* end = MakeUiNode(f, "HandEnd", {10.0f, 10.0f}, {150.0f, kSubmitY - 70.0f});

@@ -13,6 +13,7 @@
 #include "game/feedback/localization.h"
 #include "game/screens/heart_panel_widgets.h"
 #include "game/screens/home.h"
+#include "game/screens/label_fit.h"
 #include "game/screens/panel_views.h"
 
 namespace tov {
@@ -68,6 +69,7 @@ Shell BuildShell(World& world, Transform* parent, const char* name, const std::s
   t->color = UiInk::kWhite;
   t->wrap = false;
   t->SetText(title);
+  FitLabel(t, 1, 40.0f);
   return s;
 }
 
@@ -124,12 +126,15 @@ LaneParts AddLane(Transform* wheel, int i, float degrees, float spanDegrees) {
   parts.label->color = kLabelInk;
   parts.label->wrap = true;
   parts.label->raycastTarget = false;
+  FitLabel(parts.label, 2);
   return parts;
 }
 
 GameObject* AddButton(Transform* content, const char* name, const ArtButtonDesc& desc, Panel* panel,
                       const char* method) {
-  return MakeArtButton(content, name, desc, panel, method)->gameObject();
+  Button* button = MakeArtButton(content, name, desc, panel, method);
+  FitButtonLabel(button->transform());
+  return button->gameObject();
 }
 
 }  // namespace
@@ -240,8 +245,10 @@ SpinPanelOld* BuildSpinPanelOld(World& world, Transform* parent,
   const ArtButtonDesc ad{"button_orange",  L::kButtonSize,
                          {0.0f, kButtonY}, Key("/Common/SpinNow", "Spin now"),
                          "wheel",          "play"};
-  panel->freeSpin.Reset(MakeArtButton(c, "FreeSpinButton", free, panel, "OnClickFreeSpin"));
-  panel->adsSpin.Reset(MakeArtButton(c, "AdSpinButton", ad, panel, "OnClickAdsSpin"));
+  panel->freeSpin.Reset(
+      AddButton(c, "FreeSpinButton", free, panel, "OnClickFreeSpin")->GetComponent<Button>());
+  panel->adsSpin.Reset(
+      AddButton(c, "AdSpinButton", ad, panel, "OnClickAdsSpin")->GetComponent<Button>());
   panel->adsSpin->gameObject()->SetActive(false);
   // The covers: over the free button once it is used, over every button
   // (and the close button) while the wheel turns.
