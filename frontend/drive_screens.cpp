@@ -1,13 +1,16 @@
 #include "frontend/drive_screens.h"
 
+#include "engine/store/player_prefs.h"
 #include "frontend/drive_runner.h"
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
 #include "game/levelflow/level_progress.h"
 #include "game/levelflow/controller.h"
 #include "game/screens/challenge_panels.h"
+#include "game/screens/home.h"
 #include "game/screens/level_challenge_panel.h"
 #include "game/screens/message_panel.h"
+#include "game/screens/spin_panel_old.h"
 
 namespace tov::frontend {
 namespace {
@@ -27,7 +30,7 @@ constexpr const char* kStartRun =
 const std::vector<DriveScreen>& DriveScreens() {
   static const std::vector<DriveScreen> screens = [] {
     std::vector<DriveScreen> list;
-    list.reserve(16);  // add() hands out pointers into it
+    list.reserve(32);  // add() hands out pointers into it
     const auto add = [&list](const char* name, const char* summary, std::string script) {
       DriveScreen& s = list.emplace_back();
       s.name = name;
@@ -136,6 +139,20 @@ const std::vector<DriveScreen>& DriveScreens() {
         std::string(kHome) + "tap NoAdsButton\nuntil PurchasePanel 3\nwait 1\n");
     add("no-internet", "the no-internet notice after a doubled-coins offer found no advertisement",
         winScreen + "ad unavailable\ntap DoubleButton\nuntil UINoInternetPanel 5\nwait 1\n");
+    // The fortune wheels and the rate prompt.
+    add("wheel", "the fortune wheel opened from the home screen, its free turn due",
+        std::string(kHome) + "tap SpinButton\nuntil SpinPanel 3\nwait 1\n");
+    DriveScreen* legacy = add(
+        "legacy-wheel", "the legacy fortune wheel over the home screen, its free turn due", kHome);
+    legacy->action = [] {
+      // As a wheel button would: the panel up, the home screen asleep behind it.
+      if (SpinPanelOld* panel = SpinPanelOld::Instance.get()) panel->SetUp();
+      if (Home* home = Home::Instance.get()) home->Deactive();
+    };
+    legacy->afterAction = "until SpinPanelOld 1\nwait 1\n";
+    add("rate", "the rate prompt after the first win, four stars chosen",
+        winScreen + "tap NextButton\nuntil RatePanel 5\nwait 1\ntap Star3\nwait 0.5\n")
+        ->prepareStore = [](const DateTime&) { PlayerPrefs::SetInt("level_show_rate", 1); };
     return list;
   }();
   return screens;

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace tov {
@@ -55,6 +56,24 @@ struct UiMapping {
     return {r.x * sx, (screenHeight - (r.y + r.height)) * sy, r.width * sx, r.height * sy};
   }
 };
+
+// A graphic's own screen rectangle and its turn (counter-clockwise, radians):
+// for a turned element, the rectangle before the turn rather than the box
+// around it.
+Rect OwnScreenRect(const Graphic& g, float& rotation) {
+  rotation = 0.0f;
+  const RectTransform* rt = g.rectTransform();
+  if (rt == nullptr) return g.screenRect();
+  const glm::mat4& m = rt->transform()->localToWorldMatrix();
+  if (m[0][1] == 0.0f && m[1][0] == 0.0f) return g.screenRect();
+  glm::vec3 c[4];  // bottom left, top left, top right, bottom right
+  rt->GetWorldCorners(c);
+  const glm::vec2 across(c[3] - c[0]), up(c[1] - c[0]);
+  const glm::vec2 centre = glm::vec2(c[0] + c[2]) * 0.5f;
+  const glm::vec2 half(glm::length(across) * 0.5f, glm::length(up) * 0.5f);
+  rotation = std::atan2(across.y, across.x);
+  return Rect::MinMax(centre - half, centre + half);
+}
 
 // Keeps the sprite's aspect inside the rectangle, centred.
 render::Rect FitAspect(render::Rect r, glm::vec2 spriteSize) {
@@ -136,10 +155,12 @@ void SceneRenderer::BuildUi(World& world, int width, int height, render::UiList&
     if (g == nullptr || !g->isActiveAndEnabled()) continue;
     const glm::vec4 colour = g->drawColour();
     if (colour.a <= 0.0f) continue;
-    const render::Rect rect = map.Map(g->screenRect());
+    float rotation = 0.0f;
+    const render::Rect rect = map.Map(OwnScreenRect(*g, rotation));
     if (const auto* image = dynamic_cast<const Image*>(g)) {
       const SpriteId sprite = image->spriteId();
       render::UiItem& it = sprite != 0 ? ui.Image(rect, sprite, colour) : ui.Panel(rect, colour);
+      it.rotation = rotation;
       if (image->preserveAspect && sprite != 0) it.rect = FitAspect(rect, image->spriteSize());
       if (image->type == Image::Type::Sliced && sprite != 0) {
         const Canvas* canvas = image->canvas();
@@ -163,7 +184,9 @@ void SceneRenderer::BuildUi(World& world, int width, int height, render::UiList&
       style.align = ToRenderAlign(text->alignment);
       style.verticalAlign = ToRenderVertical(text->alignment);
       style.wrap = text->wrap;
-      ui.Text(rect, text->text, style, colour).font = text->font;
+      render::UiItem& it = ui.Text(rect, text->text, style, colour);
+      it.font = text->font;
+      it.rotation = rotation;
     }
   }
 }

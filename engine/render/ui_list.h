@@ -69,6 +69,10 @@ struct UiItem {
   // Everything outside the clip rectangle is cut away (when clip is set).
   bool clip = false;
   Rect clipRect;
+  // A turn about the rectangle's centre, radians, counter-clockwise as seen
+  // (a spinning wheel and what sits on it); `rect` is then the element's own
+  // rectangle before the turn.
+  float rotation = 0.0f;
 };
 
 struct UiList {

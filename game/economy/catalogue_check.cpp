@@ -1,5 +1,7 @@
 #include "game/economy/catalogue_check.h"
 
+#include "game/economy/wheel_catalogue.h"
+
 namespace tov {
 namespace {
 
@@ -7,6 +9,8 @@ std::vector<CatalogueCheck> BuildChecks() {
   std::vector<CatalogueCheck> checks;
 
   // Fortune wheel segments.
+  checks.push_back({"wheel", WheelCatalogue::kContentPath, CheckWheelCatalogue});
+  checks.push_back({"legacy wheel", LegacyWheelCatalogue::kContentPath, CheckLegacyWheelCatalogue});
 
   // Daily gifts.
 

@@ -20,10 +20,12 @@
 #include "game/screens/level_challenge_panel_view.h"
 #include "game/screens/language_panel_view.h"
 #include "game/screens/panel_views.h"
+#include "game/screens/rate_panel_view.h"
 #include "game/screens/result_panel_fail_view.h"
 #include "game/screens/result_panel_views.h"
 #include "game/screens/select_level_view.h"
 #include "game/screens/setting_panel_views.h"
+#include "game/screens/spin_panel_view.h"
 
 namespace tov {
 namespace {
@@ -88,6 +90,9 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildLevelChallengePanel(world, panels, look);
   BuildNewChallengePanel(world, panels, look);
   BuildFinishChallengePanel(world, panels, look);
+  SpinPanel* wheel = BuildSpinPanel(world, panels, WheelCatalogue::Load());
+  SpinPanelOld* legacyWheel = BuildSpinPanelOld(world, panels, LegacyWheelCatalogue::Load());
+  BuildRatePanel(world, panels);
   BuildMessagePanel(world, panels, look);
   BuildQuitPanel(world, panels, look);
   BuildNoInternetPanel(world, panels, look);
@@ -100,6 +105,8 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   GameObject* managers = b.Create("Managers");
   const EconomyObjects economy = BuildEconomy(canvas, cameraView, managers->transform());
   ConnectCounters(economy, {win->transform()});
+  ConnectWheelCounters(economy, wheel);
+  ConnectWheelCounters(economy, legacyWheel);
   managers->AddComponent<HeartManager>();
 
   LoadingLevel* loading = BuildLoadingLevel(b, canvas);
@@ -127,6 +134,7 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   home->openSetting = [] {
     if (SettingPanel* settings = SettingPanel::Instance.get()) settings->SetUp();
   };
+  ConnectHomeWheel(home, wheel, legacyWheel, WheelSettings::Load());
   out.menu.Reset(menu);
   appObject->AddComponent<TapToRun>();
 

@@ -180,7 +180,11 @@ void UiPass::AddQuad(const glm::vec2& p0, const glm::vec2& p1, const glm::vec2& 
   const glm::vec2 centre = glm::vec2(common.local.x, common.local.y);
   auto corner = [&](glm::vec2 p, glm::vec2 t) {
     Vertex v = common;
-    v.position = p;
+    // Screen y runs down: a counter-clockwise turn as seen.
+    const glm::vec2 d = p - turnCentre_;
+    v.position = turnSin_ == 0.0f ? p
+                                  : turnCentre_ + glm::vec2(d.x * turnCos_ + d.y * turnSin_,
+                                                            -d.x * turnSin_ + d.y * turnCos_);
     v.uv = t;
     v.local = glm::vec4(p - centre, common.local.z, common.local.w);
     return v;
@@ -296,6 +300,9 @@ void UiPass::Build(const render::UiList& ui, TextSource& text, const SpriteStore
   for (const render::UiItem& item : ui.items) {
     if (item.alpha <= 0.0f) continue;
     const glm::vec4 clip = ClipOf(item);
+    turnCos_ = std::cos(item.rotation);
+    turnSin_ = std::sin(item.rotation);
+    turnCentre_ = {item.rect.x + item.rect.width * 0.5f, item.rect.y + item.rect.height * 0.5f};
     if (item.kind == render::UiItemKind::Text)
       AddText(item, clip, text, sprites, inlineSprites);
     else

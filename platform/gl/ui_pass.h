@@ -58,6 +58,9 @@ class UiPass {
   const GlApi& gl_;
   ShaderProgram program_;
   GLuint vao_ = 0, vbo_ = 0;
+  // The turn of the item being added, about its rectangle's centre.
+  float turnCos_ = 1.0f, turnSin_ = 0.0f;
+  glm::vec2 turnCentre_{0.0f};
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   TextBlock block_;

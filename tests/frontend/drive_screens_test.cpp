@@ -37,7 +37,10 @@ TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
                                                   {"ad", "AdCardPanel"},
                                                   {"banner", "Home"},
                                                   {"purchase", "PurchasePanel"},
-                                                  {"no-internet", "UINoInternetPanel"}};
+                                                  {"no-internet", "UINoInternetPanel"},
+                                                  {"wheel", "SpinPanel"},
+                                                  {"legacy-wheel", "SpinPanelOld"},
+                                                  {"rate", "RatePanel"}};
   ASSERT_EQ(DriveScreens().size(), top.size());
   for (const DriveScreen& screen : DriveScreens()) {
     SCOPED_TRACE(screen.name);
