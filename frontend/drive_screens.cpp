@@ -1,11 +1,13 @@
 #include "frontend/drive_screens.h"
 
 #include "frontend/drive_runner.h"
+#include "engine/store/player_prefs.h"
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
 #include "game/levelflow/level_progress.h"
 #include "game/levelflow/controller.h"
 #include "game/screens/challenge_panels.h"
+#include "game/screens/coin_shop_panel.h"
 #include "game/screens/level_challenge_panel.h"
 #include "game/screens/message_panel.h"
 
@@ -27,7 +29,7 @@ constexpr const char* kStartRun =
 const std::vector<DriveScreen>& DriveScreens() {
   static const std::vector<DriveScreen> screens = [] {
     std::vector<DriveScreen> list;
-    list.reserve(16);  // add() hands out pointers into it
+    list.reserve(32);  // add() hands out pointers into it
     const auto add = [&list](const char* name, const char* summary, std::string script) {
       DriveScreen& s = list.emplace_back();
       s.name = name;
@@ -136,6 +138,21 @@ const std::vector<DriveScreen>& DriveScreens() {
         std::string(kHome) + "tap NoAdsButton\nuntil PurchasePanel 3\nwait 1\n");
     add("no-internet", "the no-internet notice after a doubled-coins offer found no advertisement",
         winScreen + "ad unavailable\ntap DoubleButton\nuntil UINoInternetPanel 5\nwait 1\n");
+    add("shop", "the skin shop opened from the home screen, a few skins owned and one worn",
+        std::string(kHome) + "tap ShopButton\nuntil ShopPanel 3\nwait 1\n")
+        ->prepareStore = [](const DateTime&) {
+      PrefInfo::SetCoin(750);
+      PrefInfo::SetUnlocked(1, true, 0);
+      PrefInfo::SetUnlocked(2, true, 0);
+      PrefInfo::SetCurrentSkin(2, 0);
+      PlayerPrefs::SetInt("SkinAds5", 1);
+    };
+    DriveScreen* coinShop =
+        add("coin-shop", "the coin shop: a hint for a video and the store's coin packs", kHome);
+    coinShop->action = [] {
+      if (CoinShopPanel* panel = CoinShopPanel::Instance.get()) panel->SetUp();
+    };
+    coinShop->afterAction = "until CoinShopPanel 2\nwait 1\n";
     return list;
   }();
   return screens;

@@ -1,5 +1,7 @@
 #include "game/economy/catalogue_check.h"
 
+#include "game/economy/skin_catalogue.h"
+
 namespace tov {
 namespace {
 
@@ -11,6 +13,7 @@ std::vector<CatalogueCheck> BuildChecks() {
   // Daily gifts.
 
   // Skins and the coin shop.
+  checks.push_back({"skins", ItemList::kContentPath, CheckSkinCatalogue});
 
   // Notification texts.
 

@@ -24,6 +24,7 @@
 #include "game/screens/result_panel_views.h"
 #include "game/screens/select_level_view.h"
 #include "game/screens/setting_panel_views.h"
+#include "game/screens/shop_view.h"
 
 namespace tov {
 namespace {
@@ -88,6 +89,9 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildLevelChallengePanel(world, panels, look);
   BuildNewChallengePanel(world, panels, look);
   BuildFinishChallengePanel(world, panels, look);
+  // The shops come before the message box, which opens over them.
+  BuildShopPanel(world, panels);
+  BuildCoinShopPanel(world, panels);
   BuildMessagePanel(world, panels, look);
   BuildQuitPanel(world, panels, look);
   BuildNoInternetPanel(world, panels, look);
@@ -126,6 +130,17 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   };
   home->openSetting = [] {
     if (SettingPanel* settings = SettingPanel::Instance.get()) settings->SetUp();
+  };
+  home->openShop = [] {
+    ShopPanel* shop = ShopPanel::Instane.get();
+    if (!shop) return;
+    shop->onClosed = [] {
+      if (Home* h = Home::Instance.get()) {
+        h->SetUp();
+        h->Show(false);
+      }
+    };
+    shop->SetUp();
   };
   out.menu.Reset(menu);
   appObject->AddComponent<TapToRun>();

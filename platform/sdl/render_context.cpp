@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
 #include "engine/scene/resources.h"
+#include "engine/ui/sprite_table.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/svg/svg_sprite_source.h"
@@ -58,7 +59,12 @@ int RenderContext::LoadUiArt(int width, int height) {
       {1.0f, static_cast<float>(width) / reference.x, static_cast<float>(height) / reference.y});
   window_->MakeCurrent();
   svg::SvgSpriteSource source(Resources::ContentRoot() / "ui");
-  return renderer_->LoadSprites(source, scale);
+  const int loaded = renderer_->LoadSprites(source, scale);
+  // What texts show for <sprite=n>: the currencies' icons, in the order of
+  // the reward currencies (coins, gems, hints).
+  const SpriteTable& sprites = SpriteTable::Get();
+  renderer_->SetInlineSprites({sprites.IdOf("coin"), sprites.IdOf("gem"), sprites.IdOf("hint")});
+  return loaded;
 }
 
 RenderContext::~RenderContext() {

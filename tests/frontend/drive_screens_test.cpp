@@ -37,7 +37,9 @@ TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
                                                   {"ad", "AdCardPanel"},
                                                   {"banner", "Home"},
                                                   {"purchase", "PurchasePanel"},
-                                                  {"no-internet", "UINoInternetPanel"}};
+                                                  {"no-internet", "UINoInternetPanel"},
+                                                  {"shop", "ShopPanel"},
+                                                  {"coin-shop", "CoinShopPanel"}};
   ASSERT_EQ(DriveScreens().size(), top.size());
   for (const DriveScreen& screen : DriveScreens()) {
     SCOPED_TRACE(screen.name);
