@@ -27,7 +27,7 @@ void ShopCoinButton::SetUp(const Item& pack) {
   item = pack;
   if (Text* t = priceText.get()) t->SetText(pack.storePrice);
   if (Text* t = amountText.get()) {
-    std::string text = std::to_string(pack.rewardCoins) + "<sprite=0>";
+    std::string text = std::to_string(pack.rewardCoins);  // beside the coin picture
     if (pack.rewardHints > 0) text += " +" + std::to_string(pack.rewardHints) + "<sprite=2>";
     t->SetText(text);
   }
@@ -82,6 +82,8 @@ void CoinShopPanel::SetUp() {
   if (ShopPanel* shop = ShopPanel::Instane.get(); shop && shop->gameObject()->activeSelf())
     shop->Close();
   if (GameController* game = GameController::Instance.get()) game->Clear();
+  // Closing brings the home screen back, prepared afresh.
+  if (Home* home = Home::Instance.get()) home->Deactive();
   Show();
 }
 

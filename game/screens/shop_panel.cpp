@@ -70,6 +70,7 @@ void ShopButton::SetUp(int id_, int type_, const Item& item_) {
       i->SetSprite(item.icon);
       i->gameObject()->SetActive(true);
     }
+    PlaceIcon(true);
     if (Text* t = priceText.get()) {
       t->fontSize = kOneLineFont;
       t->SetText(item.storePrice);
@@ -80,6 +81,7 @@ void ShopButton::SetUp(int id_, int type_, const Item& item_) {
     return;
   }
   if (Text* t = nameText.get()) t->SetText(ShopPanel::SkinName(item));
+  PlaceIcon(false);
   if (HeroPreview* m = model.get()) {
     m->gameObject()->SetActive(true);
     m->SetLook(item.look);
@@ -116,7 +118,16 @@ void ShopButton::ShowPrice() {
   if (face) face->SetSprite(worn ? selectedBtnSprite : ownedBtnSprite);
 }
 
+void ShopButton::PlaceIcon(bool product) {
+  Image* icon = iconImg.get();
+  auto* rect = icon ? icon->gameObject()->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return;
+  rect->anchoredPosition = product ? productIconAt : lockIconAt;
+  rect->sizeDelta = product ? productIconSize : lockIconSize;
+}
+
 void ShopButton::ApplyLook(Look look) {
+  if (isConsume && look == Look::Locked) look = Look::Owned;  // a product is never locked
   Image* frame = panelImg.get();
   HeroPreview* m = model.get();
   glm::vec4 tint = unlockTint, background = unlockBackground;
@@ -297,6 +308,8 @@ void ShopPanel::ActiveTab(int t) {
     if (!cover) continue;
     const bool product = i < list.size() && list[i].isConsume;
     cover->gameObject()->SetActive(product || i >= list.size());
+    // An unused slot is plain backdrop: the window is closed, square corners and all.
+    cover->SetSprite(product ? "panel" : "");
     cover->color = product ? productCoverColour : emptyCoverColour;
   }
   if (t == 0) {

@@ -42,6 +42,10 @@ class ShopButton : public Component {
 
   // The hero model drawn in the slot.
   Ref<HeroPreview> model;
+  // Where iconImg sits: a small lock in the corner of a skin, the large
+  // picture in the middle of a product.
+  glm::vec2 lockIconAt{0.0f}, lockIconSize{72.0f};
+  glm::vec2 productIconAt{0.0f}, productIconSize{120.0f};
   // Frame tints and slot backgrounds per state: locked, owned, selected.
   glm::vec4 lockTint{0.42f, 0.4f, 0.55f, 1.0f};
   glm::vec4 unlockTint{0.45f, 0.68f, 1.0f, 1.0f};
@@ -68,6 +72,7 @@ class ShopButton : public Component {
  private:
   enum class Look { Locked, Owned, Selected };
   void ApplyLook(Look look);
+  void PlaceIcon(bool product);
   void RefreshOwned();
   void ShowPrice();
   bool selected_ = false;
@@ -97,7 +102,7 @@ class ShopPanel : public Panel {
   // model to show (a store product, or no entry on this tab).
   std::vector<Ref<Image>> slotCovers;
   glm::vec4 productCoverColour{1.0f, 0.97f, 0.9f, 1.0f};
-  glm::vec4 emptyCoverColour{0.45f, 0.4f, 0.82f, 1.0f};
+  glm::vec4 emptyCoverColour{0.33f, 0.27f, 0.72f, 1.0f};  // the backdrop's
   // Called once the panel has closed: back to where it was opened from.
   std::function<void()> onClosed;
 

@@ -89,8 +89,8 @@ ShopButton* AddSlot(Transform* content, int index, ShopPanel* panel, std::vector
   const glm::vec2 at = L::SlotCentre(index);
   RectTransform* slot = MakeUiNode(content, "Slot" + std::to_string(index), L::kSlotSize, at);
   windows.push_back(Around(at, L::kSlotSize, L::kWindowInset));
-  Image* cover = MakeUiSliced(slot->transform(), "Cover", "panel",
-                              L::kSlotSize - glm::vec2(2 * L::kWindowInset), {0.0f, 0.0f});
+  // A little larger than the window, so its soft edge never leaves a gap.
+  Image* cover = MakeUiSliced(slot->transform(), "Cover", "panel", L::kSlotSize, {0.0f, 0.0f});
   cover->gameObject()->SetActive(false);
   panel->slotCovers.emplace_back(cover);
 
@@ -113,9 +113,13 @@ ShopButton* AddSlot(Transform* content, int index, ShopPanel* panel, std::vector
 
   Text* name = Label(f, "Name", {L::kSlotSize.x - 40.0f, 44.0f}, {0.0f, L::kSlotSize.y / 2 - 38.0f},
                      32.0f, UiInk::kInk, "");
-  Image* icon = MakeUiIcon(f, "Icon", "lock", {72.0f, 72.0f},
-                           {L::kSlotSize.x / 2 - 52.0f, L::kSlotSize.y / 2 - 92.0f});
+  const glm::vec2 lockAt{L::kSlotSize.x / 2 - 52.0f, L::kSlotSize.y / 2 - 92.0f};
+  Image* icon = MakeUiIcon(f, "Icon", "lock", {72.0f, 72.0f}, lockAt);
   icon->raycastTarget = false;
+  button->lockIconAt = lockAt;
+  button->lockIconSize = {72.0f, 72.0f};
+  button->productIconAt = {0.0f, 14.0f};
+  button->productIconSize = {130.0f, 130.0f};
 
   Button* buy = MakeUiButton(f, "BuyButton", "button_orange", {L::kSlotSize.x - 44.0f, 84.0f},
                              {0.0f, -L::kSlotSize.y / 2 + 58.0f}, "", " ", 38.0f);
@@ -147,6 +151,7 @@ ShopPanel* BuildShopPanel(World& world, Transform* parent, const ShopArt& art) {
   go->SetActive(false);
   go->AddComponent<CanvasGroup>();
   auto* panel = go->AddComponent<ShopPanel>();
+  panel->emptyCoverColour = art.backdrop;
 
   // Everything sits in one reference-sized frame that shrinks to fit a
   // shorter screen, windows and backdrop together.
@@ -220,7 +225,7 @@ CoinShopPanel* BuildCoinShopPanel(World& world, Transform* parent) {
   dim->StretchToParent();
   dim->gameObject()->AddComponent<Image>()->color = {0.09f, 0.05f, 0.2f, 0.6f};
 
-  const glm::vec2 frameSize{900.0f, 1260.0f};
+  const glm::vec2 frameSize{900.0f, 1090.0f};
   Image* frame = MakeUiSliced(go->transform(), "Frame", "panel", frameSize, {0.0f, 40.0f});
   frame->gameObject()->AddComponent<UiFitInside>()->margin = {30.0f, 90.0f};
   Transform* f = frame->transform();
@@ -254,8 +259,8 @@ CoinShopPanel* BuildCoinShopPanel(World& world, Transform* parent) {
     RectTransform* row =
         MakeUiNode(f, "Pack" + std::to_string(i), {frameSize.x - 100.0f, 150.0f}, {0.0f, y});
     Transform* r = row->transform();
-    MakeUiSliced(r, "Plate", "button_grey", {frameSize.x - 100.0f, 150.0f}, {0.0f, 0.0f})->color = {
-        1.0f, 0.95f, 0.82f, 1.0f};
+    MakeUiSliced(r, "Plate", "panel", {frameSize.x - 100.0f, 150.0f}, {0.0f, 0.0f})->color = {
+        1.0f, 0.86f, 0.55f, 1.0f};
     MakeUiIcon(r, "Icon", "coin", {100.0f, 100.0f}, {-320.0f, 8.0f});
     Text* amount = Label(r, "Amount", {340.0f, 80.0f}, {-90.0f, 8.0f}, 50.0f, UiInk::kInk, "");
     Button* buy = MakeUiButton(r, "BuyButton", "button_green", {250.0f, 110.0f}, {255.0f, 8.0f}, "",
