@@ -44,7 +44,7 @@ void ShopCoinButton::Buy() {
   if (!store) return;
   const Item pack = item;
   store->BuyProductID(item.name, [pack](bool done) {
-    if (done) CoinShopPanel::PayPack(pack);
+    if (done) PayStorePack(pack);
   });
 }
 
@@ -89,18 +89,12 @@ void CoinShopPanel::SetUp() {
 
 void CoinShopPanel::WatchAds() {
   PlayClickSound();
-  MasterControl* hub = MasterControl::Instance.get();
-  if (!hub) return;
-  if (hub->adsState == AdsState::UnlockAll) {
-    OnReward();
-    return;
-  }
   Ref<CoinShopPanel> self(this);
-  hub->ShowRewardedAd([self](bool rewarded) {
-    if (!rewarded) return;
-    if (CoinShopPanel* panel = self.get()) panel->OnReward();
-    LogAnalyticsEvent("REWARDAD_SHOP");
-  });
+  AfterRewardedAd(
+      [self] {
+        if (CoinShopPanel* panel = self.get()) panel->OnReward();
+      },
+      "REWARDAD_SHOP");
 }
 
 void CoinShopPanel::OnReward() {
@@ -108,14 +102,6 @@ void CoinShopPanel::OnReward() {
     box->SetUp(Localization::Get("/Common/YouReceived", "You received a hint!"),
                Localization::Get("/Common/CongratulationText", "Congratulations!"), false);
   PayHint(1);
-}
-
-void CoinShopPanel::PayPack(const Item& pack) {
-  if (pack.rewardCoins > 0) CoinManager::PayCoin(pack.rewardCoins);
-  if (pack.rewardHints > 0) PayHint(pack.rewardHints);
-  if (SoundManager* sound = SoundManager::Instance.get())
-    sound->PlaySFX(SFX::claimCoin, 0.85f, 0.0f);
-  LogAnalyticsEvent("SHOP_PURCHASE_" + pack.name);
 }
 
 void CoinShopPanel::Update() {

@@ -43,8 +43,6 @@ class CoinShopPanel : public Panel {
   void SetUp();
   void WatchAds();
   void OnReward();
-  // Pays out a coin pack the store has sold.
-  static void PayPack(const Item& pack);
 
   static void Reflect(TypeBuilder<CoinShopPanel>& t);
 };

@@ -30,8 +30,8 @@ std::string CoinAmount(int amount) {
   return std::to_string(amount) + "<sprite=0>";
 }
 
-// Grants at once under UnlockAll, otherwise after an earned rewarded
-// advertisement; nothing without the service hub.
+}  // namespace
+
 void AfterRewardedAd(std::function<void()> grant, const char* event) {
   MasterControl* hub = MasterControl::Instance.get();
   if (!hub) return;
@@ -47,7 +47,13 @@ void AfterRewardedAd(std::function<void()> grant, const char* event) {
   });
 }
 
-}  // namespace
+void PayStorePack(const Item& pack) {
+  if (pack.rewardCoins > 0) CoinManager::PayCoin(pack.rewardCoins);
+  if (pack.rewardHints > 0) PayHint(pack.rewardHints);
+  if (SoundManager* sound = SoundManager::Instance.get())
+    sound->PlaySFX(SFX::claimCoin, 0.85f, 0.0f);
+  LogAnalyticsEvent("SHOP_PURCHASE_" + pack.name);
+}
 
 // ------------------------------------------------------------------ button
 
@@ -370,11 +376,7 @@ void ShopPanel::OnReward() {
 }
 
 void ShopPanel::OnProductBought(const Item& item) {
-  if (item.rewardCoins > 0) CoinManager::PayCoin(item.rewardCoins);
-  if (item.rewardHints > 0) PayHint(item.rewardHints);
-  if (SoundManager* sound = SoundManager::Instance.get())
-    sound->PlaySFX(SFX::claimCoin, 0.85f, 0.0f);
-  LogAnalyticsEvent("SHOP_PURCHASE_" + item.name);
+  PayStorePack(item);
 }
 
 void ShopPanel::Update() {

@@ -17,6 +17,13 @@ namespace tov {
 
 class ShopPanel;
 
+// Grants at once under the hub's UnlockAll state, otherwise after an earned
+// rewarded advertisement (then logging `event` when one is given); nothing
+// without the service hub.
+void AfterRewardedAd(std::function<void()> grant, const char* event);
+// Pays out a store pack the store has sold: its coins and hints, the coin sound.
+void PayStorePack(const Item& pack);
+
 // One slot of the shop's grid: a skin (its hero model drawn in the slot,
 // its price or advertisement progress on the button under it) or a store
 // product (its coins and store price).

@@ -171,7 +171,10 @@ ShopPanel* BuildShopPanel(World& world, Transform* parent, const ShopArt& art) {
   AddBackdrop(backdrop->transform(), windows, art.backdrop);
 
   // Header: the wallet, the title, the close button.
-  RectTransform* band = MakeUiNode(c, "HeaderBand", {5000.0f, 200.0f}, {0.0f, 890.0f});
+  // The band reaches up past the top of any taller screen.
+  constexpr float kBandBottom = 790.0f, kBandHeight = 5000.0f;
+  RectTransform* band =
+      MakeUiNode(c, "HeaderBand", {10000.0f, kBandHeight}, {0.0f, kBandBottom + kBandHeight / 2});
   band->gameObject()->AddComponent<Image>()->color = art.headerBand;
   panel->coinText.Reset(AddCoinPlate(c, {-340.0f, 872.0f}));
   Image* ribbon = MakeUiSliced(c, "TitleRibbon", "button_blue", {330.0f, 120.0f}, {40.0f, 872.0f});

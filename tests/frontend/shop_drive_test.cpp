@@ -71,7 +71,8 @@ TEST(ShopDrive, PauseShopBuySelectAndTheNextRunWearsTheSkin) {
       "wait 1\n");
   ASSERT_TRUE(script.ok()) << script.error;
   std::string log;
-  const bool ran = session.runner().Run(script, [&](const std::string& line) { log += line + "\n"; });
+  const bool ran =
+      session.runner().Run(script, [&](const std::string& line) { log += line + "\n"; });
   ASSERT_TRUE(ran) << session.runner().failure() << "\n" << log;
   EXPECT_EQ(PrefInfo::GetCoin(), 0);
   EXPECT_TRUE(PrefInfo::IsUnlocked(1, 0));
