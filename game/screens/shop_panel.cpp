@@ -279,13 +279,15 @@ void ShopPanel::OnDestroy() {
 }
 
 void ShopPanel::SetUp() {
+  // The skins' tab first, whichever tab the shop was left on: the preview
+  // shows the worn skin of the heroes, not an entry of the coin packs.
+  ActiveTab(0);
   const int worn = SkinState::Selected(type, itemList);
   if (HeroPreview* preview = heroAni.get()) {
     preview->initialSkin = std::to_string(worn + 1);
     preview->SetSkin(preview->initialSkin);
   }
   ChangePreview(worn);
-  ActiveTab(0);
   Show();
   if (CoinManager* wallet = CoinManager::Instance.get())
     wallet->Show(PrefInfo::IsUnlimited() ? 2 : 1);

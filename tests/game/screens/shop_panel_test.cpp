@@ -214,6 +214,21 @@ TEST_F(ShopTest, TheFreeCoinsComeAfterAnEarnedAdvertisementOnly) {
   EXPECT_EQ(Logged("ADS_REWARD_FREECOIN_SHOP"), 1);
 }
 
+TEST_F(ShopTest, TheShopReopensOnTheSkinsWithTheWornSkinOnShow) {
+  PrefInfo::SetUnlocked(2, true, 0);
+  PrefInfo::SetCurrentSkin(2, 0);
+  OpenFromHome();
+  shop->ShowStore();
+  shop->Close();
+  game.StepSeconds(0.6f);
+  OpenFromHome();
+  EXPECT_EQ(shop->type, 0);
+  EXPECT_EQ(shop->skinNameText->text, ShopPanel::SkinName(ItemList::Shipped().skinList[2]));
+  EXPECT_EQ(shop->heroAni->currentSkin, "3");
+  EXPECT_TRUE(Slot(2)->selected());
+  EXPECT_TRUE(Open(Slot(2)->model.get()));
+}
+
 TEST_F(ShopTest, ClosingTheShopReturnsHomeAndThePreviewStageGoesAway) {
   OpenFromHome();
   EXPECT_FALSE(Home::Instance->gameObject()->activeSelf());
