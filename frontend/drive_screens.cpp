@@ -4,9 +4,10 @@
 #include "frontend/drive_runner.h"
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
-#include "game/levelflow/level_progress.h"
 #include "game/levelflow/controller.h"
+#include "game/levelflow/level_progress.h"
 #include "game/screens/challenge_panels.h"
+#include "game/screens/coin_shop_panel.h"
 #include "game/screens/home.h"
 #include "game/screens/level_challenge_panel.h"
 #include "game/screens/message_panel.h"
@@ -153,6 +154,21 @@ const std::vector<DriveScreen>& DriveScreens() {
     add("rate", "the rate prompt after the first win, four stars chosen",
         winScreen + "tap NextButton\nuntil RatePanel 5\nwait 1\ntap Star3\nwait 0.5\n")
         ->prepareStore = [](const DateTime&) { PlayerPrefs::SetInt("level_show_rate", 1); };
+    add("shop", "the skin shop opened from the home screen, a few skins owned and one worn",
+        std::string(kHome) + "tap ShopButton\nuntil ShopPanel 3\nwait 1\n")
+        ->prepareStore = [](const DateTime&) {
+      PrefInfo::SetCoin(750);
+      PrefInfo::SetUnlocked(1, true, 0);
+      PrefInfo::SetUnlocked(2, true, 0);
+      PrefInfo::SetCurrentSkin(2, 0);
+      PlayerPrefs::SetInt("SkinAds5", 1);
+    };
+    DriveScreen* coinShop =
+        add("coin-shop", "the coin shop: a hint for a video and the store's coin packs", kHome);
+    coinShop->action = [] {
+      if (CoinShopPanel* panel = CoinShopPanel::Instance.get()) panel->SetUp();
+    };
+    coinShop->afterAction = "until CoinShopPanel 2\nwait 1\n";
     return list;
   }();
   return screens;

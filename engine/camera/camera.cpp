@@ -47,6 +47,8 @@ render::CameraView Camera::View() const {
       orthographicSize > 0.0f && std::isfinite(orthographicSize) ? orthographicSize : 1e-4f;
   v.cullingMask = cullingMask;
   v.clearColor = backgroundColor;
+  const glm::vec4 r = glm::clamp(rect, glm::vec4(0.0f), glm::vec4(1.0f));
+  if (std::isfinite(r.x + r.y + r.z + r.w)) v.viewport = r;
   return v;
 }
 
@@ -150,7 +152,9 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
       .Field("orthographicSize", &Camera::orthographicSize)
       .Field("cullingMask", &Camera::cullingMask)
       .Field("depth", &Camera::depth)
-      .Field("backgroundColor", &Camera::backgroundColor);
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("rect", &Camera::rect)
+      .Field("clearToBackground", &Camera::clearToBackground);
 }
 
 TOV_REGISTER_COMPONENT(Camera)

@@ -26,6 +26,12 @@ class Camera : public Component, public ICameraView {
   uint32_t cullingMask = 0xFFFFFFFFu;  // bit n: layer n is seen
   float depth = 0.0f;                  // draw order of several cameras, lower first
   glm::vec4 backgroundColor{0.55f, 0.78f, 0.98f, 1.0f};
+  // Where on the screen it draws, as shares from the bottom left (x, y,
+  // width, height); the whole screen by default.
+  glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
+  // A camera drawn over another clears its rectangle to backgroundColor
+  // first instead of drawing straight over the picture.
+  bool clearToBackground = false;
 
   // Width / height of the screen, unless an aspect was forced.
   float aspect() const;

@@ -28,6 +28,14 @@ struct CameraView {
   uint32_t cullingMask = 0xFFFFFFFFu;  // bit n set: layer n is drawn
   CameraClear clear = CameraClear::Sky;
   glm::vec4 clearColor{0.55f, 0.78f, 0.98f, 1.0f};
+  // The part of the target the camera draws into, as shares of its width and
+  // height from the bottom left: x, y, width, height. The whole target by
+  // default; a smaller one (a preview window in a panel) clears and draws
+  // only there, with the projection fitted to its own shape.
+  glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
+  bool FullViewport() const {
+    return viewport.x <= 0.0f && viewport.y <= 0.0f && viewport.z >= 1.0f && viewport.w >= 1.0f;
+  }
 
   glm::vec3 Forward() const { return rotation * glm::vec3(0, 0, 1); }
   glm::vec3 Up() const { return rotation * glm::vec3(0, 1, 0); }

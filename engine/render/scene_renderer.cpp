@@ -231,6 +231,7 @@ void SceneRenderer::Build(World& world, int width, int height,
     f.light = light;
     f.camera = cameras.empty() ? render::CameraView{} : cameras[i]->View();
     f.camera.clear = i == 0 ? render::CameraClear::Sky : render::CameraClear::DepthOnly;
+    if (i > 0 && cameras[i]->clearToBackground) f.camera.clear = render::CameraClear::SolidColor;
     const render::CameraView& cam = f.camera;
     f.meshes.reserve(draw_.meshes.size());
     for (const render::MeshInstance& m : draw_.meshes) {

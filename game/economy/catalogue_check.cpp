@@ -1,5 +1,6 @@
 #include "game/economy/catalogue_check.h"
 
+#include "game/economy/skin_catalogue.h"
 #include "game/economy/wheel_catalogue.h"
 
 namespace tov {
@@ -15,6 +16,7 @@ std::vector<CatalogueCheck> BuildChecks() {
   // Daily gifts.
 
   // Skins and the coin shop.
+  checks.push_back({"skins", ItemList::kContentPath, CheckSkinCatalogue});
 
   // Notification texts.
 

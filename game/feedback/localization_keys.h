@@ -140,7 +140,20 @@ inline constexpr std::string_view kOther[] = {"Common/Mode0",
                                               "/Result/RetryText",
                                               "/Settings/LowGraphicsText",
                                               "/Settings/OffText",
-                                              "/Settings/OnText"};
+                                              "/Settings/OnText",
+                                              "/Shop/Coins",
+                                              "/Shop/Select",
+                                              "/Shop/Selected",
+                                              "/Shop/SkinCandy",
+                                              "/Shop/SkinEmber",
+                                              "/Shop/SkinFrost",
+                                              "/Shop/SkinGolden",
+                                              "/Shop/SkinJungle",
+                                              "/Shop/SkinOcean",
+                                              "/Shop/SkinRookie",
+                                              "/Shop/SkinRoyal",
+                                              "/Shop/SkinShadow",
+                                              "/Shop/Skins"};
 inline constexpr std::string_view kLevelHintPrefix = "/Hint/Level";
 
 }  // namespace tov::Loc::ID

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/tween/tween.h"
+#include "game/economy/skin_state.h"
 #include "game/feedback/sound_manager.h"
 #include "game/feedback/vibration.h"
 #include "game/foundation/my_debug.h"
@@ -37,6 +38,9 @@ void PlayerController::Awake() {
     return;
   }
   mainChar = listCharacters.front();
+  // The crowd wears the skin selected in the shop.
+  for (const Ref<PlayerCharacter>& c : listCharacters)
+    if (c) SkinState::Dress(*c->gameObject());
   GameObject* shown = mainChar->gameObject();
   shown->SetActive(false);
   StartCoroutine(ShowMainLater(Ref<GameObject>(shown)), "ShowMain");
@@ -234,6 +238,7 @@ PlayerCharacter* PlayerController::SpawnOne() {
   }
   PlayerCharacter* c = pool->GetCharacter();
   if (!c) return nullptr;
+  SkinState::Dress(*c->gameObject());
   if (!c->isInit) {
     c->trans = c->transform();
     c->isInit = true;

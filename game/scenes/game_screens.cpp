@@ -11,20 +11,21 @@
 #include "game/levelflow/tap_to_run.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/loading_bar.h"
-#include "game/screens/challenge_panels_view.h"
 #include "game/screens/ad_service_screens.h"
+#include "game/screens/challenge_panels_view.h"
 #include "game/screens/game_ui_view.h"
 #include "game/screens/heart_panel_view.h"
 #include "game/screens/hint_panels_view.h"
 #include "game/screens/home_view.h"
-#include "game/screens/level_challenge_panel_view.h"
 #include "game/screens/language_panel_view.h"
+#include "game/screens/level_challenge_panel_view.h"
 #include "game/screens/panel_views.h"
 #include "game/screens/rate_panel_view.h"
 #include "game/screens/result_panel_fail_view.h"
 #include "game/screens/result_panel_views.h"
 #include "game/screens/select_level_view.h"
 #include "game/screens/setting_panel_views.h"
+#include "game/screens/shop_view.h"
 #include "game/screens/spin_panel_view.h"
 
 namespace tov {
@@ -93,6 +94,9 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   SpinPanel* wheel = BuildSpinPanel(world, panels, WheelCatalogue::Load());
   SpinPanelOld* legacyWheel = BuildSpinPanelOld(world, panels, LegacyWheelCatalogue::Load());
   BuildRatePanel(world, panels);
+  // The shops come before the message box, which opens over them.
+  BuildShopPanel(world, panels);
+  BuildCoinShopPanel(world, panels);
   BuildMessagePanel(world, panels, look);
   BuildQuitPanel(world, panels, look);
   BuildNoInternetPanel(world, panels, look);
@@ -135,6 +139,17 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
     if (SettingPanel* settings = SettingPanel::Instance.get()) settings->SetUp();
   };
   ConnectHomeWheel(home, wheel, legacyWheel, WheelSettings::Load());
+  home->openShop = [] {
+    ShopPanel* shop = ShopPanel::Instane.get();
+    if (!shop) return;
+    shop->onClosed = [] {
+      if (Home* h = Home::Instance.get()) {
+        h->SetUp();
+        h->Show(false);
+      }
+    };
+    shop->SetUp();
+  };
   out.menu.Reset(menu);
   appObject->AddComponent<TapToRun>();
 

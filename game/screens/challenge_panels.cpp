@@ -6,6 +6,7 @@
 #include "game/feedback/sound_manager.h"
 #include "game/levelflow/controller.h"
 #include "game/levelflow/game_controller.h"
+#include "game/screens/coin_shop_panel.h"
 #include "game/screens/message_panel.h"
 #include "game/screens/result_panel.h"
 #include "game/screens/result_panel_common.h"
@@ -34,13 +35,11 @@ void ClearToHome() {
   if (GameController* game = GameController::Instance.get()) game->Close();
 }
 
-// The coin shop is not in the game yet: the player lands on the home screen
-// and is told so.
+// Clears the level and opens the coin shop, which returns to the home
+// screen when it closes.
 void ClearToShop() {
-  ClearToHome();
-  if (MessagePanel* box = MessagePanel::Instance.get())
-    box->SetUp(Localization::Get("/Message/ComingSoonText", "Coming soon!"),
-               Localization::Get("/Common/MessageText", "MESSAGE"), false);
+  PlayClickSound();
+  if (CoinShopPanel* shop = CoinShopPanel::Instance.get()) shop->SetUp();
 }
 
 }  // namespace

@@ -380,6 +380,9 @@ void Home::OnClickSelectLevel() {
 void Home::OnClickSetting() {
   OpenOrComingSoon(openSetting);
 }
+void Home::OnClickShop() {
+  OpenOrComingSoon(openShop);
+}
 void Home::OnClickRemoveAds() {
   PlaySound(SFX::clickSFX);
   // The hub's store listener buys it; the button hides once it is bought.
@@ -474,6 +477,7 @@ void Home::Reflect(TypeBuilder<Home>& t) {
       .Method("OnClickMode", &Home::OnClickMode)
       .Method("ShowComingSoonIQ", &Home::ShowComingSoonIQ)
       .Method("OnClickShopCoin", &Home::OnClickShopCoin)
+      .Method("OnClickShop", &Home::OnClickShop)
       .Method("ShowMax", &Home::ShowMax)
       .Method("ClearALl", &Home::ClearALl)
       .Method("SetTimerHome", &Home::SetTimerHome)

@@ -56,6 +56,7 @@ class Home : public Component {
   std::function<void()> openDailyGift;
   std::function<void()> openSelectLevel;  // the level select for Mode0
   std::function<void()> openSetting;
+  std::function<void()> openShop;  // the skin shop
   std::function<void()> openSpin;
   std::function<void()> openHeartPanel;  // the out-of-lives panel
 
@@ -83,6 +84,7 @@ class Home : public Component {
   void OnClickMode();
   void ShowComingSoonIQ();
   void OnClickShopCoin() {}
+  void OnClickShop();
   void ShowMax();
   void ClearALl();
   void SetTimerHome();

@@ -226,6 +226,11 @@ class Builder {
     Localized(AddButtonCaption("LevelSelectLabel", t, {0.0f, 1.0f}, {side, giftY + rowGap + 118.0f},
                                200.0f),
               "/Home/Levels", "Levels");
+    AddRoundButton("ShopButton", t, {0.0f, 1.0f}, {side, giftY + 2 * rowGap}, HomeArt::kRoundBlue,
+                   "hero", "OnClickShop");
+    Localized(
+        AddButtonCaption("ShopLabel", t, {0.0f, 1.0f}, {side, giftY + 2 * rowGap + 118.0f}, 200.0f),
+        "/Pause/Shop", "Shop");
 
     Button* wheel = AddRoundButton("SpinButton", t, {1.0f, 1.0f}, {side, giftY},
                                    HomeArt::kRoundBlue, "wheel", "OnClickSpin");

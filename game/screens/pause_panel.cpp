@@ -4,8 +4,10 @@
 #include "game/feedback/localization.h"
 #include "game/feedback/sound_manager.h"
 #include "game/levelflow/game_controller.h"
+#include "game/screens/game_ui.h"
 #include "game/screens/message_panel.h"
 #include "game/screens/select_level_panel.h"
+#include "game/screens/shop_panel.h"
 #include "game/services/master_control.h"
 
 namespace tov {
@@ -82,7 +84,22 @@ void PausePanel::SelectLevel() {
 
 void PausePanel::GoToShop() {
   PlayClickSound();
-  ComingSoon("/Pause/Shop", "Shop");
+  ShopPanel* shop = ShopPanel::Instane.get();
+  if (!shop) {
+    ComingSoon("/Pause/Shop", "Shop");
+    return;
+  }
+  // The shop takes the whole screen while the run stays frozen; closing it
+  // comes back to the pause.
+  Hide();
+  GameObject* hud = GameUI::Instance ? GameUI::Instance->gameObject() : nullptr;
+  if (hud) hud->SetActive(false);
+  Ref<PausePanel> self(this);
+  shop->onClosed = [self, hudRef = Ref<GameObject>(hud)] {
+    if (GameObject* h = hudRef.get()) h->SetActive(true);
+    if (PausePanel* pause = self.get()) pause->Active();
+  };
+  shop->SetUp();
 }
 
 void PausePanel::Reflect(TypeBuilder<PausePanel>& t) {

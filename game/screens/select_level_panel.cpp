@@ -16,6 +16,7 @@
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/controller.h"
 #include "game/screens/back_button_controller.h"
+#include "game/screens/coin_shop_panel.h"
 #include "game/screens/heart_panel.h"
 #include "game/screens/heart_panel_widgets.h"
 #include "game/screens/home.h"
@@ -216,10 +217,8 @@ void SelectLevelPanel::OnClickHome() {
 
 void SelectLevelPanel::ToShop() {
   PlaySound(SFX::clickSFX, 1.0f);
-  // There is no coin shop in the game yet: the screen stays up and says so.
-  if (MessagePanel* box = MessagePanel::Instance.get())
-    box->SetUp(Localization::Get("/Message/ComingSoonText", "Coming soon!"),
-               Localization::Get("/Common/MessageText", "MESSAGE"), false);
+  if (CoinShopPanel* shop = CoinShopPanel::Instance.get()) shop->Show();
+  Deactive();
 }
 
 void SelectLevelPanel::Active() {

@@ -1,5 +1,6 @@
 #include "game/services/local_store.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -45,6 +46,8 @@ void LocalStore::Initialize(std::vector<std::string> productIds, std::string pri
     products_.push_back(std::move(p));
   }
   for (Product& p : products_) p.hasReceipt = HasReceipt(p.id);
+  for (const Product& p : consumables_)
+    if (!Find(p.id)) products_.push_back(p);
   started_ = true;
 }
 
@@ -84,6 +87,19 @@ void LocalStore::SaveReceipts() const {
   }
   std::filesystem::rename(temp, receiptFile_, ec);
   if (ec) Log::Error("store: cannot replace " + receiptFile_ + ": " + ec.message(), "store");
+}
+
+void LocalStore::RegisterConsumable(const std::string& id, const std::string& price) {
+  Product p;
+  p.id = id;
+  p.nonConsumable = false;
+  p.price = price;
+  for (Product& known : consumables_)
+    if (known.id == id) known = p;
+  if (std::none_of(consumables_.begin(), consumables_.end(),
+                   [&](const Product& known) { return known.id == id; }))
+    consumables_.push_back(p);
+  if (started_ && !Find(id)) products_.push_back(p);
 }
 
 const Product* LocalStore::Find(const std::string& id) const {
@@ -153,8 +169,11 @@ void LocalStore::Complete(bool confirmed) {
     if (failure) failure(Find(id), PurchaseFailureReason::UserCancelled);
     return;
   }
-  receipts_.insert(id);
-  SaveReceipts();
+  const Product* bought = Find(id);
+  if (bought == nullptr || bought->nonConsumable) {
+    receipts_.insert(id);
+    SaveReceipts();
+  }
   for (Product& p : products_) p.hasReceipt = HasReceipt(p.id);
   if (const Product* p = Find(id); p && success) success(*p);
 }

@@ -30,10 +30,11 @@ enum class PurchaseFailureReason {
 const char* PurchaseFailureReasonName(PurchaseFailureReason reason);
 
 // The local stand-in of the platform's purchase service: a catalogue of
-// non-consumable products, receipts that outlive the player's own store
-// (kept in a file of their own when one is given, as the platform keeps them
-// across reinstalls), and a purchase that either waits for the player's
-// answer on the purchase sheet or is answered as the settings force.
+// non-consumable products (and consumables registered by the shop), receipts
+// that outlive the player's own store (kept in a file of their own when one
+// is given, as the platform keeps them across reinstalls), and a purchase
+// that either waits for the player's answer on the purchase sheet or is
+// answered as the settings force.
 class LocalStore {
  public:
   using Success = std::function<void(const Product&)>;
@@ -51,6 +52,10 @@ class LocalStore {
   void SetReceiptFile(std::string path);
   void SetAnswer(StoreAnswer answer) { answer_ = answer; }
   StoreAnswer Answer() const { return answer_; }
+
+  // A product that can be bought again and again (the shop's coin packs):
+  // it keeps no receipt. Stays in the catalogue across Initialize.
+  void RegisterConsumable(const std::string& id, const std::string& price);
 
   const Product* Find(const std::string& id) const;
   const std::vector<Product>& Products() const { return products_; }
@@ -71,6 +76,7 @@ class LocalStore {
   void Complete(bool confirmed);
   void SaveReceipts() const;
   std::vector<Product> products_;
+  std::vector<Product> consumables_;
   std::set<std::string> receipts_;
   std::string receiptFile_;
   StoreAnswer answer_ = StoreAnswer::Ask;

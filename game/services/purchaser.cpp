@@ -68,8 +68,13 @@ void Purchaser::CheckRestore() {
 }
 
 void Purchaser::BuyProductID(const std::string& productId) {
+  BuyProductID(productId, nullptr);
+}
+
+void Purchaser::BuyProductID(const std::string& productId, std::function<void(bool)> onDone) {
   if (!initialized_) {
     MyDebug::Log("BuyProductID FAIL. Not initialized.");
+    if (onDone) onDone(false);
     return;
   }
   const Product* product = LocalStore::Get().Find(productId);
@@ -77,18 +82,21 @@ void Purchaser::BuyProductID(const std::string& productId) {
     MyDebug::Log(
         "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for "
         "purchase");
+    if (onDone) onDone(false);
     return;
   }
   MyDebug::Log("Purchasing product asychronously: '" + productId + "'");
   Ref<Purchaser> self(this);
   LocalStore::Get().Purchase(
       productId,
-      [](const Product& p) {
+      [onDone](const Product& p) {
         if (MasterControl* hub = MasterControl::Instance.get()) hub->OnPurchased(p);
+        if (onDone) onDone(true);
       },
-      [self](const Product* p, PurchaseFailureReason reason) {
+      [self, onDone](const Product* p, PurchaseFailureReason reason) {
         if (Purchaser* me = self.get()) me->OnPurchaseFailed(p, reason);
         if (MasterControl* hub = MasterControl::Instance.get()) hub->OnFailedToPurchase(p, reason);
+        if (onDone) onDone(false);
       });
 }
 

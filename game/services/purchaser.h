@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class Purchaser : public Component {
   void CheckRestore();
   // Routes the store's answer to the hub, as the scene's purchase button does.
   void BuyProductID(const std::string& productId);
+  // The same for a caller that grants something itself (the shop's coin
+  // packs): `onDone` hears true once the hub has the purchase, false when
+  // it failed or was cancelled.
+  void BuyProductID(const std::string& productId, std::function<void(bool)> onDone);
   void RestorePurchases();
   std::vector<std::string> GetPrices();
   double GetPrice(int id);

@@ -63,10 +63,22 @@ render::SpriteId GlRenderer::UploadSprite(const render::Image& image) {
 void GlRenderer::Render(const render::RenderFrame& frame, int width, int height) {
   stats_ = RenderStats{};
   if (!ready_ || width <= 0 || height <= 0) return;
-  const FrameUniforms u = FrameUniforms::From(frame, width, height);
+  // A camera with a smaller viewport clears and draws the scene only there;
+  // the UI always covers the whole target.
+  const glm::vec4 vp = frame.camera.viewport;
+  const bool partial = !frame.camera.FullViewport();
+  const int vx = partial ? static_cast<int>(vp.x * width + 0.5f) : 0;
+  const int vy = partial ? static_cast<int>(vp.y * height + 0.5f) : 0;
+  const int vw = partial ? std::max(1, static_cast<int>(vp.z * width + 0.5f)) : width;
+  const int vh = partial ? std::max(1, static_cast<int>(vp.w * height + 0.5f)) : height;
+  const FrameUniforms u = FrameUniforms::From(frame, vw, vh);
 
-  gl_.Viewport(0, 0, width, height);
+  gl_.Viewport(vx, vy, vw, vh);
   gl_.Disable(GL_SCISSOR_TEST);
+  if (partial) {
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(vx, vy, vw, vh);
+  }
   gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl_.DepthMask(GL_TRUE);
   const render::CameraClear clear = frame.camera.clear;
@@ -93,6 +105,10 @@ void GlRenderer::Render(const render::RenderFrame& frame, int width, int height)
   ui_.Build(frame.ui, *text_, sprites_, inlineSprites_, stats_);
   if (!frame.labels.empty() || !frame.ui.items.empty()) glyphPages_.Sync(*text_);
   labels_.Submit(u, glyphPages_, sprites_.Texture(render::kNoSprite), stats_);
+  if (partial) {
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Viewport(0, 0, width, height);
+  }
   ui_.Submit(width, height, glyphPages_, sprites_, stats_);
   gl_.BindVertexArray(0);
   gl_.UseProgram(0);

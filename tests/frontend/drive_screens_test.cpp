@@ -40,7 +40,10 @@ TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
                                                   {"no-internet", "UINoInternetPanel"},
                                                   {"wheel", "SpinPanel"},
                                                   {"legacy-wheel", "SpinPanelOld"},
-                                                  {"rate", "RatePanel"}};
+                                                  {"rate", "RatePanel"},
+
+                                                  {"shop", "ShopPanel"},
+                                                  {"coin-shop", "CoinShopPanel"}};
   ASSERT_EQ(DriveScreens().size(), top.size());
   for (const DriveScreen& screen : DriveScreens()) {
     SCOPED_TRACE(screen.name);

@@ -60,7 +60,8 @@ TEST(SvgSpriteSource, EveryPictureUnderContentUiLoadsAtTheSizeAsked) {
 TEST(SvgSpriteSource, FramesAndButtonsCarryTheirSliceBorders) {
   svg::SvgSpriteSource source(UiFolder());
   for (const SpriteArt& a : source.Load(1.0f)) {
-    const bool frame = a.name == "panel" || a.name.rfind("button_", 0) == 0;
+    const bool frame =
+        a.name == "panel" || a.name == "shop_slot" || a.name.rfind("button_", 0) == 0;
     if (!frame) {
       EXPECT_EQ(a.border, glm::vec4(0.0f)) << a.name;
       continue;
