@@ -27,7 +27,7 @@ constexpr const char* kStartRun =
 const std::vector<DriveScreen>& DriveScreens() {
   static const std::vector<DriveScreen> screens = [] {
     std::vector<DriveScreen> list;
-    list.reserve(16);  // add() hands out pointers into it
+    list.reserve(32);  // add() hands out pointers into it
     const auto add = [&list](const char* name, const char* summary, std::string script) {
       DriveScreen& s = list.emplace_back();
       s.name = name;
@@ -125,6 +125,21 @@ const std::vector<DriveScreen>& DriveScreens() {
     add("modes", "the home screen with every challenge open and a level of each waiting", kHome)
         ->prepareStore = [](const DateTime&) {
       PrefInfo::SetTotalUnlockedLevel(52, GameMode::Mode0);
+    };
+    add("daily", "the daily gifts on the third day, the first two taken, the third waiting",
+        std::string(kHome) + "tap DailyGiftButton\nuntil UIDailyGiftPanel 3\nwait 1\n")
+        ->prepareStore = [](const DateTime& now) {
+      PrefInfo::SetCurrentDailyGiftIndex();
+      PrefInfo::SetCurrentDailyGiftIndex();
+      PrefInfo::SaveTimeLastLogin(FormatLongDate(now.AddDays(-1)));
+    };
+    add("daily-claimed", "the daily gifts just after the third was claimed, the coins flying in",
+        std::string(kHome) +
+            "tap DailyGiftButton\nuntil UIDailyGiftPanel 3\nwait 1\ntap ClaimButton\nwait 0.6\n")
+        ->prepareStore = [](const DateTime& now) {
+      PrefInfo::SetCurrentDailyGiftIndex();
+      PrefInfo::SetCurrentDailyGiftIndex();
+      PrefInfo::SaveTimeLastLogin(FormatLongDate(now.AddDays(-1)));
     };
     // The services' screens: the test network's advertisements and the store.
     const std::string winScreen = greedyRun + "until ResultPanel 120\nwait 1.5\n";

@@ -1,5 +1,8 @@
 #include "game/economy/catalogue_check.h"
 
+#include "game/economy/daily_gift_catalogue.h"
+#include "game/services/notification_texts.h"
+
 namespace tov {
 namespace {
 
@@ -9,10 +12,12 @@ std::vector<CatalogueCheck> BuildChecks() {
   // Fortune wheel segments.
 
   // Daily gifts.
+  checks.push_back({"daily gifts", DailyGiftCatalogue::kContentPath, DailyGiftCatalogue::Check});
 
   // Skins and the coin shop.
 
   // Notification texts.
+  checks.push_back({"notifications", NotificationTexts::kContentPath, NotificationTexts::Check});
 
   return checks;
 }

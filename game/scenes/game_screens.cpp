@@ -11,6 +11,7 @@
 #include "game/levelflow/tap_to_run.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/loading_bar.h"
+#include "game/services/local_notification_manager.h"
 #include "game/screens/challenge_panels_view.h"
 #include "game/screens/ad_service_screens.h"
 #include "game/screens/game_ui_view.h"
@@ -24,6 +25,7 @@
 #include "game/screens/result_panel_views.h"
 #include "game/screens/select_level_view.h"
 #include "game/screens/setting_panel_views.h"
+#include "game/screens/ui_daily_gift_panel_view.h"
 
 namespace tov {
 namespace {
@@ -94,13 +96,16 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildSettingPanel(world, panels);
   BuildPausePanel(world, panels);
   BuildLanguagePanel(world, panels);
+  const DailyGiftObjects daily = BuildDailyGiftPanel(world, panels, canvas);
+  AttachDailyGiftNotice(home, daily.manager);
   out.panels.Reset(panelsObject->AddComponent<PanelManager>());
 
   // The wallet and the fireworks, and the fly-in over every panel.
   GameObject* managers = b.Create("Managers");
   const EconomyObjects economy = BuildEconomy(canvas, cameraView, managers->transform());
-  ConnectCounters(economy, {win->transform()});
+  ConnectCounters(economy, {win->transform(), daily.panel->transform()});
   managers->AddComponent<HeartManager>();
+  managers->AddComponent<LocalNotificationManager>();
 
   LoadingLevel* loading = BuildLoadingLevel(b, canvas);
   out.loadingLevel.Reset(loading);
@@ -123,6 +128,9 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   home->openSelectLevel = [] {
     if (SelectLevelPanel* select = SelectLevelPanel::Instance.get())
       select->SetUp(static_cast<int>(GameMode::Mode0));
+  };
+  home->openDailyGift = [] {
+    if (UIDailyGiftPanel* gifts = UIDailyGiftPanel::Instance.get()) gifts->SetUp();
   };
   home->openSetting = [] {
     if (SettingPanel* settings = SettingPanel::Instance.get()) settings->SetUp();
