@@ -1,6 +1,10 @@
 #include "game/screens/ui_daily_gift_panel.h"
 
+#include <algorithm>
+
 #include "engine/core/app_clock.h"
+#include "engine/ui/rect_transform.h"
+#include "game/feedback/localization.h"
 #include "game/economy/daily_gift_day.h"
 #include "game/economy/daily_reward_manager.h"
 #include "game/feedback/sound_manager.h"
@@ -22,6 +26,7 @@ void UIDailyGiftPanel::SetUp() {
     home->Deactive();
   }
   if (GameController* game = GameController::Instance.get()) game->canTap = false;
+  RefreshTexts();
   if (DailyRewardManager* gifts = DailyRewardManager::Instance.get()) {
     gifts->InitUI();
     gifts->Setup();
@@ -75,6 +80,29 @@ Routine UIDailyGiftPanel::UpdateTimer() {
     }
     countdownText->SetText(*text);
     co_await Wait(1.0f);
+  }
+}
+
+void UIDailyGiftPanel::AddLabel(Text* text, std::string key, std::string fallback) {
+  if (!text) return;
+  labels_.push_back({Ref<Text>(text), std::move(key), std::move(fallback), text->fontSize});
+}
+
+void UIDailyGiftPanel::RefreshTexts() {
+  // Long words shrink down to this share of the label's size, then wrap.
+  constexpr float kSmallest = 0.5f;
+  for (const LocalizedLabel& label : labels_) {
+    Text* text = label.text.get();
+    if (!text) continue;
+    text->font = Localization::DefaultFont();
+    text->SetText(Localization::Get(label.key, label.fallback));
+    text->fontSize = label.fontSize;
+    const RectTransform* rect = text->rectTransform();
+    // A little to spare: shaped scripts can draw a few pixels wider than measured.
+    const float room = rect ? rect->sizeDelta.x * 0.94f : 0.0f;
+    const float width = text->preferredSize().x;
+    if (room > 0.0f && width > room)
+      text->fontSize = label.fontSize * std::max(kSmallest, room / width);
   }
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/date_time.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/ref.h"
@@ -44,7 +47,21 @@ class UIDailyGiftPanel : public Panel {
 
   Transform* TargetOf(Currency currency) const;
 
+  // A text of the panel looked up again at every opening (the language may
+  // have changed since), shrunk to its box when the language's words are long.
+  struct LocalizedLabel {
+    Ref<Text> text;
+    std::string key;
+    std::string fallback;
+    float fontSize = 0.0f;  // the size it is drawn at when it fits
+  };
+  void AddLabel(Text* text, std::string key, std::string fallback);
+  void RefreshTexts();
+
   static void Reflect(TypeBuilder<UIDailyGiftPanel>& t);
+
+ private:
+  std::vector<LocalizedLabel> labels_;
 };
 
 }  // namespace tov

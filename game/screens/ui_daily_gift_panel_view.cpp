@@ -55,8 +55,9 @@ UIDailyBtnGroup* AddDayCard(Transform* parent, int day, glm::vec2 size, glm::vec
     amount = MakeUiText(t, "Amount", {size.x - 20.0f, 70.0f}, {0.0f, -size.y / 2 + 50.0f}, 54.0f);
   }
   amount->wrap = false;
-  Image* tick = MakeUiIcon(t, "Tick", "tick", glm::vec2(wide ? 130.0f : 110.0f),
-                           {size.x / 2 - 30.0f, size.y / 2 - 30.0f});
+  // The tick stands over the gift's picture, which a claimed day dims.
+  Image* tick = MakeUiIcon(t, "Tick", "tick", glm::vec2(wide ? 150.0f : 130.0f),
+                           {wide ? -size.x * 0.3f + 60.0f : 50.0f, wide ? -30.0f : -20.0f});
   tick->gameObject()->SetActive(false);
   view->dayText.Reset(caption);
   view->rewardText.Reset(amount);
@@ -131,21 +132,22 @@ DailyGiftObjects BuildDailyGiftPanel(World& world, Transform* panels, Transform*
   Text* title = MakeUiText(f, "Title", {600.0f, 120.0f}, {0.0f, kTop - 4.0f}, 76.0f);
   title->color = UiInk::kWhite;
   title->wrap = false;
-  title->SetText(Key("/Daily/DailyReward", "Daily reward"));
+  panel->AddLabel(title, "/Daily/DailyReward", "Daily reward");
 
   // Under the ribbon: the come-back line while a gift waits, the countdown
   // once it is taken.
   const float lineY = kTop - 140.0f;
   Text* quote = MakeUiText(f, "Quote", {L::kFrameSize.x - 120.0f, 70.0f}, {0.0f, lineY}, 44.0f);
   quote->color = UiInk::kInk;
-  quote->SetText(Key("/Daily/Quote", "Come back every day for a bigger gift!"));
+  panel->AddLabel(quote, "/Daily/Quote", "Come back every day for a bigger gift!");
   Text* next =
-      MakeUiText(f, "NextGift", {460.0f, 70.0f}, {-245.0f, lineY}, 44.0f, TextAnchor::MiddleRight);
+      MakeUiText(f, "NextGift", {480.0f, 70.0f}, {-230.0f, lineY}, 44.0f, TextAnchor::MiddleRight);
   next->color = UiInk::kInk;
-  next->SetText(Key("/Daily/NextGift", "Next gift in"));
+  next->wrap = false;
+  panel->AddLabel(next, "/Daily/NextGift", "Next gift in");
   next->gameObject()->SetActive(false);
   Text* countdown =
-      MakeUiText(f, "Countdown", {300.0f, 80.0f}, {160.0f, lineY}, 60.0f, TextAnchor::MiddleLeft);
+      MakeUiText(f, "Countdown", {300.0f, 80.0f}, {170.0f, lineY}, 60.0f, TextAnchor::MiddleLeft);
   countdown->color = kCountdownColour;
   countdown->wrap = false;
   countdown->gameObject()->SetActive(false);
@@ -184,9 +186,19 @@ DailyGiftObjects BuildDailyGiftPanel(World& world, Transform* panels, Transform*
   x2->gameObject()->SetActive(false);
   manager->clampBtn.Reset(claim);
   manager->x2RewardBtn.Reset(x2);
-  if (Transform* label = claim->transform()->Find("Label"))
-    manager->claimText.Reset(label->gameObject()->GetComponent<Text>());
+  for (Button* b : {claim, x2})
+    if (Transform* label = b->transform()->Find("Label")) {
+      Text* text = label->gameObject()->GetComponent<Text>();
+      text->wrap = false;
+      if (b == claim) {
+        manager->claimText.Reset(text);
+        panel->AddLabel(text, "/Daily/GetReward", "Get reward");
+      } else {
+        panel->AddLabel(text, "/Daily/X2Reward", "x2 reward");
+      }
+    }
   panel->claimBtn.Reset(claim);
+  panel->RefreshTexts();
 
   Image* close = MakeUiImage(f, DailyGiftPaths::kCloseButton, "close", {140.0f, 140.0f},
                              {L::kFrameSize.x / 2 - 40.0f, kTop - 40.0f});
