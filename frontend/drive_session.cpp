@@ -9,10 +9,10 @@
 #include "engine/store/open_store.h"
 #include "engine/store/player_prefs.h"
 #include "frontend/game_app.h"
-#include "game/services/local_notification_schedule.h"
 #include "frontend/run_render_context.h"
 #include "game/feedback/localization.h"
 #include "game/levelflow/game_loader.h"
+#include "game/services/local_notification_schedule.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/render_context.h"
 

@@ -11,6 +11,7 @@
 #include "app/command.h"
 
 #ifdef TOVARIN_HAS_PLATFORM
+#include "engine/core/app_clock.h"
 #include "engine/core/clipboard.h"
 #include "engine/core/device.h"
 #include "engine/core/log.h"
@@ -26,9 +27,8 @@
 #include "game/services/local_notification_manager.h"
 #include "game/services/local_notification_schedule.h"
 #include "game/services/services_settings.h"
-#include "platform/notify/desktop_notifier.h"
-#include "engine/core/app_clock.h"
 #include "platform/net/system_network.h"
+#include "platform/notify/desktop_notifier.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_clipboard.h"
@@ -175,8 +175,7 @@ int RunPlay(const std::vector<std::string>& args) {
   notify::DesktopNotifier notifier(LocalNotificationManager::kAppName);
   gameLoop.whilePaused = [&notifier] {
     LocalNotificationSchedule::Get().DeliverDue(
-        AppClock::Now(),
-        [&notifier](const std::string& title, const std::string& text) {
+        AppClock::Now(), [&notifier](const std::string& title, const std::string& text) {
           return notifier.Show(title, text);
         });
   };

@@ -11,7 +11,6 @@
 #include "game/levelflow/tap_to_run.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/loading_bar.h"
-#include "game/services/local_notification_manager.h"
 #include "game/screens/challenge_panels_view.h"
 #include "game/screens/ad_service_screens.h"
 #include "game/screens/game_ui_view.h"
@@ -26,6 +25,7 @@
 #include "game/screens/select_level_view.h"
 #include "game/screens/setting_panel_views.h"
 #include "game/screens/ui_daily_gift_panel_view.h"
+#include "game/services/local_notification_manager.h"
 
 namespace tov {
 namespace {

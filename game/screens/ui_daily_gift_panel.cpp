@@ -4,9 +4,9 @@
 
 #include "engine/core/app_clock.h"
 #include "engine/ui/rect_transform.h"
-#include "game/feedback/localization.h"
 #include "game/economy/daily_gift_day.h"
 #include "game/economy/daily_reward_manager.h"
+#include "game/feedback/localization.h"
 #include "game/feedback/sound_manager.h"
 #include "game/levelflow/game_controller.h"
 #include "game/screens/home.h"

@@ -69,6 +69,11 @@ TEST(DailyGiftDay, AGiftOpensOncePerCalendarDayWhateverTheClockDoes) {
     EXPECT_EQ(day.index, c.index);
     EXPECT_EQ(day.claimable, c.claimable);
   }
+  // A new cycle's first visit, visited again the same day before its claim:
+  // the visit is no claim, even after a completed cycle.
+  Store({0, "2026-12-24 08:00:00"});
+  PlayerPrefs::SetInt(PrefInfo::Complete7DayStr, 1);
+  EXPECT_TRUE(ReadDailyGiftDay(At(2026, 12, 24, 20)).claimable);
 }
 
 TEST(DailyGiftDay, ClaimsStoreTheDayAndWrapAfterTheSeventh) {
