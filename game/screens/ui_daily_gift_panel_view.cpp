@@ -33,7 +33,7 @@ UIDailyBtnGroup* AddDayCard(Transform* parent, int day, glm::vec2 size, glm::vec
   RectTransform* root = MakeUiNode(parent, "Day " + std::to_string(day + 1), size, pos);
   auto* view = root->gameObject()->AddComponent<UIDailyBtnGroup>();
   Transform* t = root->transform();
-  const float glowSize = wide ? size.y * 1.9f : size.x * 1.35f;
+  const float glowSize = wide ? size.y * 1.45f : size.x * 1.35f;
   Image* glow =
       MakeUiIcon(t, "Glow", "glow", glm::vec2(glowSize), {wide ? -size.x * 0.3f : 0.0f, 0});
   glow->gameObject()->SetActive(false);
