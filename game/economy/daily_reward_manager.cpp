@@ -67,6 +67,10 @@ void DailyRewardManager::Start() {
   Setup();
 }
 
+void DailyRewardManager::Update() {
+  if (Instance.get() == this && AppClock::Now().Date() != setupDate_) Setup();
+}
+
 void DailyRewardManager::OnDestroy() {
   if (Instance.get() == this) Instance.Reset();
 }
@@ -97,6 +101,7 @@ void DailyRewardManager::ShowDoubleButton(bool show) {
 
 void DailyRewardManager::Setup() {
   const DateTime now = AppClock::Now();
+  setupDate_ = now.Date();
   RecordDailyGiftVisit(now);
   const DailyGiftDay day = ReadDailyGiftDay(now);
   timeSpan = day.claimDay ? static_cast<int>(CalendarDaysBetween(*day.claimDay, now)) : 0;

@@ -19,8 +19,7 @@ class UIDailyBtnGroup;
 // it starts again at the first. The cycle's position lives in the store
 // (daily_gift_day.h); the manager keeps which gift it credited last, for the
 // doubled one. It looks the panel's day views and buttons over at its first
-// frame and whenever the panel opens, so a day that began while the game
-// stayed open is picked up then.
+// frame, whenever the panel opens and when a new day begins.
 class DailyRewardManager : public Component {
  public:
   static inline Ref<DailyRewardManager> Instance;
@@ -40,6 +39,8 @@ class DailyRewardManager : public Component {
 
   void Awake() override;
   void Start() override;
+  // A new day that begins while the game stays open lights the gift notice.
+  void Update() override;
   void OnDestroy() override;
 
   void Setup();
@@ -65,6 +66,8 @@ class DailyRewardManager : public Component {
 
   // A claim made in this run whose doubled gift was not taken yet.
   bool doubleOffered_ = false;
+  // The local date the looks were last set up for.
+  DateTime setupDate_;
 };
 
 }  // namespace tov

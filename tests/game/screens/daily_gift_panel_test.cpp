@@ -230,6 +230,22 @@ TEST(DailyGiftPanel, TheHomeNoticeShowsWhileAGiftWaits) {
   s.Open();
   ASSERT_TRUE(s.Claim());
   EXPECT_FALSE(notice->activeSelf());
+  s.panel->Close();
+  s.FinishClosing();
+  s.clock->Advance(minutes(2));  // past midnight, the game still open
+  s.Step();
+  EXPECT_TRUE(notice->activeSelf()) << "the new day's gift waits";
+}
+
+TEST(DailyGiftPanel, TheBackKeyClosesItAndTheRunCanBeStartedAgain) {
+  GiftScreens s(kLateEvening);
+  s.Open();
+  EXPECT_FALSE(s.game->canTap) << "no run starts under the panel";
+  s.StepSeconds(1.1f);  // the back key is locked for a second after an opening
+  s.PressBack();
+  s.FinishClosing();
+  EXPECT_FALSE(Screens::Open(s.panel));
+  EXPECT_TRUE(s.game->canTap);
 }
 
 }  // namespace
