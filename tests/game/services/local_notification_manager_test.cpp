@@ -14,6 +14,7 @@
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
 #include "game/services/local_notification_schedule.h"
+#include "game/services/master_control.h"
 #include "game/services/notification_texts.h"
 
 namespace tov {
@@ -198,6 +199,26 @@ TEST_F(LocalNotificationTest, NothingHappensWhileAnAdvertisementHoldsTheGame) {
   LocalNotificationManager::SetAdShowing(false);
   Pause();
   EXPECT_EQ(FireOf(0), At(2026, 12, 24, 19, 0)) << "after the advertisement the next pause counts";
+}
+
+TEST_F(LocalNotificationTest, ARewardedAdvertisementHoldsTheRemindersUntilItsAnswer) {
+  LocalNotificationManager* m = Start(At(2026, 12, 24, 12, 0));
+  GameObject* hubObject = world.CreateGameObject("MasterControl");
+  auto* hub = hubObject->AddComponent<MasterControl>();
+  hub->localAdAnswer = MasterControl::LocalAdAnswer::Hold;
+  world.Step(0.02f);
+  hub->ShowRewardedAd([](bool) {});
+  EXPECT_TRUE(m->isAd);
+  Pause();
+  EXPECT_TRUE(Ids().empty()) << "the advertisement took the focus";
+  Resume();
+  hub->AnswerLocalAd(true);
+  EXPECT_FALSE(m->isAd);
+  hub->ShowRewardedAd([](bool) {});
+  hub->AnswerLocalAd(false);
+  EXPECT_FALSE(m->isAd) << "a refused one lets go too";
+  Pause();
+  EXPECT_EQ(Ids().size(), 9u);
 }
 
 TEST_F(LocalNotificationTest, EachPauseReplacesThePendingOnesNumberByNumber) {
