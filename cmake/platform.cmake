@@ -12,17 +12,20 @@ pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 # The network backend's HTTP client (and the tests' loopback servers).
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Reminders that come due while the game is in the background go to the
+# desktop's notification service (freedesktop notifications over D-Bus).
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 
 file(GLOB_RECURSE TOVARIN_TEXT_SOURCES CONFIGURE_DEPENDS platform/text/*.cpp)
 add_library(tovarin_text STATIC ${TOVARIN_TEXT_SOURCES})
 target_link_libraries(tovarin_text PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_engine>" Freetype::Freetype harfbuzz::harfbuzz PkgConfig::FRIBIDI)
 
 file(GLOB_RECURSE TOVARIN_GFX_SOURCES CONFIGURE_DEPENDS platform/gl/*.cpp platform/sdl/*.cpp platform/net/*.cpp
-     platform/svg/*.cpp)
+     platform/svg/*.cpp platform/notify/*.cpp)
 add_library(tovarin_platform STATIC ${TOVARIN_GFX_SOURCES})
 target_include_directories(tovarin_platform PUBLIC /usr/include/stb)
 target_link_libraries(tovarin_platform PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_text>" SDL2::SDL2 OpenGL::OpenGL OpenGL::EGL
-                      PkgConfig::RSVG PkgConfig::VORBISFILE PkgConfig::HTTPLIB)
+                      PkgConfig::RSVG PkgConfig::VORBISFILE PkgConfig::HTTPLIB PkgConfig::LIBNOTIFY)
 
 set(TOVARIN_PLATFORM_LINK "$<LINK_LIBRARY:WHOLE_ARCHIVE,tovarin_platform>")
 

@@ -130,6 +130,21 @@ const std::vector<DriveScreen>& DriveScreens() {
         ->prepareStore = [](const DateTime&) {
       PrefInfo::SetTotalUnlockedLevel(52, GameMode::Mode0);
     };
+    add("daily", "the daily gifts on the third day, the first two taken, the third waiting",
+        std::string(kHome) + "tap DailyGiftButton\nuntil UIDailyGiftPanel 3\nwait 1\n")
+        ->prepareStore = [](const DateTime& now) {
+      PrefInfo::SetCurrentDailyGiftIndex();
+      PrefInfo::SetCurrentDailyGiftIndex();
+      PrefInfo::SaveTimeLastLogin(FormatLongDate(now.AddDays(-1)));
+    };
+    add("daily-claimed", "the daily gifts just after the third was claimed, the coins flying in",
+        std::string(kHome) +
+            "tap DailyGiftButton\nuntil UIDailyGiftPanel 3\nwait 1\ntap ClaimButton\nwait 0.6\n")
+        ->prepareStore = [](const DateTime& now) {
+      PrefInfo::SetCurrentDailyGiftIndex();
+      PrefInfo::SetCurrentDailyGiftIndex();
+      PrefInfo::SaveTimeLastLogin(FormatLongDate(now.AddDays(-1)));
+    };
     // The services' screens: the test network's advertisements and the store.
     const std::string winScreen = greedyRun + "until ResultPanel 120\nwait 1.5\n";
     add("ad", "the test network's rewarded card, asked for by the win screen's doubled coins",

@@ -1,5 +1,7 @@
 #include "frontend/drive_session.h"
 
+#include <filesystem>
+
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/core/system_language.h"
@@ -10,6 +12,7 @@
 #include "frontend/run_render_context.h"
 #include "game/feedback/localization.h"
 #include "game/levelflow/game_loader.h"
+#include "game/services/local_notification_schedule.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/render_context.h"
 
@@ -71,6 +74,10 @@ bool DriveSession::Open(DriveSessionOptions options, std::string& error) {
   app.width = options_.size.x;
   app.height = options_.size.y;
   app.levelFile = options_.levelFile;
+  if (options_.storePath != ":memory:")
+    app.notificationFile = (std::filesystem::path(options_.storePath).parent_path() /
+                            LocalNotificationSchedule::kFileName)
+                               .string();
   if (!app_->Open(std::move(app), error)) return false;
 
   DriveHooks hooks;

@@ -21,6 +21,7 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loader_scene.h"
 #include "game/services/analytics_service.h"
+#include "game/services/local_notification_schedule.h"
 #include "game/services/local_store.h"
 
 namespace tov::frontend {
@@ -60,6 +61,11 @@ bool GameApp::Open(GameAppOptions options, std::string& error) {
   LoaderScene::Register();
   ServicesSettings services =
       options.services ? std::move(*options.services) : ServicesSettings::Load();
+  // The reminders' schedule lives beside the store, or in memory with it.
+  LocalNotificationSchedule::Get().Reset();
+  const std::string scheduleFile = services.DataFile(LocalNotificationSchedule::kFileName);
+  LocalNotificationSchedule::Get().SetFile(scheduleFile.empty() ? options.notificationFile
+                                                                : scheduleFile);
   if (services.dataFolder.empty()) {
     // Kept in memory: every session starts as a new device would, with no
     // purchase and no event of an earlier session.

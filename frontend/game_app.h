@@ -53,6 +53,9 @@ struct GameAppOptions {
   // folder (analytics and receipts in memory). The network stays whatever
   // Network::Set installed: the offline stand-in unless the window set one.
   std::optional<ServicesSettings> services;
+  // Where the reminders' schedule is kept when the services have no data
+  // folder (a drive beside its --store); empty keeps it in memory.
+  std::string notificationFile;
 };
 
 class GameApp {

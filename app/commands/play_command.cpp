@@ -11,6 +11,7 @@
 #include "app/command.h"
 
 #ifdef TOVARIN_HAS_PLATFORM
+#include "engine/core/app_clock.h"
 #include "engine/core/clipboard.h"
 #include "engine/core/device.h"
 #include "engine/core/log.h"
@@ -23,8 +24,11 @@
 #include "game/feedback/vibration.h"
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_loader.h"
+#include "game/services/local_notification_manager.h"
+#include "game/services/local_notification_schedule.h"
 #include "game/services/services_settings.h"
 #include "platform/net/system_network.h"
+#include "platform/notify/desktop_notifier.h"
 #include "platform/sdl/game_loop.h"
 #include "platform/sdl/sdl_audio_device.h"
 #include "platform/sdl/sdl_clipboard.h"
@@ -166,6 +170,14 @@ int RunPlay(const std::vector<std::string>& args) {
       return false;
     }
     return true;
+  };
+  // In the background the reminders that come due go to the desktop.
+  notify::DesktopNotifier notifier(LocalNotificationManager::kAppName);
+  gameLoop.whilePaused = [&notifier] {
+    LocalNotificationSchedule::Get().DeliverDue(
+        AppClock::Now(), [&notifier](const std::string& title, const std::string& text) {
+          return notifier.Show(title, text);
+        });
   };
   gameLoop.Run();
   if (!error.empty()) {

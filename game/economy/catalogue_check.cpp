@@ -1,7 +1,9 @@
 #include "game/economy/catalogue_check.h"
 
+#include "game/economy/daily_gift_catalogue.h"
 #include "game/economy/skin_catalogue.h"
 #include "game/economy/wheel_catalogue.h"
+#include "game/services/notification_texts.h"
 
 namespace tov {
 namespace {
@@ -14,11 +16,13 @@ std::vector<CatalogueCheck> BuildChecks() {
   checks.push_back({"legacy wheel", LegacyWheelCatalogue::kContentPath, CheckLegacyWheelCatalogue});
 
   // Daily gifts.
+  checks.push_back({"daily gifts", DailyGiftCatalogue::kContentPath, DailyGiftCatalogue::Check});
 
   // Skins and the coin shop.
   checks.push_back({"skins", ItemList::kContentPath, CheckSkinCatalogue});
 
   // Notification texts.
+  checks.push_back({"notifications", NotificationTexts::kContentPath, NotificationTexts::Check});
 
   return checks;
 }

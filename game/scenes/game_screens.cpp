@@ -27,6 +27,8 @@
 #include "game/screens/setting_panel_views.h"
 #include "game/screens/shop_view.h"
 #include "game/screens/spin_panel_view.h"
+#include "game/screens/ui_daily_gift_panel_view.h"
+#include "game/services/local_notification_manager.h"
 
 namespace tov {
 namespace {
@@ -103,15 +105,18 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   BuildSettingPanel(world, panels);
   BuildPausePanel(world, panels);
   BuildLanguagePanel(world, panels);
+  const DailyGiftObjects daily = BuildDailyGiftPanel(world, panels, canvas);
+  AttachDailyGiftNotice(home, daily.manager);
   out.panels.Reset(panelsObject->AddComponent<PanelManager>());
 
   // The wallet and the fireworks, and the fly-in over every panel.
   GameObject* managers = b.Create("Managers");
   const EconomyObjects economy = BuildEconomy(canvas, cameraView, managers->transform());
-  ConnectCounters(economy, {win->transform()});
+  ConnectCounters(economy, {win->transform(), daily.panel->transform()});
   ConnectWheelCounters(economy, wheel);
   ConnectWheelCounters(economy, legacyWheel);
   managers->AddComponent<HeartManager>();
+  managers->AddComponent<LocalNotificationManager>();
 
   LoadingLevel* loading = BuildLoadingLevel(b, canvas);
   out.loadingLevel.Reset(loading);
@@ -134,6 +139,9 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   home->openSelectLevel = [] {
     if (SelectLevelPanel* select = SelectLevelPanel::Instance.get())
       select->SetUp(static_cast<int>(GameMode::Mode0));
+  };
+  home->openDailyGift = [] {
+    if (UIDailyGiftPanel* gifts = UIDailyGiftPanel::Instance.get()) gifts->SetUp();
   };
   home->openSetting = [] {
     if (SettingPanel* settings = SettingPanel::Instance.get()) settings->SetUp();

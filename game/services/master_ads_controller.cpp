@@ -12,6 +12,7 @@
 #include "game/screens/ui_no_internet_panel.h"
 #include "game/services/fire_base_manager.h"
 #include "game/services/i_ads_controller.h"
+#include "game/services/local_notification_manager.h"
 #include "game/services/master_control.h"
 #include "game/services/pacing_rule.h"
 
@@ -128,6 +129,7 @@ bool MasterAdsController::ShowInterstitial(Panel* panel) {
   PlayerPrefs::DeleteKey(AdPacingKeys::kTimeToShowAds);
   currentPanel.Reset(panel);
   showInterstitial = true;
+  LocalNotificationManager::SetAdShowing(true);
   if (!currentLoadedInterstitialCtr) LoadInterstitial();
   return true;
 }
@@ -140,12 +142,14 @@ void MasterAdsController::InterstitialCallback(bool showResult) {
     chk = true;
   else
     chk2 = true;
+  LocalNotificationManager::SetAdShowing(false);
 }
 
 void MasterAdsController::ShowRewardedVideo() {
   ++rewardedRequests;
   if (!HasNetworks()) return;
   MyDebug::Log("SHOW REWARD MAC");
+  LocalNotificationManager::SetAdShowing(true);
   showReward = true;
   if (currentLoadedRewardCtr)
     SetRewardUser();
@@ -162,11 +166,13 @@ void MasterAdsController::SetRewardUser() {
 void MasterAdsController::OnRewarded() {
   MyDebug::Log("ON REWARD MAC");
   if (MasterControl* hub = masterControl.get()) hub->OnRewardedAd();
+  LocalNotificationManager::SetAdShowing(false);
   LoadRewardedVideo();
 }
 
 void MasterAdsController::OnFail() {
   if (MasterControl* hub = masterControl.get()) hub->OnFail();
+  LocalNotificationManager::SetAdShowing(false);
   LoadRewardedVideo();
 }
 

@@ -17,6 +17,7 @@
 #include "game/screens/message_panel.h"
 #include "game/services/analytics_service.h"
 #include "game/services/fire_base_manager.h"
+#include "game/services/local_notification_manager.h"
 #include "game/services/master_ads_controller.h"
 #include "game/services/purchaser.h"
 #include "game/services/waiting_overlay.h"
@@ -83,6 +84,8 @@ void MasterControl::Init() {
 
 void MasterControl::ShowRewardedAd(std::function<void(bool)> callback) {
   rewardCallBack = std::move(callback);
+  // Whichever network shows it, the advertisement holds the game until its answer.
+  LocalNotificationManager::SetAdShowing(true);
   MasterAdsController* ads = adsController.get();
   if (ads) ads->ShowRewardedVideo();
   if (!ads || !ads->HasNetworks()) StartLocalAd();
@@ -105,6 +108,7 @@ void MasterControl::HideBanner() {
 
 void MasterControl::OnRewardedAd() {
   StopLocalAd();
+  LocalNotificationManager::SetAdShowing(false);
   if (!rewardCallBack) return;
   MyDebug::Log("ON REWARD CALLBACK");
   auto callback = std::move(rewardCallBack);
@@ -114,6 +118,7 @@ void MasterControl::OnRewardedAd() {
 
 void MasterControl::OnFail() {
   StopLocalAd();
+  LocalNotificationManager::SetAdShowing(false);
   if (!rewardCallBack) return;
   auto callback = rewardCallBack;  // stays stored until the next request replaces it
   callback(false);

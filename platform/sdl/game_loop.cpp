@@ -94,6 +94,7 @@ int64_t GameLoop::Run() {
       // Nothing moves while paused: wait for the window to come back.
       SDL_WaitEventTimeout(nullptr, 100);
       PollEvents();
+      if (whilePaused && mapper_.paused()) whilePaused();
       last = SDL_GetPerformanceCounter();  // the time away is not a frame
       resumed_ = false;
       continue;

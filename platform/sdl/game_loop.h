@@ -32,6 +32,9 @@ class GameLoop {
   // Called for every SDL event before the loop handles it; return true to
   // swallow it.
   std::function<bool(const SDL_Event&)> onEvent;
+  // Called about ten times a second while the application is paused (the
+  // world does not step then): what still runs in the background.
+  std::function<void()> whilePaused;
 
   // Runs until the window closes or beforeStep says stop; returns the frames drawn.
   int64_t Run();

@@ -34,6 +34,8 @@ TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
                                                   {"modes", "Home"},
                                                   {"challenge-levels", "LevelChallengePanel"},
                                                   {"new-challenge", "NewChallengePanel"},
+                                                  {"daily", "UIDailyGiftPanel"},
+                                                  {"daily-claimed", "UIDailyGiftPanel"},
                                                   {"ad", "AdCardPanel"},
                                                   {"banner", "Home"},
                                                   {"purchase", "PurchasePanel"},
