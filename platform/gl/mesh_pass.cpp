@@ -34,6 +34,8 @@ out vec3 vNormal;
 out vec4 vColor;
 out float vLit;
 out float vEmission;
+out float vLayer;
+out float vOutline;
 
 vec3 RotX(vec3 p, float a) {
   float c = cos(a), s = sin(a);
@@ -114,7 +116,10 @@ void main() {
   vWorld = world.xyz;
   vNormal = mat3(model) * n;
   vLit = dot(aNormal, aNormal) > 0.25 ? 1.0 : 0.0;
-  vEmission = iMotion.z;
+  vEmission = fract(iMotion.z);
+  // w: texture layer + 1 (0: none); z's whole part: 1 for an outlined figure.
+  vLayer = iMotion.w - 1.0;
+  vOutline = floor(iMotion.z);
   vColor = vec4(aColor.rgb * mix(vec3(1.0), iColor.rgb, aColor.a), iColor.a);
   gl_Position = uViewProj * world;
 }
@@ -126,8 +131,12 @@ in vec3 vNormal;
 in vec4 vColor;
 in float vLit;
 in float vEmission;
+in float vLayer;
+in float vOutline;
 
 uniform vec3 uCameraPos;
+uniform sampler2DArray uTextures;
+uniform float uHasTextures;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
@@ -139,14 +148,32 @@ out vec4 oColor;
 
 void main() {
   vec3 color = vColor.rgb;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  if (uHasTextures > 0.5 && vLayer > -0.5) {
+    // World-space mapping: tops take x/z, sides the plane they face. The
+    // pictures are detail around light grey (217), which leaves the colour as is.
+    vec3 a = abs(n);
+    vec2 uv = a.y > 0.6 ? vWorld.xz : (a.x > a.z ? vWorld.zy : vWorld.xy);
+    color *= texture(uTextures, vec3(uv * 0.25, vLayer)).rgb * (255.0 / 217.0);
+  }
   if (vLit > 0.5) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, -uLightDir), 0.0);
+    // A soft terminator: light wraps a little, shade keeps some of the sky.
+    float key = smoothstep(0.0, 1.0, ndl);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uCameraPos - vWorld);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    vec3 lit = color * (ambient + uLightColor * ndl) + rim * 0.12 * uAmbientSky;
+    float facing = max(dot(n, v), 0.0);
+    float rim = pow(1.0 - facing, 3.0);
+    vec3 lit = color * (ambient + uLightColor * key);
+    if (vOutline > 0.5) {
+      // Characters: a bright rim against the light and a dark edge where
+      // the surface turns away, so small figures read on any ground.
+      lit += rim * 0.55 * uLightColor * (0.4 + 0.6 * max(dot(n, uLightDir) + 0.3, 0.0));
+      lit *= mix(0.55, 1.0, smoothstep(0.08, 0.3, facing));
+    } else {
+      lit += rim * 0.12 * uAmbientSky;
+    }
     color = mix(lit, color, clamp(vEmission, 0.0, 1.0));
   }
   if (uFog.z > 0.5) {
@@ -194,6 +221,40 @@ MeshPass::~MeshPass() {
     gl_.DeleteBuffers(1, &m.ibo);
   }
   if (instanceVbo_ != 0) gl_.DeleteBuffers(1, &instanceVbo_);
+  if (arrayTexture_ != 0) gl_.DeleteTextures(1, &arrayTexture_);
+}
+
+void MeshPass::SyncTextures(const render::RenderFrame& frame, RenderStats& stats) {
+  const render::TextureArray* array = frame.textures.get();
+  if (array == nullptr || array->depth() == 0) {
+    textureLayers_ = 0;
+    return;
+  }
+  if (array == uploadedArray_ && array->version() == uploadedVersion_) {
+    textureLayers_ = array->depth();
+    return;
+  }
+  if (arrayTexture_ == 0) gl_.GenTextures(1, &arrayTexture_);
+  gl_.ActiveTexture(GL_TEXTURE0 + kTextureUnit);
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, arrayTexture_);
+  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl_.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, array->width(), array->height(), array->depth(),
+                 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  for (int layer = 0; layer < array->depth(); ++layer)
+    gl_.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, array->width(), array->height(), 1,
+                      GL_RGBA, GL_UNSIGNED_BYTE, array->Layer(layer).pixels.data());
+  // Distant track would shimmer without a mip chain; the array has none of
+  // its own, so the renderer makes one.
+  gl_.GenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  uploadedArray_ = array;
+  uploadedVersion_ = array->version();
+  textureLayers_ = array->depth();
+  ++stats.textureUploads;
 }
 
 bool MeshPass::Initialize(std::string& error) {
@@ -266,6 +327,7 @@ void MeshPass::SetLowDetail(render::MeshId mesh, render::MeshId lowDetail, float
 
 void MeshPass::Prepare(const render::RenderFrame& frame, const FrameUniforms& u,
                        RenderStats& stats) {
+  SyncTextures(frame, stats);
   glm::vec4 planes[6];
   FrustumPlanes(u.viewProj, planes);
   const size_t meshCount = meshes_.size();
@@ -322,7 +384,12 @@ void MeshPass::Prepare(const render::RenderFrame& frame, const FrameUniforms& u,
     InstanceGpu& g = staging_[slot];
     g.model = m.model;
     g.color = m.color;
-    g.motion = glm::vec4(static_cast<float>(ResolveMotion(m)), m.clipTime, m.emission, 0.0f);
+    // Emission stays below 1 so its whole part can carry the outline flag.
+    const float emission = std::clamp(m.emission, 0.0f, 0.999f) + (m.outline ? 1.0f : 0.0f);
+    const float layer = m.textureLayer >= 0 && m.textureLayer < textureLayers_
+                            ? static_cast<float>(m.textureLayer + 1)
+                            : 0.0f;
+    g.motion = glm::vec4(static_cast<float>(ResolveMotion(m)), m.clipTime, emission, layer);
   };
   for (const Visible& v : visible_) write(cursor_[v.mesh]++, instances[v.instance]);
   opaqueRuns_.clear();
@@ -375,6 +442,11 @@ void MeshPass::SetUniforms(const FrameUniforms& u) {
   const glm::vec3 fc = u.light.fogColor, fog = u.FogParams();
   gl_.Uniform3f(program_.Uniform("uFogColor"), fc.x, fc.y, fc.z);
   gl_.Uniform3f(program_.Uniform("uFog"), fog.x, fog.y, fog.z);
+  gl_.Uniform1i(program_.Uniform("uTextures"), kTextureUnit);
+  gl_.Uniform1f(program_.Uniform("uHasTextures"), textureLayers_ > 0 ? 1.0f : 0.0f);
+  gl_.ActiveTexture(GL_TEXTURE0 + kTextureUnit);
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, textureLayers_ > 0 ? arrayTexture_ : 0);
+  gl_.ActiveTexture(GL_TEXTURE0);
 }
 
 void MeshPass::DrawRuns(const std::vector<Run>& runs, RenderStats& stats) {
