@@ -1,6 +1,7 @@
 #include "platform/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gl/frame_uniforms.h"
 #include "platform/gl/procedural_meshes.h"
@@ -63,7 +64,12 @@ render::SpriteId GlRenderer::UploadSprite(const render::Image& image) {
 void GlRenderer::Render(const render::RenderFrame& frame, int width, int height) {
   stats_ = RenderStats{};
   if (!ready_ || width <= 0 || height <= 0) return;
-  const FrameUniforms u = FrameUniforms::From(frame, width, height);
+  // A screen wider than the camera allows shows the scene in a centred strip.
+  const render::ViewRect strip = render::SceneViewRect(
+      static_cast<float>(width), static_cast<float>(height), frame.camera.maxAspect);
+  const int stripX = static_cast<int>(std::lround(strip.x));
+  const int stripWidth = std::max(1, static_cast<int>(std::lround(strip.width)));
+  const FrameUniforms u = FrameUniforms::From(frame, stripWidth, height);
 
   gl_.Viewport(0, 0, width, height);
   gl_.Disable(GL_SCISSOR_TEST);
@@ -77,6 +83,10 @@ void GlRenderer::Render(const render::RenderFrame& frame, int width, int height)
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   else if (clear == render::CameraClear::DepthOnly)
     gl_.Clear(GL_DEPTH_BUFFER_BIT);
+  if (stripWidth < width && clear != render::CameraClear::DepthOnly &&
+      clear != render::CameraClear::Nothing)
+    sky_.DrawBackdrop(u, stripX, stripWidth, width, height, stats_);
+  gl_.Viewport(stripX, 0, stripWidth, height);
   gl_.DepthFunc(GL_LEQUAL);
   // The scene frame is left-handed, which mirrors the winding on screen.
   gl_.FrontFace(GL_CW);
@@ -93,6 +103,7 @@ void GlRenderer::Render(const render::RenderFrame& frame, int width, int height)
   ui_.Build(frame.ui, *text_, sprites_, inlineSprites_, stats_);
   if (!frame.labels.empty() || !frame.ui.items.empty()) glyphPages_.Sync(*text_);
   labels_.Submit(u, glyphPages_, sprites_.Texture(render::kNoSprite), stats_);
+  gl_.Viewport(0, 0, width, height);
   ui_.Submit(width, height, glyphPages_, sprites_, stats_);
   gl_.BindVertexArray(0);
   gl_.UseProgram(0);

@@ -28,14 +28,21 @@ layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iMotion;
 
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFog;
 
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out float vLit;
-out float vEmission;
+// Light is worked out per vertex: the meshes are low-poly with flat faces,
+// so it looks the same as per pixel, and the software renderer shades a
+// fraction of the pixels' cost. Pixels only add the texture and the fog.
+out vec3 vColor;
+out float vAlpha;
+out float vFog;
+out vec2 vUv;
 out float vLayer;
-out float vOutline;
 
 vec3 RotX(vec3 p, float a) {
   float c = cos(a), s = sin(a);
@@ -107,81 +114,67 @@ void Pose(int motion, float t, int part, vec3 pivot, inout vec3 p, inout vec3 n)
   n = RotX(n, lean);
 }
 
+vec3 Shade(vec3 color, vec3 world, vec3 n, float emission, bool outline) {
+  float ndl = max(dot(n, -uLightDir), 0.0);
+  float key = smoothstep(0.0, 1.0, ndl);
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 v = normalize(uCameraPos - world);
+  float facing = abs(dot(n, v));
+  float rim = pow(1.0 - facing, 3.0);
+  vec3 lit = color * (ambient + uLightColor * key);
+  if (outline) {
+    // Characters: a bright rim against the light and a dark edge where the
+    // surface turns away, so small figures read on any ground.
+    lit += rim * 0.55 * uLightColor * (0.4 + 0.6 * max(dot(n, uLightDir) + 0.3, 0.0));
+    lit *= mix(0.55, 1.0, smoothstep(0.08, 0.3, facing));
+  } else {
+    lit += rim * 0.12 * uAmbientSky;
+  }
+  return mix(lit, color, clamp(emission, 0.0, 1.0));
+}
+
 void main() {
   vec3 p = aPos;
   vec3 n = aNormal;
   Pose(int(iMotion.x + 0.5), iMotion.y, int(aPivot.w + 0.5), aPivot.xyz, p, n);
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(p, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(model) * n;
-  vLit = dot(aNormal, aNormal) > 0.25 ? 1.0 : 0.0;
-  vEmission = fract(iMotion.z);
-  // w: texture layer + 1 (0: none); z's whole part: 1 for an outlined figure.
+  vec3 color = aColor.rgb * mix(vec3(1.0), iColor.rgb, aColor.a);
+  bool lit = dot(aNormal, aNormal) > 0.25;
+  vec3 wn = lit ? normalize(mat3(model) * n) : vec3(0.0, 1.0, 0.0);
+  // z's whole part: 1 for an outlined figure; w: texture layer + 1 (0: none).
+  vColor = lit ? Shade(color, world.xyz, wn, fract(iMotion.z), iMotion.z >= 1.0) : color;
+  vAlpha = iColor.a;
   vLayer = iMotion.w - 1.0;
-  vOutline = floor(iMotion.z);
-  vColor = vec4(aColor.rgb * mix(vec3(1.0), iColor.rgb, aColor.a), iColor.a);
+  // World-space mapping: tops take x/z, sides the plane they face.
+  vec3 an = abs(wn);
+  vUv = (an.y > 0.6 ? world.xz : (an.x > an.z ? world.zy : world.xy)) * 0.25;
+  float d = distance(uCameraPos, world.xyz);
+  vFog = uFog.z > 0.5 ? clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in float vLit;
-in float vEmission;
+in vec3 vColor;
+in float vAlpha;
+in float vFog;
+in vec2 vUv;
 in float vLayer;
-in float vOutline;
 
-uniform vec3 uCameraPos;
 uniform sampler2DArray uTextures;
 uniform float uHasTextures;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
-uniform vec3 uFog;
 
 out vec4 oColor;
 
 void main() {
-  vec3 color = vColor.rgb;
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  if (uHasTextures > 0.5 && vLayer > -0.5) {
-    // World-space mapping: tops take x/z, sides the plane they face. The
-    // pictures are detail around light grey (217), which leaves the colour as is.
-    vec3 a = abs(n);
-    vec2 uv = a.y > 0.6 ? vWorld.xz : (a.x > a.z ? vWorld.zy : vWorld.xy);
-    color *= texture(uTextures, vec3(uv * 0.25, vLayer)).rgb * (255.0 / 217.0);
-  }
-  if (vLit > 0.5) {
-    float ndl = max(dot(n, -uLightDir), 0.0);
-    // A soft terminator: light wraps a little, shade keeps some of the sky.
-    float key = smoothstep(0.0, 1.0, ndl);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 v = normalize(uCameraPos - vWorld);
-    float facing = max(dot(n, v), 0.0);
-    float rim = pow(1.0 - facing, 3.0);
-    vec3 lit = color * (ambient + uLightColor * key);
-    if (vOutline > 0.5) {
-      // Characters: a bright rim against the light and a dark edge where
-      // the surface turns away, so small figures read on any ground.
-      lit += rim * 0.55 * uLightColor * (0.4 + 0.6 * max(dot(n, uLightDir) + 0.3, 0.0));
-      lit *= mix(0.55, 1.0, smoothstep(0.08, 0.3, facing));
-    } else {
-      lit += rim * 0.12 * uAmbientSky;
-    }
-    color = mix(lit, color, clamp(vEmission, 0.0, 1.0));
-  }
-  if (uFog.z > 0.5) {
-    float d = distance(uCameraPos, vWorld);
-    float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
-  oColor = vec4(color * vColor.a, vColor.a);
+  vec3 color = vColor;
+  // The pictures are detail around light grey (217), which leaves the colour as is.
+  if (uHasTextures > 0.5 && vLayer > -0.5)
+    color *= texture(uTextures, vec3(vUv, vLayer)).rgb * (255.0 / 217.0);
+  color = mix(color, uFogColor, vFog);
+  oColor = vec4(color * vAlpha, vAlpha);
 }
 )";
 

@@ -187,7 +187,9 @@ MeshData GatePanel() {
 MeshData GateFrame() {
   MeshBuilder b;
   for (int side = -1; side <= 1; side += 2) {
-    b.Color(kWhite).Box(Scale({side * 1.9f, 1.47f, 0}, {0.2f, 2.94f, 0.2f}));
+    // The post stands in its foot and ends under the beam, and the beam is
+    // thinner than the post: no two faces share a plane.
+    b.Color(kWhite).Box(Scale({side * 1.9f, 1.5f, 0}, {0.2f, 2.88f, 0.2f}));
     b.Color(kWhite, 0.0f).Sphere(Scale({side * 1.9f, 3.2f, 0}, glm::vec3(0.3f)), 6, 10);
     b.Color(kWhite, 0.0f).Box(Scale({side * 1.9f, 0.06f, 0}, {0.36f, 0.12f, 0.36f}));
   }

@@ -39,7 +39,8 @@ MeshData TrackRail() {
 
 MeshData TrackTrim() {
   MeshBuilder b;
-  for (int side = -1; side <= 1; side += 2) b.Box(At({side * 5.15f, 0.32f, 5}, {0.36f, 0.06f, 10}));
+  // A hair shorter than the rail, so its ends do not share the rail's.
+  for (int side = -1; side <= 1; side += 2) b.Box(At({side * 5.15f, 0.32f, 5}, {0.36f, 0.06f, 9.99f}));
   return b.Take();
 }
 
@@ -47,7 +48,7 @@ MeshData TrackTrim() {
 // two faces lie in one plane (that is what striped the old frame).
 MeshData GatePost() {
   MeshBuilder b;
-  b.Color(kWhite).Box(At({0, 1.5f, 0}, {0.22f, 3.0f, 0.22f}));
+  b.Color(kWhite).Box(At({0, 1.53f, 0}, {0.22f, 2.94f, 0.22f}));
   b.Color(kWhite * 0.8f).Box(At({0, 0.07f, 0}, {0.38f, 0.14f, 0.38f}));
   b.Color(kWhite).Sphere(At({0, 3.2f, 0}, glm::vec3(0.32f)), 6, 10);
   return b.Take();
