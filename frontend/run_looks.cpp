@@ -15,6 +15,7 @@
 #include "game/run/moving_object.h"
 #include "game/run/pillar_thorn.h"
 #include "game/run/player_character.h"
+#include "game/run/run_layers.h"
 #include "game/run/stair_obj.h"
 
 namespace tov {
@@ -83,7 +84,13 @@ void GatePanel(GateOption& o, SceneDraw& d) {
   // level's FrameLeft/FrameRight, drawn by their own renderers).
   if (const auto* box = o.GetComponent<BoxCollider>(); box != nullptr && box->size.x > 0.0f)
     m = glm::scale(m, {box->size.x / kPanelWidth, 1.0f, 1.0f});
-  const int layer = o.gameObject()->layer();
+  // A gate further down a chain keeps its panels' triggers on their layer
+  // but hides the rest (label, frames) until the pair before it is used:
+  // the sheet hides with them.
+  int layer = o.gameObject()->layer();
+  if (const Text* label = o.text.get();
+      label != nullptr && label->gameObject()->layer() == RunLayers::Get(RunLayers::kObjectToHide))
+    layer = label->gameObject()->layer();
   const bool spent = g != nullptr && !g->isCal;
   glm::vec4 panel = Grows(o.op) ? RunPalette::kGoodGate : RunPalette::kBadGate;
   if (spent) panel = glm::vec4(0.7f, 0.7f, 0.75f, 0.45f);
