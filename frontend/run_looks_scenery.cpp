@@ -60,7 +60,8 @@ void Scatter(const std::vector<RunScenery>& kinds, float perTen, float zFrom, fl
       if (kind == nullptr) continue;
       const float x = side * (nearX + (farX - nearX) * Hash(seed, i, s + 7));
       const float dz = (Hash(seed, i, s + 13) - 0.5f) * step * 0.8f;
-      const float scale = kind->minScale + (kind->maxScale - kind->minScale) * Hash(seed, i, s + 21);
+      const float scale =
+          kind->minScale + (kind->maxScale - kind->minScale) * Hash(seed, i, s + 21);
       const float yaw = Hash(seed, i, s + 29) * 360.0f;
       glm::mat4 m = glm::translate(glm::mat4(1.0f), {x, 0.0f, z + dz});
       m = glm::rotate(m, glm::radians(yaw), {0, 1, 0});
@@ -75,7 +76,7 @@ void Scatter(const std::vector<RunScenery>& kinds, float perTen, float zFrom, fl
 // the middle shows a single post and cap. The posts keep their shape whatever
 // the frame's width.
 void RebuildGateFrames(SceneDraw& draw, const glm::vec4& tint) {
-  constexpr float kPostX = 1.9f;        // the GateFrame mesh's post centres
+  constexpr float kPostX = 1.9f;  // the GateFrame mesh's post centres
   constexpr float kMergeDistance = 0.45f;
   struct Post {
     glm::vec3 at;
@@ -153,8 +154,8 @@ void StyleRun(const RunTheme& theme, const render::TextureArray* textures, int l
 
   const uint32_t seed = static_cast<uint32_t>(level) * 2654435761u;
   const int sceneryLayer = LayerOf(textures, theme.sceneryTexture);
-  Scatter(theme.scenery, theme.sceneryPerTen, zMin - 20.0f, zMax + 70.0f, 7.5f, 17.0f,
-          sceneryLayer, seed, draw);
+  Scatter(theme.scenery, theme.sceneryPerTen, zMin - 20.0f, zMax + 70.0f, 7.5f, 17.0f, sceneryLayer,
+          seed, draw);
   Scatter(theme.far, 0.6f, zMin - 10.0f, zMax + 140.0f, 28.0f, 60.0f, -1, seed ^ 0xA5A5u, draw);
 }
 

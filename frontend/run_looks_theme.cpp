@@ -91,12 +91,12 @@ struct Reader {
       Fail(w, "expected an object");
       return t;
     }
-    static const char* kKeys[] = {"track",        "rail",           "trim",        "ground",
-                                  "gateFrame",    "trackTexture",   "railTexture", "groundTexture",
-                                  "sceneryTexture", "skyTop",       "skyHorizon",  "fog",
-                                  "fogStart",     "fogEnd",         "sun",         "sunIntensity",
-                                  "sunDirection", "ambient",        "groundAmbient", "scenery",
-                                  "sceneryPerTen", "far",           "comment"};
+    static const char* kKeys[] = {
+        "track",         "rail",         "trim",          "ground",         "gateFrame",
+        "trackTexture",  "railTexture",  "groundTexture", "sceneryTexture", "skyTop",
+        "skyHorizon",    "fog",          "fogStart",      "fogEnd",         "sun",
+        "sunIntensity",  "sunDirection", "ambient",       "groundAmbient",  "scenery",
+        "sceneryPerTen", "far",          "comment"};
     for (const auto& [key, value] : j.items()) {
       (void)value;
       if (std::find_if(std::begin(kKeys), std::end(kKeys),
@@ -110,7 +110,8 @@ struct Reader {
     if (j.contains("gateFrame")) Colour(j["gateFrame"], w + ".gateFrame", t.gateFrame);
     if (j.contains("trackTexture")) Text(j["trackTexture"], w + ".trackTexture", t.trackTexture);
     if (j.contains("railTexture")) Text(j["railTexture"], w + ".railTexture", t.railTexture);
-    if (j.contains("groundTexture")) Text(j["groundTexture"], w + ".groundTexture", t.groundTexture);
+    if (j.contains("groundTexture"))
+      Text(j["groundTexture"], w + ".groundTexture", t.groundTexture);
     if (j.contains("sceneryTexture"))
       Text(j["sceneryTexture"], w + ".sceneryTexture", t.sceneryTexture);
     render::LightSettings& l = t.light;
@@ -119,7 +120,8 @@ struct Reader {
     l.fogColor = l.skyHorizonColor;
     if (j.contains("fog")) Colour3(j["fog"], w + ".fog", l.fogColor);
     if (j.contains("fogStart")) Number(j["fogStart"], w + ".fogStart", l.fogStart, 0.0f, 1000.0f);
-    if (j.contains("fogEnd")) Number(j["fogEnd"], w + ".fogEnd", l.fogEnd, l.fogStart + 1.0f, 2000.0f);
+    if (j.contains("fogEnd"))
+      Number(j["fogEnd"], w + ".fogEnd", l.fogEnd, l.fogStart + 1.0f, 2000.0f);
     if (j.contains("sun")) Colour3(j["sun"], w + ".sun", l.color);
     if (j.contains("sunIntensity"))
       Number(j["sunIntensity"], w + ".sunIntensity", l.intensity, 0.0f, 3.0f);
@@ -127,12 +129,14 @@ struct Reader {
       const json& d = j["sunDirection"];
       if (d.is_array() && d.size() == 3 && d[0].is_number() && d[1].is_number() &&
           d[2].is_number() && d[1].get<double>() < 0.0)
-        l.direction = glm::normalize(glm::vec3(d[0].get<float>(), d[1].get<float>(), d[2].get<float>()));
+        l.direction =
+            glm::normalize(glm::vec3(d[0].get<float>(), d[1].get<float>(), d[2].get<float>()));
       else
         Fail(w + ".sunDirection", "expected [x, y, z] with y below 0 (the way the light travels)");
     }
     if (j.contains("ambient")) Colour3(j["ambient"], w + ".ambient", l.ambient);
-    if (j.contains("groundAmbient")) Colour3(j["groundAmbient"], w + ".groundAmbient", l.groundAmbient);
+    if (j.contains("groundAmbient"))
+      Colour3(j["groundAmbient"], w + ".groundAmbient", l.groundAmbient);
     if (j.contains("scenery")) Scenery(j["scenery"], w + ".scenery", t.scenery);
     if (j.contains("sceneryPerTen"))
       Number(j["sceneryPerTen"], w + ".sceneryPerTen", t.sceneryPerTen, 0.0f, 10.0f);
@@ -178,9 +182,8 @@ bool RunThemeTable::Parse(const std::string& jsonText, std::string& error) {
         if (themes.count(range.theme) == 0)
           r.Fail(at + ".look", "no setting \"" + range.theme + "\" in looks");
         if (ranges.empty() ? range.fromLevel != 1 : range.fromLevel <= ranges.back().fromLevel)
-          r.Fail(at + ".fromLevel",
-                 ranges.empty() ? "the first range must start at level 1"
-                                : "ranges must be in rising order of fromLevel");
+          r.Fail(at + ".fromLevel", ranges.empty() ? "the first range must start at level 1"
+                                                   : "ranges must be in rising order of fromLevel");
         ranges.push_back(range);
       }
     }

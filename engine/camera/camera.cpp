@@ -27,8 +27,8 @@ float Camera::aspect() const {
 }
 
 render::ViewRect Camera::pixelRect() const {
-  return render::SceneViewRect(static_cast<float>(pixelWidth()),
-                               static_cast<float>(pixelHeight()), maxAspect);
+  return render::SceneViewRect(static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight()),
+                               maxAspect);
 }
 
 int Camera::pixelWidth() const {

@@ -20,7 +20,8 @@ namespace tov {
 class MaterialLibrary : public EngineSystem {
  public:
   // Reads the picture `name` into `image`; false with the reason in `error`.
-  using Decoder = std::function<bool(std::string_view name, render::Image& image, std::string& error)>;
+  using Decoder =
+      std::function<bool(std::string_view name, render::Image& image, std::string& error)>;
 
   static constexpr int kFallbackSize = 4;
 

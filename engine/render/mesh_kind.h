@@ -52,14 +52,13 @@ constexpr MeshId ToMeshId(MeshKind kind) {
 constexpr MeshId kFirstCustomMesh = static_cast<MeshId>(MeshKind::Count);
 
 constexpr std::string_view MeshKindName(MeshKind kind) {
-  constexpr std::string_view kNames[] = {"Cube",   "Sphere",       "Cylinder",  "Quad",
-                                         "Ground", "TrackSegment", "Hero",      "Enemy",
-                                         "Boss",   "GatePanel",    "GateFrame", "StairStep",
-                                         "Coin",   "SpikedPillar", "Hammer",    "MovingBlock",
-                                         "Crate",  "Cone",         "Bullet",    "TrackFloor",
-                                         "TrackRail", "TrackTrim", "GatePost", "GateBeam",
-                                         "PineTree", "RoundTree", "Rock",   "Cactus",
-                                         "Building", "PalmTree", "Crystal", "Hill"};
+  constexpr std::string_view kNames[] = {
+      "Cube",     "Sphere",       "Cylinder",  "Quad",        "Ground",    "TrackSegment",
+      "Hero",     "Enemy",        "Boss",      "GatePanel",   "GateFrame", "StairStep",
+      "Coin",     "SpikedPillar", "Hammer",    "MovingBlock", "Crate",     "Cone",
+      "Bullet",   "TrackFloor",   "TrackRail", "TrackTrim",   "GatePost",  "GateBeam",
+      "PineTree", "RoundTree",    "Rock",      "Cactus",      "Building",  "PalmTree",
+      "Crystal",  "Hill"};
   static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(MeshKind::Count));
   const auto i = static_cast<size_t>(kind);
   return i < static_cast<size_t>(MeshKind::Count) ? kNames[i] : std::string_view("?");
@@ -81,9 +80,10 @@ TOV_ENUM_NAMES(
     {tov::render::MeshKind::Hammer, "Hammer"}, {tov::render::MeshKind::MovingBlock, "MovingBlock"},
     {tov::render::MeshKind::Crate, "Crate"}, {tov::render::MeshKind::Cone, "Cone"},
     {tov::render::MeshKind::Bullet, "Bullet"}, {tov::render::MeshKind::TrackFloor, "TrackFloor"},
-    {tov::render::MeshKind::TrackRail, "TrackRail"}, {tov::render::MeshKind::TrackTrim, "TrackTrim"},
-    {tov::render::MeshKind::GatePost, "GatePost"}, {tov::render::MeshKind::GateBeam, "GateBeam"},
-    {tov::render::MeshKind::PineTree, "PineTree"}, {tov::render::MeshKind::RoundTree, "RoundTree"},
-    {tov::render::MeshKind::Rock, "Rock"}, {tov::render::MeshKind::Cactus, "Cactus"},
-    {tov::render::MeshKind::Building, "Building"}, {tov::render::MeshKind::PalmTree, "PalmTree"},
-    {tov::render::MeshKind::Crystal, "Crystal"}, {tov::render::MeshKind::Hill, "Hill"})
+    {tov::render::MeshKind::TrackRail, "TrackRail"},
+    {tov::render::MeshKind::TrackTrim, "TrackTrim"}, {tov::render::MeshKind::GatePost, "GatePost"},
+    {tov::render::MeshKind::GateBeam, "GateBeam"}, {tov::render::MeshKind::PineTree, "PineTree"},
+    {tov::render::MeshKind::RoundTree, "RoundTree"}, {tov::render::MeshKind::Rock, "Rock"},
+    {tov::render::MeshKind::Cactus, "Cactus"}, {tov::render::MeshKind::Building, "Building"},
+    {tov::render::MeshKind::PalmTree, "PalmTree"}, {tov::render::MeshKind::Crystal, "Crystal"},
+    {tov::render::MeshKind::Hill, "Hill"})

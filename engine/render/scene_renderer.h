@@ -54,7 +54,8 @@ class SceneRenderer {
 
   // Runs after the walk with what it collected and the frames' light: a
   // place to restyle the whole picture (the run's settings per level).
-  using FrameStyle = std::function<void(World& world, SceneDraw& draw, render::LightSettings& light)>;
+  using FrameStyle =
+      std::function<void(World& world, SceneDraw& draw, render::LightSettings& light)>;
   void SetFrameStyle(FrameStyle style) { frameStyle_ = std::move(style); }
 
   // Sun, sky and fog of every frame.

@@ -40,9 +40,9 @@ void SetTexture::SetTextures() {
                        std::to_string(textureArray->width()) + "x" +
                        std::to_string(textureArray->height()) + "; its layer is drawn flat",
                    gameObject()->name);
-    textureArray->CopyLayer(static_cast<int>(i),
-                            *MaterialLibrary::Flat(p.name, textureArray->width(),
-                                                   textureArray->height()));
+    textureArray->CopyLayer(
+        static_cast<int>(i),
+        *MaterialLibrary::Flat(p.name, textureArray->width(), textureArray->height()));
   }
   for (const std::string& name : materials) SetTexArray(library.Material(name));
 }

@@ -23,7 +23,8 @@ glm::mat4 At(const glm::vec3& centre, const glm::vec3& size) {
 MeshData TrackFloor() {
   MeshBuilder b;
   for (int i = 0; i < 5; ++i)
-    b.Color(kWhite * (i % 2 == 0 ? 1.0f : 0.93f)).Box(At({0, -0.3f, 1.0f + 2.0f * i}, {10, 0.6f, 2}));
+    b.Color(kWhite * (i % 2 == 0 ? 1.0f : 0.93f))
+        .Box(At({0, -0.3f, 1.0f + 2.0f * i}, {10, 0.6f, 2}));
   return b.Take();
 }
 
@@ -40,7 +41,8 @@ MeshData TrackRail() {
 MeshData TrackTrim() {
   MeshBuilder b;
   // A hair shorter than the rail, so its ends do not share the rail's.
-  for (int side = -1; side <= 1; side += 2) b.Box(At({side * 5.15f, 0.32f, 5}, {0.36f, 0.06f, 9.99f}));
+  for (int side = -1; side <= 1; side += 2)
+    b.Box(At({side * 5.15f, 0.32f, 5}, {0.36f, 0.06f, 9.99f}));
   return b.Take();
 }
 
@@ -90,7 +92,8 @@ MeshData Cactus() {
   b.Sphere(At({0, 2.4f, 0}, {0.42f, 0.3f, 0.42f}), 3, 8);
   for (int side = -1; side <= 1; side += 2) {
     const float y = side < 0 ? 1.0f : 1.35f;
-    b.Color(kWhite * 0.92f).Cylinder(Trs({side * 0.38f, y, 0}, {0, 0, 90}, {0.26f, 0.45f, 0.26f}), 6);
+    b.Color(kWhite * 0.92f)
+        .Cylinder(Trs({side * 0.38f, y, 0}, {0, 0, 90}, {0.26f, 0.45f, 0.26f}), 6);
     b.Cylinder(At({side * 0.58f, y + 0.35f, 0}, {0.26f, 0.7f, 0.26f}), 6);
     b.Sphere(At({side * 0.58f, y + 0.7f, 0}, {0.26f, 0.2f, 0.26f}), 3, 6);
   }
@@ -104,7 +107,8 @@ MeshData Building() {
   // Window bands, lit a little so the street reads at dusk too.
   b.Color(glm::vec3(0.95f, 0.88f, 0.55f), 0.0f);
   for (int floor = 0; floor < 3; ++floor)
-    b.Box(At({0, 1.0f + floor * 1.1f, 0}, {2.04f, 0.36f, 1.7f})), b.Box(At({0, 1.0f + floor * 1.1f, 0}, {1.7f, 0.36f, 2.04f}));
+    b.Box(At({0, 1.0f + floor * 1.1f, 0}, {2.04f, 0.36f, 1.7f})),
+        b.Box(At({0, 1.0f + floor * 1.1f, 0}, {1.7f, 0.36f, 2.04f}));
   return b.Take();
 }
 
@@ -112,8 +116,8 @@ MeshData PalmTree() {
   MeshBuilder b;
   b.Color(kTrunk * 1.3f, 0.0f);
   for (int i = 0; i < 5; ++i)
-    b.Frustum(Trs({0.12f * i, 0.35f + 0.62f * i, 0}, {0, 0, -8.0f}, {1, 0.64f, 1}), 0.16f - 0.012f * i,
-              0.14f - 0.012f * i, 6);
+    b.Frustum(Trs({0.12f * i, 0.35f + 0.62f * i, 0}, {0, 0, -8.0f}, {1, 0.64f, 1}),
+              0.16f - 0.012f * i, 0.14f - 0.012f * i, 6);
   b.Color(kWhite);
   for (int j = 0; j < 6; ++j)
     b.Box(Trs({0.6f, 3.2f, 0}, {0, j * 60.0f, 28.0f}, {0.35f, 0.05f, 1.7f}) *
@@ -124,8 +128,10 @@ MeshData PalmTree() {
 MeshData Crystal() {
   MeshBuilder b;
   b.Color(kWhite).Frustum(Trs({0, 0.8f, 0}, {8, 0, 0}, {1, 1.6f, 1}), 0.28f, 0.0f, 5);
-  b.Color(kWhite * 0.85f).Frustum(Trs({0.35f, 0.5f, 0.1f}, {0, 0, -22}, {1, 1.0f, 1}), 0.2f, 0.0f, 5);
-  b.Color(kWhite * 0.92f).Frustum(Trs({-0.3f, 0.45f, -0.1f}, {0, 0, 25}, {1, 0.9f, 1}), 0.18f, 0.0f, 5);
+  b.Color(kWhite * 0.85f)
+      .Frustum(Trs({0.35f, 0.5f, 0.1f}, {0, 0, -22}, {1, 1.0f, 1}), 0.2f, 0.0f, 5);
+  b.Color(kWhite * 0.92f)
+      .Frustum(Trs({-0.3f, 0.45f, -0.1f}, {0, 0, 25}, {1, 0.9f, 1}), 0.18f, 0.0f, 5);
   return b.Take();
 }
 

@@ -37,11 +37,11 @@ TEST(RunThemes, EachFamilyAndLevelRangeHasItsOwnSetting) {
     const char* look;
   };
   const Case cases[] = {
-      {"Mode0", 1, "meadow"},       {"Mode0", 25, "meadow"},    {"Mode0", 26, "beach"},
-      {"Mode0", 100, "autumn"},     {"Mode0", 126, "city"},     {"Mode0", 201, "night"},
-      {"Mode0", 275, "sunset"},     {"Mode0", 400, "sunset"},   {"Mode1", 1, "glacier"},
-      {"Mode1", 36, "aurora"},      {"Mode2", 5, "temple"},     {"Mode2", 70, "duskcanyon"},
-      {"Mode3", 30, "crystal"},     {"Mode3", 31, "lava"},      {"Mode3", 60, "lava"},
+      {"Mode0", 1, "meadow"},   {"Mode0", 25, "meadow"},  {"Mode0", 26, "beach"},
+      {"Mode0", 100, "autumn"}, {"Mode0", 126, "city"},   {"Mode0", 201, "night"},
+      {"Mode0", 275, "sunset"}, {"Mode0", 400, "sunset"}, {"Mode1", 1, "glacier"},
+      {"Mode1", 36, "aurora"},  {"Mode2", 5, "temple"},   {"Mode2", 70, "duskcanyon"},
+      {"Mode3", 30, "crystal"}, {"Mode3", 31, "lava"},    {"Mode3", 60, "lava"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.family) + "/" + std::to_string(c.level));
@@ -64,7 +64,8 @@ TEST(RunThemes, EachFamilyAndLevelRangeHasItsOwnSetting) {
       [](const glm::vec4& a, const glm::vec4& b) {
         return std::tie(a.r, a.g, a.b) < std::tie(b.r, b.g, b.b);
       });
-  for (int level = 1; level <= 275; level += 25) tracks.insert(Shipped().For("Mode0", level)->ground);
+  for (int level = 1; level <= 275; level += 25)
+    tracks.insert(Shipped().For("Mode0", level)->ground);
   EXPECT_EQ(tracks.size(), 11u) << "every setting of the main family has its own ground";
 }
 
@@ -78,15 +79,17 @@ TEST(RunThemes, EveryTextureASettingNamesIsALayerOfTheRunMaterial) {
         layers.insert(name.get<std::string>());
   ASSERT_FALSE(layers.empty());
   for (const std::string& name : layers)
-    EXPECT_TRUE(std::filesystem::is_regular_file(Resources::ContentRoot() / "textures" /
-                                                 (name + ".svg")))
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(Resources::ContentRoot() / "textures" / (name + ".svg")))
         << name;
   for (const char* family : {"Mode0", "Mode1", "Mode2", "Mode3"})
     for (int level = 1; level <= 275; ++level) {
       const RunTheme* t = Shipped().For(family, level);
-      for (const std::string* tex : {&t->trackTexture, &t->railTexture, &t->groundTexture,
-                                     &t->sceneryTexture})
-        if (!tex->empty()) EXPECT_EQ(layers.count(*tex), 1u) << t->name << ": " << *tex;
+      for (const std::string* tex :
+           {&t->trackTexture, &t->railTexture, &t->groundTexture, &t->sceneryTexture})
+        if (!tex->empty()) {
+          EXPECT_EQ(layers.count(*tex), 1u) << t->name << ": " << *tex;
+        }
     }
 }
 

@@ -32,9 +32,9 @@ struct RunView {
 };
 
 constexpr float kPhone = 9.0f / 16.0f;
-constexpr float kGateEdge = 4.6f;    // outer posts of a full-width gate pair
-constexpr float kTrackEdge = 5.3f;   // outside of the rails
-constexpr float kGateDepth = 2.0f;   // a gate pair the crowd is about to choose from
+constexpr float kGateEdge = 4.6f;   // outer posts of a full-width gate pair
+constexpr float kTrackEdge = 5.3f;  // outside of the rails
+constexpr float kGateDepth = 2.0f;  // a gate pair the crowd is about to choose from
 
 TEST(CameraScreenShape, ATallPhoneSeesTheWholeGatePairThatAWideOneSees) {
   struct Case {

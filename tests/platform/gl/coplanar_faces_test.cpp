@@ -45,9 +45,10 @@ int CoplanarOverlaps(const MeshData& mesh) {
       if (std::abs(u[k]) > 0.9999f) axis = k;
     if (axis < 0) continue;
     const int i = (axis + 1) % 3, j = (axis + 2) % 3;
-    Tri tri{{idx[0], idx[1], idx[2]}, glm::min(glm::min(glm::vec2(a[i], a[j]), glm::vec2(b[i], b[j])),
-                                               glm::vec2(c[i], c[j])),
-            glm::max(glm::max(glm::vec2(a[i], a[j]), glm::vec2(b[i], b[j])), glm::vec2(c[i], c[j]))};
+    Tri tri{
+        {idx[0], idx[1], idx[2]},
+        glm::min(glm::min(glm::vec2(a[i], a[j]), glm::vec2(b[i], b[j])), glm::vec2(c[i], c[j])),
+        glm::max(glm::max(glm::vec2(a[i], a[j]), glm::vec2(b[i], b[j])), glm::vec2(c[i], c[j]))};
     planes[{axis, u[axis] > 0 ? 1 : -1, std::lround(a[axis] * 1e4)}].push_back(tri);
   }
   int found = 0;

@@ -32,7 +32,8 @@ TEST(SvgTexture, ShippedPicturesLoadAndBrokenOnesSayWhatIsWrong) {
     }
   }
 
-  const fs::path dir = fs::temp_directory_path() / ("tovarin-svg-texture-" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("tovarin-svg-texture-" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "broken.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='8'";
   Log::EnableStderr(false);
@@ -40,9 +41,10 @@ TEST(SvgTexture, ShippedPicturesLoadAndBrokenOnesSayWhatIsWrong) {
     const char* name;
     std::string says;
   };
-  const Case cases[] = {{"absent", "no picture " + (dir / "absent.svg").string()},
-                        {"broken", (dir / "broken.svg").string() + " is not a readable SVG picture"},
-                        {"../escape", "not a texture name"}};
+  const Case cases[] = {
+      {"absent", "no picture " + (dir / "absent.svg").string()},
+      {"broken", (dir / "broken.svg").string() + " is not a readable SVG picture"},
+      {"../escape", "not a texture name"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     render::Image none;
