@@ -106,9 +106,11 @@ MeshData Building() {
   b.Color(kWhite * 0.75f).Box(At({0, 4.08f, 0}, {2.1f, 0.16f, 2.1f}));
   // Window bands, lit a little so the street reads at dusk too.
   b.Color(glm::vec3(0.95f, 0.88f, 0.55f), 0.0f);
-  for (int floor = 0; floor < 3; ++floor)
-    b.Box(At({0, 1.0f + floor * 1.1f, 0}, {2.04f, 0.36f, 1.7f})),
-        b.Box(At({0, 1.0f + floor * 1.1f, 0}, {1.7f, 0.36f, 2.04f}));
+  for (int floor = 0; floor < 3; ++floor) {
+    const float y = 1.0f + floor * 1.1f;
+    b.Box(At({0, y, 0}, {2.04f, 0.36f, 1.7f}));
+    b.Box(At({0, y, 0}, {1.7f, 0.36f, 2.04f}));
+  }
   return b.Take();
 }
 
