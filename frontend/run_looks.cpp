@@ -21,6 +21,7 @@
 #include "game/run/pillar_thorn.h"
 #include "game/run/player_character.h"
 #include "game/run/player_controller.h"
+#include "game/run/run_layers.h"
 #include "game/run/stair_obj.h"
 
 namespace tov {
@@ -32,6 +33,7 @@ constexpr float kHeroScale = 0.6f;
 constexpr float kEnemyScale = 0.75f;
 constexpr float kBossScale = 2.6f;
 constexpr float kCoinScale = 0.6f;
+constexpr float kPanelWidth = 3.6f;  // the GatePanel mesh
 
 bool Grows(GateOperation op) {
   return op == GateOperation::add || op == GateOperation::multi;
@@ -59,6 +61,7 @@ void Figure(SceneDraw& d, const Character& c, const BakedAnimation* model, MeshK
   const glm::vec3 p = c.transform()->localPosition();
   const float offset = glm::fract(glm::sin(p.x * 12.9898f + p.z * 78.233f) * 43758.547f) * 2.0f;
   render::MeshInstance& inst = d.AddMesh(kind, m, colour, at->layer(), anim, offset);
+  inst.outline = true;
   if (anim == nullptr)
     if (const Animator* animator = SceneDraw::AnimatorFor(*c.gameObject()))
       SceneDraw::ApplyAnimator(inst, *animator);
@@ -83,14 +86,23 @@ void GateLabel(GateOption& o, SceneDraw& d) {
 
 void GatePanel(GateOption& o, SceneDraw& d) {
   const Gate* g = o.gate.get();
-  const glm::mat4 m = o.transform()->localToWorldMatrix();
-  const int layer = o.gameObject()->layer();
+  glm::mat4 m = o.transform()->localToWorldMatrix();
+  // The sheet fills its trigger's width, so it meets the frame's posts (the
+  // level's FrameLeft/FrameRight, drawn by their own renderers).
+  if (const auto* box = o.GetComponent<BoxCollider>(); box != nullptr && box->size.x > 0.0f)
+    m = glm::scale(m, {box->size.x / kPanelWidth, 1.0f, 1.0f});
+  // A gate further down a chain keeps its panels' triggers on their layer
+  // but hides the rest (label, frames) until the pair before it is used:
+  // the sheet hides with them.
+  int layer = o.gameObject()->layer();
+  if (const Text* label = o.text.get();
+      label != nullptr && label->gameObject()->layer() == RunLayers::Get(RunLayers::kObjectToHide))
+    layer = label->gameObject()->layer();
   const bool spent = g != nullptr && !g->isCal;
   glm::vec4 panel = Grows(o.op) ? RunPalette::kGoodGate : RunPalette::kBadGate;
   if (spent) panel = glm::vec4(0.7f, 0.7f, 0.75f, 0.45f);
   if (GateLooks::Panel(o, d, panel)) return;
   d.AddMesh(MeshKind::GatePanel, m, panel, layer).emission = 0.35f;
-  d.AddMesh(MeshKind::GateFrame, m, glm::vec4(glm::vec3(panel) * 1.1f, 1.0f), layer);
 }
 
 // Finish steps in rainbow order up the staircase.

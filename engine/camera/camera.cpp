@@ -22,7 +22,13 @@ ScreenState* ScreenOf(const Component* c) {
 
 float Camera::aspect() const {
   if (aspectOverride_ > 0.0f) return aspectOverride_;
-  return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+  const render::ViewRect r = pixelRect();
+  return r.width / r.height;
+}
+
+render::ViewRect Camera::pixelRect() const {
+  return render::SceneViewRect(static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight()),
+                               maxAspect);
 }
 
 int Camera::pixelWidth() const {
@@ -39,6 +45,8 @@ render::CameraView Camera::View() const {
   v.position = transform()->position();
   v.rotation = glm::normalize(transform()->rotation());
   v.fieldOfView = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.0f, 179.0f) : 60.0f;
+  v.fieldOfView = render::FieldOfViewForAspect(v.fieldOfView, aspect(), minAspect);
+  v.maxAspect = aspectOverride_ > 0.0f ? 0.0f : maxAspect;
   v.nearClip = nearClipPlane > 0.0f && std::isfinite(nearClipPlane) ? nearClipPlane : 0.01f;
   v.farClip =
       farClipPlane > v.nearClip && std::isfinite(farClipPlane) ? farClipPlane : v.nearClip + 0.01f;
@@ -71,7 +79,8 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   const glm::vec3 vp = WorldToViewportPoint(world);
-  return {vp.x * static_cast<float>(pixelWidth()), vp.y * static_cast<float>(pixelHeight()), vp.z};
+  const render::ViewRect r = pixelRect();
+  return {r.x + vp.x * r.width, r.y + vp.y * r.height, vp.z};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
@@ -88,8 +97,8 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-  return ViewportToWorldPoint({screen.x / static_cast<float>(pixelWidth()),
-                               screen.y / static_cast<float>(pixelHeight()), screen.z});
+  const render::ViewRect r = pixelRect();
+  return ViewportToWorldPoint({(screen.x - r.x) / r.width, (screen.y - r.y) / r.height, screen.z});
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
@@ -154,7 +163,10 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
       .Field("depth", &Camera::depth)
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("rect", &Camera::rect)
-      .Field("clearToBackground", &Camera::clearToBackground);
+      .Field("clearToBackground", &Camera::clearToBackground)
+
+      .Field("minAspect", &Camera::minAspect)
+      .Field("maxAspect", &Camera::maxAspect);
 }
 
 TOV_REGISTER_COMPONENT(Camera)

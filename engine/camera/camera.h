@@ -32,9 +32,18 @@ class Camera : public Component, public ICameraView {
   // A camera drawn over another clears its rectangle to backgroundColor
   // first instead of drawing straight over the picture.
   bool clearToBackground = false;
+  // Screen shapes (width / height). Narrower than minAspect: the vertical
+  // field of view widens so the sideways view stays that of minAspect.
+  // Wider than maxAspect: the view fills a centred strip of maxAspect
+  // (screen points map into that strip). 0 switches either off.
+  float minAspect = 0.0f;
+  float maxAspect = 0.0f;
 
-  // Width / height of the screen, unless an aspect was forced.
+  // Width / height of the view: the screen's (or its strip's, see
+  // maxAspect), unless an aspect was forced.
   float aspect() const;
+  // Where on the screen the view is drawn, in screen pixels.
+  render::ViewRect pixelRect() const;
   void SetAspect(float a) { aspectOverride_ = a; }
   void ResetAspect() { aspectOverride_ = 0.0f; }
   int pixelWidth() const;

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -36,6 +38,9 @@ struct CameraView {
   bool FullViewport() const {
     return viewport.x <= 0.0f && viewport.y <= 0.0f && viewport.z >= 1.0f && viewport.w >= 1.0f;
   }
+  // Screens wider than this (width / height) show the view in a centred
+  // strip of this shape, with a backdrop on either side (0: full screen).
+  float maxAspect = 0.0f;
 
   glm::vec3 Forward() const { return rotation * glm::vec3(0, 0, 1); }
   glm::vec3 Up() const { return rotation * glm::vec3(0, 1, 0); }
@@ -44,6 +49,27 @@ struct CameraView {
     return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0;
   }
 };
+
+// The part of a width × height target the scene is drawn into: all of it,
+// or a centred strip of maxAspect when the target is wider.
+struct ViewRect {
+  float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
+};
+inline ViewRect SceneViewRect(float width, float height, float maxAspect) {
+  if (maxAspect <= 0.0f || height <= 0.0f || width <= height * maxAspect)
+    return {0.0f, 0.0f, width, height};
+  const float w = height * maxAspect;
+  return {(width - w) * 0.5f, 0.0f, w, height};
+}
+
+// The vertical field of view that keeps at least the horizontal view of
+// `minAspect` on a narrower screen (9:20 sees as far sideways as 9:16 and
+// a little more up and down); unchanged at minAspect and wider.
+inline float FieldOfViewForAspect(float verticalDegrees, float aspect, float minAspect) {
+  if (minAspect <= 0.0f || aspect <= 0.0f || aspect >= minAspect) return verticalDegrees;
+  const float t = std::tan(glm::radians(verticalDegrees) * 0.5f) * (minAspect / aspect);
+  return std::min(glm::degrees(2.0f * std::atan(t)), 170.0f);
+}
 
 // Camera rotation that looks from `from` at `target`.
 inline glm::quat LookRotation(const glm::vec3& from, const glm::vec3& target,

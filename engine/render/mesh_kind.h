@@ -28,6 +28,19 @@ enum class MeshKind : uint16_t {
   Crate,         // 1 x 1 x 1 wooden crate, bottom at y = 0
   Cone,          // traffic cone 0.8 tall on its base
   Bullet,        // capsule 0.08 thick, 0.3 long along z
+  TrackFloor,    // the floor of a TrackSegment alone: 10 wide, top at y = 0, z 0..10
+  TrackRail,     // the two side rails of a TrackSegment
+  TrackTrim,     // the thin strips on top of the rails
+  GatePost,      // post 3.1 tall with a foot and a ball cap, on the ground at the origin
+  GateBeam,      // top beam 1 long (x -0.5..0.5) between two posts, at y = 3.0
+  PineTree,      // cone-shaped tree about 3 tall on its trunk
+  RoundTree,     // round-crowned tree about 2.6 tall
+  Rock,          // low rock about 1.2 wide, sitting on the ground
+  Cactus,        // saguaro about 2.4 tall with two arms
+  Building,      // block 2 x 4 x 2 with window bands, bottom at y = 0
+  PalmTree,      // leaning trunk with fronds, about 3.4 tall
+  Crystal,       // cluster of three crystals about 1.8 tall
+  Hill,          // wide low mound 1 tall, 4 across, for far scenery
   Count
 };
 
@@ -39,11 +52,13 @@ constexpr MeshId ToMeshId(MeshKind kind) {
 constexpr MeshId kFirstCustomMesh = static_cast<MeshId>(MeshKind::Count);
 
 constexpr std::string_view MeshKindName(MeshKind kind) {
-  constexpr std::string_view kNames[] = {"Cube",   "Sphere",       "Cylinder",  "Quad",
-                                         "Ground", "TrackSegment", "Hero",      "Enemy",
-                                         "Boss",   "GatePanel",    "GateFrame", "StairStep",
-                                         "Coin",   "SpikedPillar", "Hammer",    "MovingBlock",
-                                         "Crate",  "Cone",         "Bullet"};
+  constexpr std::string_view kNames[] = {
+      "Cube",     "Sphere",       "Cylinder",  "Quad",        "Ground",    "TrackSegment",
+      "Hero",     "Enemy",        "Boss",      "GatePanel",   "GateFrame", "StairStep",
+      "Coin",     "SpikedPillar", "Hammer",    "MovingBlock", "Crate",     "Cone",
+      "Bullet",   "TrackFloor",   "TrackRail", "TrackTrim",   "GatePost",  "GateBeam",
+      "PineTree", "RoundTree",    "Rock",      "Cactus",      "Building",  "PalmTree",
+      "Crystal",  "Hill"};
   static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(MeshKind::Count));
   const auto i = static_cast<size_t>(kind);
   return i < static_cast<size_t>(MeshKind::Count) ? kNames[i] : std::string_view("?");
@@ -64,4 +79,11 @@ TOV_ENUM_NAMES(
     {tov::render::MeshKind::SpikedPillar, "SpikedPillar"},
     {tov::render::MeshKind::Hammer, "Hammer"}, {tov::render::MeshKind::MovingBlock, "MovingBlock"},
     {tov::render::MeshKind::Crate, "Crate"}, {tov::render::MeshKind::Cone, "Cone"},
-    {tov::render::MeshKind::Bullet, "Bullet"})
+    {tov::render::MeshKind::Bullet, "Bullet"}, {tov::render::MeshKind::TrackFloor, "TrackFloor"},
+    {tov::render::MeshKind::TrackRail, "TrackRail"},
+    {tov::render::MeshKind::TrackTrim, "TrackTrim"}, {tov::render::MeshKind::GatePost, "GatePost"},
+    {tov::render::MeshKind::GateBeam, "GateBeam"}, {tov::render::MeshKind::PineTree, "PineTree"},
+    {tov::render::MeshKind::RoundTree, "RoundTree"}, {tov::render::MeshKind::Rock, "Rock"},
+    {tov::render::MeshKind::Cactus, "Cactus"}, {tov::render::MeshKind::Building, "Building"},
+    {tov::render::MeshKind::PalmTree, "PalmTree"}, {tov::render::MeshKind::Crystal, "Crystal"},
+    {tov::render::MeshKind::Hill, "Hill"})

@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/camera_view.h"
 #include "engine/render/mesh_kind.h"
 #include "engine/render/motion.h"
+#include "engine/render/texture.h"
 #include "engine/render/ui_list.h"
 
 namespace tov::render {
@@ -39,6 +41,11 @@ struct MeshInstance {
   float clipTime = 0.0f;
   float emission = 0.0f;  // 0..1: share of the colour shown unlit (glow, hit flash)
   int layer = 0;          // 0..31; drawn when the camera's culling mask has the bit
+  // Layer of the frame's texture array laid over the surface in world
+  // space (a detail picture that multiplies the colour); -1: plain colour.
+  int textureLayer = -1;
+  // Figures outlined in a darker shade of their colour (characters).
+  bool outline = false;
 };
 
 // Soft round shadow on the ground under a character or object.
@@ -81,6 +88,8 @@ struct RenderFrame {
   std::vector<Particle> particles;
   std::vector<TextLabel> labels;
   UiList ui;
+  // The pictures MeshInstance::textureLayer picks from (null: none).
+  std::shared_ptr<const TextureArray> textures;
 
   void Clear() {
     meshes.clear();

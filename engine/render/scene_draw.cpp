@@ -117,6 +117,7 @@ void SceneDraw::AddMeshRenderer(const MeshRenderer& r) {
   if (anim == nullptr && IsFigure(r.mesh))
     if (const Animator* animator = AnimatorFor(go)) ApplyAnimator(m, *animator);
   m.emission = std::clamp(r.emission, 0.0f, 1.0f);
+  m.outline = IsFigure(r.mesh);
   if (r.castShadow) AddShadowUnder(r.mesh, model, go.layer(), r.shadowRadius);
 }
 

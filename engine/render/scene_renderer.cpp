@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
 #include "engine/particles/particle_system.h"
+#include "engine/render/material_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/canvas.h"
@@ -89,6 +90,11 @@ render::Rect FitAspect(render::Rect r, glm::vec2 spriteSize) {
     r.height = h;
   }
   return r;
+}
+
+int TextureArrayProperty() {
+  static const int id = render::Shader::PropertyToID("_TextureArray");
+  return id;
 }
 
 bool CameraBefore(const Camera* a, const Camera* b) {
@@ -210,6 +216,12 @@ void SceneRenderer::Build(World& world, int width, int height,
   for (const Text* t : worldTexts_)
     if (!draw_.IsClaimed(t)) draw_.AddWorldText(*t);
   if (const auto* updater = world.GetSystem<ParticleSystemUpdater>()) updater->Collect(particles_);
+  render::LightSettings frameLight = light;
+  if (frameStyle_) frameStyle_(world, draw_, frameLight);
+  std::shared_ptr<const render::TextureArray> textures;
+  if (const auto* library = world.GetSystem<MaterialLibrary>())
+    if (const render::Material* material = library->FindMaterial(materialName))
+      textures = material->GetTextureArray(TextureArrayProperty());
 
   stats_.meshes = static_cast<int>(draw_.meshes.size());
   stats_.shadows = static_cast<int>(draw_.shadows.size());
@@ -228,7 +240,8 @@ void SceneRenderer::Build(World& world, int width, int height,
   for (size_t i = 0; i < frameCount; ++i) {
     render::RenderFrame& f = frames[i];
     f.Clear();
-    f.light = light;
+    f.light = frameLight;
+    f.textures = textures;
     f.camera = cameras.empty() ? render::CameraView{} : cameras[i]->View();
     f.camera.clear = i == 0 ? render::CameraClear::Sky : render::CameraClear::DepthOnly;
     if (i > 0 && cameras[i]->clearToBackground) f.camera.clear = render::CameraClear::SolidColor;

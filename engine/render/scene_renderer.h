@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -51,8 +52,17 @@ class SceneRenderer {
         [look](Component& c, SceneDraw& d) { look(static_cast<T&>(c), d); }, onlyWithoutRenderer);
   }
 
+  // Runs after the walk with what it collected and the frames' light: a
+  // place to restyle the whole picture (the run's settings per level).
+  using FrameStyle =
+      std::function<void(World& world, SceneDraw& draw, render::LightSettings& light)>;
+  void SetFrameStyle(FrameStyle style) { frameStyle_ = std::move(style); }
+
   // Sun, sky and fog of every frame.
   render::LightSettings light;
+  // The material whose texture array (under "_TextureArray") the frames
+  // sample for MeshInstance::textureLayer.
+  std::string materialName = "Run";
   bool drawUi = true;
 
   // Fills `frames` (resized to the camera count) for a framebuffer of
@@ -74,6 +84,7 @@ class SceneRenderer {
 
   std::unordered_map<std::type_index, std::vector<LookEntry>> looks_;
   SceneDraw draw_;
+  FrameStyle frameStyle_;
   std::vector<const Text*> worldTexts_;
   std::vector<render::Particle> particles_;
   SceneRenderStats stats_;

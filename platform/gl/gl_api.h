@@ -36,6 +36,8 @@ namespace tov::gl {
   X(PFNGLBINDTEXTUREPROC, BindTexture)                                       \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                         \
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                   \
+  X(PFNGLTEXIMAGE3DPROC, TexImage3D)                                         \
+  X(PFNGLTEXSUBIMAGE3DPROC, TexSubImage3D)                                   \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                   \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                   \
   X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                 \

@@ -1,6 +1,7 @@
 #include "platform/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gl/frame_uniforms.h"
 #include "platform/gl/procedural_meshes.h"
@@ -63,17 +64,27 @@ render::SpriteId GlRenderer::UploadSprite(const render::Image& image) {
 void GlRenderer::Render(const render::RenderFrame& frame, int width, int height) {
   stats_ = RenderStats{};
   if (!ready_ || width <= 0 || height <= 0) return;
-  // A camera with a smaller viewport clears and draws the scene only there;
-  // the UI always covers the whole target.
+  // A camera with a smaller viewport (a preview window in a panel) clears and
+  // draws the scene only there. A full-screen camera on a screen wider than it
+  // allows shows the scene in a centred strip with a backdrop on either side.
+  // The UI always covers the whole target.
   const glm::vec4 vp = frame.camera.viewport;
   const bool partial = !frame.camera.FullViewport();
-  const int vx = partial ? static_cast<int>(vp.x * width + 0.5f) : 0;
-  const int vy = partial ? static_cast<int>(vp.y * height + 0.5f) : 0;
-  const int vw = partial ? std::max(1, static_cast<int>(vp.z * width + 0.5f)) : width;
-  const int vh = partial ? std::max(1, static_cast<int>(vp.w * height + 0.5f)) : height;
+  int vx = 0, vy = 0, vw = width, vh = height;
+  if (partial) {
+    vx = static_cast<int>(vp.x * width + 0.5f);
+    vy = static_cast<int>(vp.y * height + 0.5f);
+    vw = std::max(1, static_cast<int>(vp.z * width + 0.5f));
+    vh = std::max(1, static_cast<int>(vp.w * height + 0.5f));
+  } else {
+    const render::ViewRect strip = render::SceneViewRect(
+        static_cast<float>(width), static_cast<float>(height), frame.camera.maxAspect);
+    vx = static_cast<int>(std::lround(strip.x));
+    vw = std::max(1, static_cast<int>(std::lround(strip.width)));
+  }
   const FrameUniforms u = FrameUniforms::From(frame, vw, vh);
 
-  gl_.Viewport(vx, vy, vw, vh);
+  gl_.Viewport(partial ? vx : 0, partial ? vy : 0, partial ? vw : width, partial ? vh : height);
   gl_.Disable(GL_SCISSOR_TEST);
   if (partial) {
     gl_.Enable(GL_SCISSOR_TEST);
@@ -89,6 +100,10 @@ void GlRenderer::Render(const render::RenderFrame& frame, int width, int height)
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   else if (clear == render::CameraClear::DepthOnly)
     gl_.Clear(GL_DEPTH_BUFFER_BIT);
+  if (!partial && vw < width && clear != render::CameraClear::DepthOnly &&
+      clear != render::CameraClear::Nothing)
+    sky_.DrawBackdrop(u, vx, vw, width, height, stats_);
+  gl_.Viewport(vx, vy, vw, vh);
   gl_.DepthFunc(GL_LEQUAL);
   // The scene frame is left-handed, which mirrors the winding on screen.
   gl_.FrontFace(GL_CW);
@@ -105,10 +120,8 @@ void GlRenderer::Render(const render::RenderFrame& frame, int width, int height)
   ui_.Build(frame.ui, *text_, sprites_, inlineSprites_, stats_);
   if (!frame.labels.empty() || !frame.ui.items.empty()) glyphPages_.Sync(*text_);
   labels_.Submit(u, glyphPages_, sprites_.Texture(render::kNoSprite), stats_);
-  if (partial) {
-    gl_.Disable(GL_SCISSOR_TEST);
-    gl_.Viewport(0, 0, width, height);
-  }
+  if (partial) gl_.Disable(GL_SCISSOR_TEST);
+  gl_.Viewport(0, 0, width, height);
   ui_.Submit(width, height, glyphPages_, sprites_, stats_);
   gl_.BindVertexArray(0);
   gl_.UseProgram(0);

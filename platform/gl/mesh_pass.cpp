@@ -28,12 +28,21 @@ layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iMotion;
 
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFog;
 
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out float vLit;
-out float vEmission;
+// Light is worked out per vertex: the meshes are low-poly with flat faces,
+// so it looks the same as per pixel, and the software renderer shades a
+// fraction of the pixels' cost. Pixels only add the texture and the fog.
+out vec3 vColor;
+out float vAlpha;
+out float vFog;
+out vec2 vUv;
+out float vLayer;
 
 vec3 RotX(vec3 p, float a) {
   float c = cos(a), s = sin(a);
@@ -105,56 +114,67 @@ void Pose(int motion, float t, int part, vec3 pivot, inout vec3 p, inout vec3 n)
   n = RotX(n, lean);
 }
 
+vec3 Shade(vec3 color, vec3 world, vec3 n, float emission, bool outline) {
+  float ndl = max(dot(n, -uLightDir), 0.0);
+  float key = smoothstep(0.0, 1.0, ndl);
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 v = normalize(uCameraPos - world);
+  float facing = abs(dot(n, v));
+  float rim = pow(1.0 - facing, 3.0);
+  vec3 lit = color * (ambient + uLightColor * key);
+  if (outline) {
+    // Characters: a bright rim against the light and a dark edge where the
+    // surface turns away, so small figures read on any ground.
+    lit += rim * 0.55 * uLightColor * (0.4 + 0.6 * max(dot(n, uLightDir) + 0.3, 0.0));
+    lit *= mix(0.55, 1.0, smoothstep(0.08, 0.3, facing));
+  } else {
+    lit += rim * 0.12 * uAmbientSky;
+  }
+  return mix(lit, color, clamp(emission, 0.0, 1.0));
+}
+
 void main() {
   vec3 p = aPos;
   vec3 n = aNormal;
   Pose(int(iMotion.x + 0.5), iMotion.y, int(aPivot.w + 0.5), aPivot.xyz, p, n);
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(p, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(model) * n;
-  vLit = dot(aNormal, aNormal) > 0.25 ? 1.0 : 0.0;
-  vEmission = iMotion.z;
-  vColor = vec4(aColor.rgb * mix(vec3(1.0), iColor.rgb, aColor.a), iColor.a);
+  vec3 color = aColor.rgb * mix(vec3(1.0), iColor.rgb, aColor.a);
+  bool lit = dot(aNormal, aNormal) > 0.25;
+  vec3 wn = lit ? normalize(mat3(model) * n) : vec3(0.0, 1.0, 0.0);
+  // z's whole part: 1 for an outlined figure; w: texture layer + 1 (0: none).
+  vColor = lit ? Shade(color, world.xyz, wn, fract(iMotion.z), iMotion.z >= 1.0) : color;
+  vAlpha = iColor.a;
+  vLayer = iMotion.w - 1.0;
+  // World-space mapping: tops take x/z, sides the plane they face.
+  vec3 an = abs(wn);
+  vUv = (an.y > 0.6 ? world.xz : (an.x > an.z ? world.zy : world.xy)) * 0.25;
+  float d = distance(uCameraPos, world.xyz);
+  vFog = uFog.z > 0.5 ? clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) : 0.0;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in float vLit;
-in float vEmission;
+in vec3 vColor;
+in float vAlpha;
+in float vFog;
+in vec2 vUv;
+in float vLayer;
 
-uniform vec3 uCameraPos;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
+uniform sampler2DArray uTextures;
+uniform float uHasTextures;
 uniform vec3 uFogColor;
-uniform vec3 uFog;
 
 out vec4 oColor;
 
 void main() {
-  vec3 color = vColor.rgb;
-  if (vLit > 0.5) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float ndl = max(dot(n, -uLightDir), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 v = normalize(uCameraPos - vWorld);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    vec3 lit = color * (ambient + uLightColor * ndl) + rim * 0.12 * uAmbientSky;
-    color = mix(lit, color, clamp(vEmission, 0.0, 1.0));
-  }
-  if (uFog.z > 0.5) {
-    float d = distance(uCameraPos, vWorld);
-    float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
-  oColor = vec4(color * vColor.a, vColor.a);
+  vec3 color = vColor;
+  // The pictures are detail around light grey (217), which leaves the colour as is.
+  if (uHasTextures > 0.5 && vLayer > -0.5)
+    color *= texture(uTextures, vec3(vUv, vLayer)).rgb * (255.0 / 217.0);
+  color = mix(color, uFogColor, vFog);
+  oColor = vec4(color * vAlpha, vAlpha);
 }
 )";
 
@@ -194,6 +214,40 @@ MeshPass::~MeshPass() {
     gl_.DeleteBuffers(1, &m.ibo);
   }
   if (instanceVbo_ != 0) gl_.DeleteBuffers(1, &instanceVbo_);
+  if (arrayTexture_ != 0) gl_.DeleteTextures(1, &arrayTexture_);
+}
+
+void MeshPass::SyncTextures(const render::RenderFrame& frame, RenderStats& stats) {
+  const render::TextureArray* array = frame.textures.get();
+  if (array == nullptr || array->depth() == 0) {
+    textureLayers_ = 0;
+    return;
+  }
+  if (array == uploadedArray_ && array->version() == uploadedVersion_) {
+    textureLayers_ = array->depth();
+    return;
+  }
+  if (arrayTexture_ == 0) gl_.GenTextures(1, &arrayTexture_);
+  gl_.ActiveTexture(GL_TEXTURE0 + kTextureUnit);
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, arrayTexture_);
+  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl_.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, array->width(), array->height(), array->depth(),
+                 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  for (int layer = 0; layer < array->depth(); ++layer)
+    gl_.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, array->width(), array->height(), 1,
+                      GL_RGBA, GL_UNSIGNED_BYTE, array->Layer(layer).pixels.data());
+  // Distant track would shimmer without a mip chain; the array has none of
+  // its own, so the renderer makes one.
+  gl_.GenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  uploadedArray_ = array;
+  uploadedVersion_ = array->version();
+  textureLayers_ = array->depth();
+  ++stats.textureUploads;
 }
 
 bool MeshPass::Initialize(std::string& error) {
@@ -266,6 +320,7 @@ void MeshPass::SetLowDetail(render::MeshId mesh, render::MeshId lowDetail, float
 
 void MeshPass::Prepare(const render::RenderFrame& frame, const FrameUniforms& u,
                        RenderStats& stats) {
+  SyncTextures(frame, stats);
   glm::vec4 planes[6];
   FrustumPlanes(u.viewProj, planes);
   const size_t meshCount = meshes_.size();
@@ -322,7 +377,12 @@ void MeshPass::Prepare(const render::RenderFrame& frame, const FrameUniforms& u,
     InstanceGpu& g = staging_[slot];
     g.model = m.model;
     g.color = m.color;
-    g.motion = glm::vec4(static_cast<float>(ResolveMotion(m)), m.clipTime, m.emission, 0.0f);
+    // Emission stays below 1 so its whole part can carry the outline flag.
+    const float emission = std::clamp(m.emission, 0.0f, 0.999f) + (m.outline ? 1.0f : 0.0f);
+    const float layer = m.textureLayer >= 0 && m.textureLayer < textureLayers_
+                            ? static_cast<float>(m.textureLayer + 1)
+                            : 0.0f;
+    g.motion = glm::vec4(static_cast<float>(ResolveMotion(m)), m.clipTime, emission, layer);
   };
   for (const Visible& v : visible_) write(cursor_[v.mesh]++, instances[v.instance]);
   opaqueRuns_.clear();
@@ -375,6 +435,11 @@ void MeshPass::SetUniforms(const FrameUniforms& u) {
   const glm::vec3 fc = u.light.fogColor, fog = u.FogParams();
   gl_.Uniform3f(program_.Uniform("uFogColor"), fc.x, fc.y, fc.z);
   gl_.Uniform3f(program_.Uniform("uFog"), fog.x, fog.y, fog.z);
+  gl_.Uniform1i(program_.Uniform("uTextures"), kTextureUnit);
+  gl_.Uniform1f(program_.Uniform("uHasTextures"), textureLayers_ > 0 ? 1.0f : 0.0f);
+  gl_.ActiveTexture(GL_TEXTURE0 + kTextureUnit);
+  gl_.BindTexture(GL_TEXTURE_2D_ARRAY, textureLayers_ > 0 ? arrayTexture_ : 0);
+  gl_.ActiveTexture(GL_TEXTURE0);
 }
 
 void MeshPass::DrawRuns(const std::vector<Run>& runs, RenderStats& stats) {

@@ -60,12 +60,19 @@ class MeshPass {
   };
 
   void SetUniforms(const FrameUniforms& u);
+  // Uploads the frame's texture array when it is new or has changed.
+  void SyncTextures(const render::RenderFrame& frame, RenderStats& stats);
+  static constexpr int kTextureUnit = 5;  // clear of the label and UI passes' units
   void DrawRuns(const std::vector<Run>& runs, RenderStats& stats);
 
   const GlApi& gl_;
   ShaderProgram program_;
   std::vector<GpuMesh> meshes_;
   GLuint instanceVbo_ = 0;
+  GLuint arrayTexture_ = 0;
+  const render::TextureArray* uploadedArray_ = nullptr;
+  uint64_t uploadedVersion_ = 0;
+  int textureLayers_ = 0;
   size_t instanceCapacity_ = 0;
   std::vector<InstanceGpu> staging_;
   std::vector<Run> opaqueRuns_, transparentRuns_;

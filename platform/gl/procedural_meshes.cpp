@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/gl/mesh_builder.h"
+#include "platform/gl/scenery_meshes.h"
 
 namespace tov::gl {
 
@@ -186,11 +187,13 @@ MeshData GatePanel() {
 MeshData GateFrame() {
   MeshBuilder b;
   for (int side = -1; side <= 1; side += 2) {
-    b.Color(kWhite).Box(Scale({side * 1.9f, 1.55f, 0}, {0.2f, 3.1f, 0.2f}));
+    // The post stands in its foot and ends under the beam, and the beam is
+    // thinner than the post: no two faces share a plane.
+    b.Color(kWhite).Box(Scale({side * 1.9f, 1.5f, 0}, {0.2f, 2.88f, 0.2f}));
     b.Color(kWhite, 0.0f).Sphere(Scale({side * 1.9f, 3.2f, 0}, glm::vec3(0.3f)), 6, 10);
     b.Color(kWhite, 0.0f).Box(Scale({side * 1.9f, 0.06f, 0}, {0.36f, 0.12f, 0.36f}));
   }
-  b.Color(kWhite).Box(Scale({0, 3.02f, 0}, {3.8f, 0.16f, 0.2f}));
+  b.Color(kWhite).Box(Scale({0, 3.02f, 0}, {3.8f, 0.16f, 0.14f}));
   return b.Take();
 }
 
@@ -443,6 +446,8 @@ MeshData BuildMesh(MeshKind kind) {
       break;
     case MeshKind::Count:
       break;
+    default:
+      return BuildSceneryMesh(kind);
   }
   return b.Take();
 }

@@ -13,6 +13,7 @@ struct RenderStats {
   int shadows = 0;
   int labelGlyphs = 0;
   int uiQuads = 0;
+  int textureUploads = 0;  // texture arrays sent to the GPU this frame
 };
 
 }  // namespace tov::gl

@@ -30,7 +30,52 @@ void main() {
 }
 )";
 
+// The sides of a screen wider than the view: the setting's sky, darkened,
+// with a soft diagonal weave, a shadow falling off the view's edges and a
+// bright bevel along them, like a phone game shown on a desktop.
+const char* kBackdropShader = R"(#version 330 core
+uniform vec4 uStrip;  // strip x, strip width, screen width, screen height (pixels)
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 oColor;
+void main() {
+  vec2 p = gl_FragCoord.xy;
+  float left = uStrip.x, right = uStrip.x + uStrip.y;
+  if (p.x >= left && p.x < right) discard;
+  float d = p.x < left ? left - p.x : p.x - right;
+  float t = p.y / uStrip.w;
+  vec3 base = mix(uHorizon * 0.62, uTop * 0.5, t);
+  float weave = step(0.5, fract((p.x + p.y) / 64.0)) * 0.05 + step(0.5, fract((p.x - p.y) / 64.0)) * 0.04;
+  base *= 1.0 - weave;
+  float outer = min(p.x, uStrip.z - p.x) / max(uStrip.z, 1.0);
+  base *= 0.82 + 0.18 * smoothstep(0.0, 0.2, outer);
+  base *= 1.0 - 0.45 * exp(-d / 26.0);
+  base = mix(base, vec3(1.0), 0.55 * (1.0 - smoothstep(2.0, 7.0, d)));
+  oColor = vec4(base, 1.0);
+}
+)";
+
 }  // namespace
+
+void SkyPass::DrawBackdrop(const FrameUniforms& u, int stripX, int stripWidth, int width,
+                           int height, RenderStats& stats) {
+  backdrop_.Use();
+  gl_.Uniform4f(backdrop_.Uniform("uStrip"), static_cast<float>(stripX),
+                static_cast<float>(stripWidth), static_cast<float>(width),
+                static_cast<float>(height));
+  const glm::vec3 top = u.light.skyTopColor, horizon = u.light.skyHorizonColor;
+  gl_.Uniform3f(backdrop_.Uniform("uTop"), top.x, top.y, top.z);
+  gl_.Uniform3f(backdrop_.Uniform("uHorizon"), horizon.x, horizon.y, horizon.z);
+  gl_.Disable(GL_DEPTH_TEST);
+  gl_.DepthMask(GL_FALSE);
+  gl_.Disable(GL_BLEND);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.BindVertexArray(vao_);
+  gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  gl_.BindVertexArray(0);
+  gl_.DepthMask(GL_TRUE);
+}
 
 SkyPass::~SkyPass() {
   if (vao_ != 0) gl_.DeleteVertexArrays(1, &vao_);
@@ -38,6 +83,7 @@ SkyPass::~SkyPass() {
 
 bool SkyPass::Initialize(std::string& error) {
   if (!program_.Build(gl_, "sky", kVertexShader, kFragmentShader, error)) return false;
+  if (!backdrop_.Build(gl_, "backdrop", kVertexShader, kBackdropShader, error)) return false;
   gl_.GenVertexArrays(1, &vao_);
   return true;
 }

@@ -19,10 +19,14 @@ class SkyPass {
 
   bool Initialize(std::string& error);
   void Draw(const FrameUniforms& u, RenderStats& stats);
+  // Fills the screen outside the view's strip (x, width in pixels).
+  void DrawBackdrop(const FrameUniforms& u, int stripX, int stripWidth, int width, int height,
+                    RenderStats& stats);
 
  private:
   const GlApi& gl_;
   ShaderProgram program_;
+  ShaderProgram backdrop_;
   GLuint vao_ = 0;
 };
 

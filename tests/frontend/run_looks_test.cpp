@@ -6,6 +6,7 @@
 
 #include "engine/anim/baked_animation.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/text.h"
@@ -13,6 +14,7 @@
 #include "game/run/gate.h"
 #include "game/run/gate_option.h"
 #include "game/run/player_character.h"
+#include "game/run/run_layers.h"
 
 namespace tov {
 namespace {
@@ -118,6 +120,32 @@ TEST(RunLooks, APickedUpCoinIsNotDrawn) {
   mesh->SetActive(false);
   l.Build();
   EXPECT_EQ(l.Count(MeshKind::Coin), 0);
+}
+
+TEST(RunLooks, AGatePanelFillsItsTriggerAndHidesWithTheRestOfAHiddenGate) {
+  Looks l;
+  GameObject* pair = l.world.CreateGameObject("Gate 2");
+  auto* gate = pair->AddComponent<Gate>();
+  GameObject* left = l.world.CreateGameObject("Left", pair->transform());
+  left->SetLayer(RunLayers::Get(RunLayers::kCharacter));
+  left->AddComponent<BoxCollider>()->size = {2.8f, 3.0f, 0.3f};
+  auto* option = left->AddComponent<GateOption>();
+  option->gate.Reset(gate);
+  GameObject* label = l.world.CreateGameObject("Label", left->transform());
+  option->text.Reset(label->AddComponent<Text>());
+  gate->opl.Reset(option);
+
+  const render::RenderFrame& f = l.Build();
+  ASSERT_EQ(l.Count(MeshKind::GatePanel), 1);
+  EXPECT_EQ(l.Count(MeshKind::GateFrame), 0) << "the frame is the level's FrameLeft/FrameRight";
+  EXPECT_NEAR(glm::length(glm::vec3(f.meshes[0].model[0])), 2.8f / 3.6f, 1e-5f);
+  EXPECT_EQ(f.meshes[0].layer, RunLayers::Get(RunLayers::kCharacter));
+
+  // Further down a chain: everything but the triggers is hidden, and so is the sheet.
+  gate->Hide();
+  l.Build();
+  ASSERT_EQ(l.Count(MeshKind::GatePanel), 1);
+  EXPECT_EQ(l.frames.back().meshes[0].layer, RunLayers::Get(RunLayers::kObjectToHide));
 }
 
 }  // namespace
