@@ -22,7 +22,7 @@ if [ ! -d "fuzz/corpus/$target" ]; then
   exit 2
 fi
 
-packages=(clang-16 libclang-rt-16-dev cmake ninja-build nlohmann-json3-dev libglm-dev libsqlite3-dev)
+packages=(clang-16 libclang-rt-16-dev cmake ninja-build nlohmann-json3-dev libglm-dev libsqlite3-dev libcli11-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

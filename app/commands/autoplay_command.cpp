@@ -14,8 +14,8 @@ namespace {
 
 int RunAutoplay(const std::vector<std::string>& args) {
   ArgParser p;
-  p.Option("levels", "RANGES",
-           "levels to play, e.g. Mode0:1-275,Mode1:5,Mode3 (a family alone: all of it)");
+  p.List("levels", "RANGES",
+         "levels to play, e.g. Mode0:1-275,Mode1:5,Mode3 (a family alone: all of it)");
   AddRunFlags(p, ":memory:");
   p.Switch("help", "show this help");
   if (!p.Parse(args)) return UsageError("autoplay", p.error());

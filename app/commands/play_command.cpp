@@ -1,4 +1,5 @@
-// tovarin [play] [--size WxH] [--fullscreen] [--store PATH] [--level-file PATH] [--debug-log]
+// tovarin [play] [--size WxH] [--fullscreen] [--store PATH] [--level FAMILY/N | --level-file PATH]
+//               [--debug-log]
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +10,7 @@
 
 #include "app/arg_parser.h"
 #include "app/command.h"
+#include "app/commands/level_flags.h"
 
 #ifdef TOVARIN_HAS_PLATFORM
 #include "engine/core/clipboard.h"
@@ -17,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
 #include "engine/net/network.h"
+#include "engine/scene/resources.h"
 #include "frontend/game_app.h"
 #include "frontend/run_render_context.h"
 #include "game/feedback/localization.h"
@@ -36,8 +39,39 @@ namespace tov::app {
 namespace {
 
 constexpr const char* kName = "play";
-
 #ifdef TOVARIN_HAS_PLATFORM
+
+constexpr const char* kXvfbHint =
+    "run it under a virtual display (xvfb-run -a tovarin play), or set SDL_VIDEODRIVER=offscreen "
+    "to play unseen";
+
+// Without a display SDL falls back to its offscreen driver, and the game
+// would run in a window nobody sees. Asking for a driver by name is the way
+// to get one anyway.
+bool NoDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  return !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+}
+
+// --level FAMILY/N plays that content level for every level number, as
+// --level-file does with a file of one's own.
+bool ReadPlayedLevel(const ArgParser& p, std::string& levelFile, std::string& error) {
+  if (p.Has("level") && p.Has("level-file")) {
+    error = "--level and --level-file both choose the level: give one";
+    return false;
+  }
+  if (!p.Has("level")) return ReadLevelFileFlag(p, levelFile, error);
+  GameMode mode;
+  int level = 0;
+  if (!ReadLevelFlag(p, mode, level, error)) return false;
+  levelFile = (Resources::ContentRoot() / Resources::kResourceFolder / GameModeName(mode) /
+               ("Level " + std::to_string(level) + ".json"))
+                  .string();
+  return true;
+}
 
 int RunPlay(const std::vector<std::string>& args) {
   ArgParser p;
@@ -45,6 +79,8 @@ int RunPlay(const std::vector<std::string>& args) {
       .Switch("fullscreen", "fill the screen")
       .Option("store", "PATH",
               "preference store (default: the player's store in the user data folder)")
+      .Option("level", "FAMILY/N",
+              "play this level of the content (Mode0/12, or 12 for Mode0) for every level number")
       .Option("level-file", "PATH", "play this level file for every level number")
       .Option("frames", "N",
               "quit after N frames and print when the first one was drawn (for timing)")
@@ -69,6 +105,8 @@ int RunPlay(const std::vector<std::string>& args) {
   std::string error;
   glm::ivec2 size;
   if (!sdl::ParseSizeArg(p.Get("size"), size, error)) return UsageError(kName, error);
+  std::string levelFile;
+  if (!ReadPlayedLevel(p, levelFile, error)) return UsageError(kName, error);
   long long frames = 0;
   if (p.Has("frames")) {
     const auto n = p.GetInt("frames");
@@ -91,13 +129,21 @@ int RunPlay(const std::vector<std::string>& args) {
     ~SinkGuard() { Log::RemoveSink(id); }
   } guard{sink};
 
+  if (NoDisplay()) {
+    std::fprintf(stderr,
+                 "tovarin play: no display to open the game window on (DISPLAY and "
+                 "WAYLAND_DISPLAY are not set); %s\n",
+                 kXvfbHint);
+    return 1;
+  }
   sdl::WindowOptions window;
   window.width = size.x;
   window.height = size.y;
   window.fullscreen = p.Has("fullscreen");
   auto context = frontend::OpenRunRenderContext(window, error);
   if (!context) {
-    std::fprintf(stderr, "tovarin play: cannot open the game window: %s\n", error.c_str());
+    std::fprintf(stderr, "tovarin play: cannot open the game window: %s; %s\n", error.c_str(),
+                 kXvfbHint);
     return 1;
   }
   sdl::SdlAudioDevice audio;
@@ -129,7 +175,7 @@ int RunPlay(const std::vector<std::string>& args) {
   frontend::GameAppOptions options;
   options.services = std::move(services);
   options.storePath = p.Has("store") ? p.Get("store") : std::string();
-  options.levelFile = p.Get("level-file");
+  options.levelFile = levelFile;
   options.width = size.x;
   options.height = size.y;
   if (!app.Open(std::move(options), error)) {
