@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs one libFuzzer target. Usage: scripts/fuzz.sh TARGET SECONDS [RUNS]
-# Targets: level_load, level_rules, tuning, stored_text, vocabulary (sources
+# Targets: level_load, level_rules, tuning, stored_text, vocabulary,
+# drive_script, remote_config (sources
 # and seeds under fuzz/). The run stops after SECONDS, or after RUNS
 # executions when that comes first.
 # Installs clang-16 and its fuzzer runtime when they are missing, builds in
@@ -11,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then
-  echo "usage: scripts/fuzz.sh TARGET SECONDS [RUNS]   (targets: level_load level_rules tuning stored_text vocabulary)" >&2
+  echo "usage: scripts/fuzz.sh TARGET SECONDS [RUNS]   (targets: level_load level_rules tuning stored_text vocabulary drive_script remote_config)" >&2
   exit 2
 fi
 target="$1"

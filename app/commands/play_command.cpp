@@ -14,18 +14,21 @@
 
 #ifdef TOVARIN_HAS_PLATFORM
 #include "engine/core/clipboard.h"
+#include "engine/core/crash_report.h"
 #include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
 #include "engine/net/network.h"
 #include "engine/scene/resources.h"
+#include "frontend/crash_notice.h"
 #include "frontend/game_app.h"
 #include "frontend/run_render_context.h"
 #include "game/feedback/localization.h"
 #include "game/feedback/vibration.h"
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_loader.h"
+#include "game/levelflow/level_manager.h"
 #include "game/services/services_settings.h"
 #include "platform/net/system_network.h"
 #include "platform/sdl/game_loop.h"
@@ -123,6 +126,7 @@ int RunPlay(const std::vector<std::string>& args) {
   const int sink = Log::AddSink([debugLog](const LogLine& line) {
     if (debugLog || line.severity != LogSeverity::Info)
       std::fprintf(stderr, "[%s] %s\n", SeverityName(line.severity), line.text.c_str());
+    CrashReport::NoteLogLine(std::string("[") + SeverityName(line.severity) + "] " + line.text);
   });
   struct SinkGuard {
     int id;
@@ -171,6 +175,19 @@ int RunPlay(const std::vector<std::string>& args) {
       p.Has("store") ? std::filesystem::path(p.Get("store")).parent_path().string() : "";
   services.dataFolder = p.Has("store") ? (storeFolder.empty() ? "." : storeFolder)
                                        : ServicesSettings::DefaultDataFolder();
+  // A crash of the last session is told once: here and over the home screen.
+  const std::filesystem::path dataFolder = services.dataFolder;
+  std::error_code folderError;
+  std::filesystem::create_directories(dataFolder, folderError);
+  frontend::CrashNotice crashNotice(CrashReport::TakeLeftReport(dataFolder).has_value());
+  if (crashNotice.pending())
+    std::fprintf(stderr,
+                 "tovarin play: the game stopped unexpectedly last time; its report is %s\n",
+                 (dataFolder / CrashReport::kSeenFileName).string().c_str());
+  CrashReport::Install(dataFolder, kAppVersion);
+  struct CrashReportGuard {
+    ~CrashReportGuard() { CrashReport::Uninstall(); }
+  } crashReportGuard;
   frontend::GameApp app;
   frontend::GameAppOptions options;
   options.services = std::move(services);
@@ -187,6 +204,17 @@ int RunPlay(const std::vector<std::string>& args) {
   if (std::string audioError; !p.Has("mute") && !audio.AttachTo(app.world(), audioError))
     std::fprintf(stderr, "tovarin play: playing without sound: %s\n", audioError.c_str());
   long long drawn = 0;
+  // The level a crash report names.
+  int notedLevel = 0, notedMode = -1;
+  const auto NoteLevel = [&] {
+    const LevelManager* levels = LevelManager::Instance.get();
+    if (!levels || (levels->currentLevel == notedLevel && levels->currentMode == notedMode)) return;
+    notedLevel = levels->currentLevel;
+    notedMode = levels->currentMode;
+    if (notedMode < 0) return;  // no map loaded yet
+    CrashReport::SetLevel(std::string(GameModeName(static_cast<GameMode>(notedMode))) + "/" +
+                          std::to_string(notedLevel));
+  };
   // The UI art is drawn for the largest screen so far: a window made larger
   // gets sharper pictures, a smaller one keeps them (mipmaps shrink them).
   glm::ivec2 artSize = size;
@@ -207,6 +235,8 @@ int RunPlay(const std::vector<std::string>& args) {
       context->LoadUiArt(artSize.x, artSize.y);
     }
     app.BeforeFrame();
+    crashNotice.Step(app);
+    NoteLevel();
     if (const GameLoader* loader = app.loader(); loader && loader->failed()) {
       error = "the game scene could not be loaded (see the lines above)";
       return false;
