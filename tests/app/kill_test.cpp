@@ -151,21 +151,25 @@ TEST(KillDuringPlay, NoAcknowledgedProgressIsLostAndTheStoreStaysWhole) {
     const fs::path dir = tov::cli::Scratch();
     const fs::path script = dir / "script.txt";
     std::ofstream(script) << c.script;
-    // One whole run first: its length bounds the moments to kill at.
-    const DriveRun whole = Drive(script, dir / "whole.sqlite3", 120.0);
-    ASSERT_FALSE(whole.killed);
+    // Whole runs first: the fastest of three bounds the moments to kill at.
+    DriveRun whole;
+    for (int i = 0; i < 3; ++i) {
+      DriveRun r = Drive(script, dir / ("whole-" + std::to_string(i) + ".sqlite3"), 120.0);
+      ASSERT_FALSE(r.killed);
+      if (i == 0 || r.seconds < whole.seconds) whole = std::move(r);
+    }
     ASSERT_NE(whole.out.find("\"ok\":true"), std::string::npos) << c.name << ": " << whole.out;
     // Half the kills anywhere from the first line to the end, half while the
     // focus command runs (the win, the purchase, the reward).
     ASSERT_GT(whole.lineSeconds.size(), static_cast<size_t>(c.focusLine));
     const double first = whole.lineSeconds.front() * 0.9;
     const double focusFrom = c.focusLine > 0 ? whole.lineSeconds[c.focusLine - 1] : first;
-    std::uniform_real_distribution<double> anywhere(first, whole.seconds * 1.05);
+    std::uniform_real_distribution<double> anywhere(first, whole.lineSeconds.back());
     std::uniform_real_distribution<double> focus(focusFrom - 0.01,
                                                  whole.lineSeconds[c.focusLine] + 0.01);
     int delivered = 0, runs = 0, acknowledgedLines = 0, duringFocus = 0, afterFocus = 0;
     fs::path store;
-    while (delivered < kills && runs < kills * 4) {
+    while (delivered < kills && runs < kills * 10) {
       if (runs % c.freshStoreEvery == 0) {
         const fs::path folder = dir / ("store-" + std::to_string(runs));
         fs::create_directories(folder);
