@@ -55,6 +55,7 @@ dict=()
 case "$target" in
   level_load | level_rules) dict=(-dict=fuzz/level.dict) ;;
   vocabulary) dict=(-dict=fuzz/vocabulary.dict) ;;
+  remote_config) dict=(-dict=fuzz/remote_config.dict) ;;
 esac
 # -timeout=1: an input that takes over a second counts as a hang.
 # -rss_limit_mb / -malloc_limit_mb: an input that eats memory counts as a crash.

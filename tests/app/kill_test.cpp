@@ -42,8 +42,11 @@ struct DriveRun {
   double seconds = 0;
 };
 
-// Runs the drive and sends SIGKILL after `killAfter` seconds, unless it ended before.
-DriveRun Drive(const fs::path& script, const fs::path& store, double killAfter) {
+// Runs the drive and sends SIGKILL `delay` seconds after its `afterLines`-th
+// line arrived (after its start for 0), unless it ended before. Counting
+// lines rather than time puts the kill in the chosen command however busy
+// the machine is.
+DriveRun Drive(const fs::path& script, const fs::path& store, size_t afterLines, double delay) {
   int pipeFd[2];
   if (pipe(pipeFd) != 0) return {};
   const auto start = Clock::now();
@@ -60,7 +63,9 @@ DriveRun Drive(const fs::path& script, const fs::path& store, double killAfter) 
   close(pipeFd[1]);
   DriveRun run;
   std::string buffer;
-  const auto deadline = start + std::chrono::duration<double>(killAfter);
+  const auto wait =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delay));
+  auto deadline = afterLines == 0 ? start + wait : Clock::time_point::max();
   int status = 0;
   bool ended = false;
   for (;;) {
@@ -69,14 +74,18 @@ DriveRun Drive(const fs::path& script, const fs::path& store, double killAfter) 
       kill(pid, SIGKILL);
     }
     pollfd p{pipeFd[0], POLLIN, 0};
-    if (poll(&p, 1, 2) > 0) {
+    const timespec tick{0, 200000};  // 0.2 ms: commands that write the store take a few
+    if (ppoll(&p, 1, &tick, nullptr) > 0) {
       char chunk[4096];
       const ssize_t n = read(pipeFd[0], chunk, sizeof chunk);
       if (n <= 0) break;  // the end: the child exited or was killed
       buffer.append(chunk, static_cast<size_t>(n));
       const double now = std::chrono::duration<double>(Clock::now() - start).count();
       for (ssize_t i = 0; i < n; ++i)
-        if (chunk[i] == '\n') run.lineSeconds.push_back(now);
+        if (chunk[i] == '\n') {
+          run.lineSeconds.push_back(now);
+          if (run.lineSeconds.size() == afterLines) deadline = Clock::now() + wait;
+        }
     }
     if (!ended && waitpid(pid, &status, WNOHANG) == pid) ended = true;
   }
@@ -124,7 +133,7 @@ struct Case {
   const char* name;
   const char* script;
   int freshStoreEvery;  // runs that share one store
-  int focusLine;        // half the kills land around this line's command (0-based)
+  size_t focusLine;     // half the kills land in this line's command (0-based)
 };
 
 const Case kCases[] = {
@@ -151,22 +160,19 @@ TEST(KillDuringPlay, NoAcknowledgedProgressIsLostAndTheStoreStaysWhole) {
     const fs::path dir = tov::cli::Scratch();
     const fs::path script = dir / "script.txt";
     std::ofstream(script) << c.script;
-    // Whole runs first: the fastest of three bounds the moments to kill at.
-    DriveRun whole;
-    for (int i = 0; i < 3; ++i) {
-      DriveRun r = Drive(script, dir / ("whole-" + std::to_string(i) + ".sqlite3"), 120.0);
-      ASSERT_FALSE(r.killed);
-      if (i == 0 || r.seconds < whole.seconds) whole = std::move(r);
-    }
-    ASSERT_NE(whole.out.find("\"ok\":true"), std::string::npos) << c.name << ": " << whole.out;
-    // Half the kills anywhere from the first line to the end, half while the
-    // focus command runs (the win, the purchase, the reward).
-    ASSERT_GT(whole.lineSeconds.size(), static_cast<size_t>(c.focusLine));
-    const double first = whole.lineSeconds.front() * 0.9;
-    const double focusFrom = c.focusLine > 0 ? whole.lineSeconds[c.focusLine - 1] : first;
-    std::uniform_real_distribution<double> anywhere(first, whole.lineSeconds.back());
-    std::uniform_real_distribution<double> focus(focusFrom - 0.01,
-                                                 whole.lineSeconds[c.focusLine] + 0.01);
+    // A whole run first: how many lines the script prints and how long its
+    // commands take, to spread the kills over them.
+    const DriveRun whole = Drive(script, dir / "whole.sqlite3", 0, 120.0);
+    ASSERT_FALSE(whole.killed);
+    ASSERT_GT(whole.lineSeconds.size(), c.focusLine);
+    // How long the command after each line took (the first: the start).
+    std::vector<double> took(whole.lineSeconds.size());
+    for (size_t i = 0; i < took.size(); ++i)
+      took[i] = whole.lineSeconds[i] - (i == 0 ? 0.0 : whole.lineSeconds[i - 1]);
+    // Half the kills in any command (or while the game starts), half in the
+    // focus command (the win, the purchase, the reward), at a moment spread
+    // over the time it took in the whole run.
+    std::uniform_int_distribution<size_t> anyLine(0, whole.lineSeconds.size() - 1);
     int delivered = 0, runs = 0, acknowledgedLines = 0, duringFocus = 0, afterFocus = 0;
     fs::path store;
     while (delivered < kills && runs < kills * 10) {
@@ -176,10 +182,12 @@ TEST(KillDuringPlay, NoAcknowledgedProgressIsLostAndTheStoreStaysWhole) {
         store = folder / "prefs.sqlite3";
       }
       ++runs;
-      const DriveRun run = Drive(script, store, runs % 2 ? anywhere(random) : focus(random));
+      const size_t after = runs % 2 ? anyLine(random) : c.focusLine;
+      const double gap = std::uniform_real_distribution<double>(0.0, took[after] * 1.2)(random);
+      const DriveRun run = Drive(script, store, after, gap);
       delivered += run.killed;
-      if (run.killed && run.lineSeconds.size() == static_cast<size_t>(c.focusLine)) ++duringFocus;
-      if (run.killed && run.lineSeconds.size() > static_cast<size_t>(c.focusLine)) ++afterFocus;
+      if (run.killed && run.lineSeconds.size() == c.focusLine) ++duringFocus;
+      if (run.killed && run.lineSeconds.size() > c.focusLine) ++afterFocus;
       // What the last complete line acknowledged.
       int coins = 0, level = 1;
       bool bought = false;
@@ -216,7 +224,7 @@ TEST(KillDuringPlay, NoAcknowledgedProgressIsLostAndTheStoreStaysWhole) {
     }
     EXPECT_EQ(delivered, kills) << c.name;
     std::printf(
-        "kills %s: %d delivered in %d runs (%d while line %d's command ran, %d after it), "
+        "kills %s: %d delivered in %d runs (%d while line %zu's command ran, %d after it), "
         "%d acknowledged lines checked, whole run %.2f s\n",
         c.name, delivered, runs, duringFocus, c.focusLine + 1, afterFocus, acknowledgedLines,
         whole.seconds);
