@@ -42,6 +42,7 @@ namespace tov::app {
 namespace {
 
 constexpr const char* kName = "play";
+
 #ifdef TOVARIN_HAS_PLATFORM
 
 constexpr const char* kXvfbHint =

@@ -144,12 +144,23 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     text.replace(at, from.size(), to);
 }
 
+struct PrivateParts {
+  std::vector<std::string> homes, words;
+  static PrivateParts Now() { return {HomeFolders(), PrivateWords()}; }
+  std::string Strip(std::string text) const {
+    for (const std::string& home : homes) ReplaceAll(text, home, "~");
+    for (const std::string& word : words) ReplaceAll(text, word, "<user>");
+    return text;
+  }
+};
+
+// Looked up once at install: log lines are noted often, and getpwuid reads files.
+PrivateParts gPrivate;
+
 }  // namespace
 
 std::string CrashReport::Anonymize(std::string text) {
-  for (const std::string& home : HomeFolders()) ReplaceAll(text, home, "~");
-  for (const std::string& word : PrivateWords()) ReplaceAll(text, word, "<user>");
-  return text;
+  return PrivateParts::Now().Strip(std::move(text));
 }
 
 bool CrashReport::Install(const std::filesystem::path& folder, std::string_view version) {
@@ -157,6 +168,7 @@ bool CrashReport::Install(const std::filesystem::path& folder, std::string_view 
   if (path.size() >= kPathSize) return false;
   Copy(gPath, kPathSize, path);
   Copy(gVersion, sizeof gVersion, version);
+  gPrivate = PrivateParts::Now();
   // The first backtrace loads the unwinder (which allocates): do it now, not in the handler.
   void* frames[4];
   backtrace(frames, 4);
@@ -185,7 +197,7 @@ void CrashReport::SetLevel(std::string_view level) {
 }
 
 void CrashReport::NoteLogLine(std::string_view line) {
-  std::string text = Anonymize(std::string(line));
+  std::string text = gInstalled ? gPrivate.Strip(std::string(line)) : Anonymize(std::string(line));
   for (char& c : text)
     if (c == '\n') c = ' ';
   const unsigned slot = gNextLine.fetch_add(1) % kKeptLogLines;
