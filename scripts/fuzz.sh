@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs one libFuzzer target. Usage: scripts/fuzz.sh TARGET SECONDS [RUNS]
-# Targets: level_load, level_rules, tuning, stored_text, vocabulary (sources
+# Targets: level_load, level_rules, tuning, stored_text, vocabulary,
+# drive_script, remote_config (sources
 # and seeds under fuzz/). The run stops after SECONDS, or after RUNS
 # executions when that comes first.
 # Installs clang-16 and its fuzzer runtime when they are missing, builds in
@@ -11,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then
-  echo "usage: scripts/fuzz.sh TARGET SECONDS [RUNS]   (targets: level_load level_rules tuning stored_text vocabulary)" >&2
+  echo "usage: scripts/fuzz.sh TARGET SECONDS [RUNS]   (targets: level_load level_rules tuning stored_text vocabulary drive_script remote_config)" >&2
   exit 2
 fi
 target="$1"
@@ -22,7 +23,7 @@ if [ ! -d "fuzz/corpus/$target" ]; then
   exit 2
 fi
 
-packages=(clang-16 libclang-rt-16-dev cmake ninja-build nlohmann-json3-dev libglm-dev libsqlite3-dev)
+packages=(clang-16 libclang-rt-16-dev cmake ninja-build nlohmann-json3-dev libglm-dev libsqlite3-dev libcli11-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -54,6 +55,7 @@ dict=()
 case "$target" in
   level_load | level_rules) dict=(-dict=fuzz/level.dict) ;;
   vocabulary) dict=(-dict=fuzz/vocabulary.dict) ;;
+  remote_config) dict=(-dict=fuzz/remote_config.dict) ;;
 esac
 # -timeout=1: an input that takes over a second counts as a hang.
 # -rss_limit_mb / -malloc_limit_mb: an input that eats memory counts as a crash.

@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ pkg-config
   fonts-noto-core fonts-noto-ui-core fonts-noto-cjk
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libglm-dev nlohmann-json3-dev
   librsvg2-dev libvorbis-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth libbullet-dev
-  libcpp-httplib-dev libnotify-dev dbus)
+  libcpp-httplib-dev libnotify-dev dbus libcli11-dev)
 
 missing=()
 for p in "${packages[@]}"; do

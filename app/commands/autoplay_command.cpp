@@ -1,8 +1,11 @@
 // tovarin autoplay --levels Mode0:1-275 [--bot greedy|idle] [--seed N] [--store PATH]
 //                  [--events FILE] [--timeout SECONDS]
+#include <malloc.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "app/arg_parser.h"
 #include "app/command.h"
@@ -12,12 +15,28 @@
 namespace tov::app {
 namespace {
 
+// Bytes malloc has handed out and not had back (small blocks and mapped ones).
+size_t HeapBytesInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+long long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
+  return -1;
+}
+
 int RunAutoplay(const std::vector<std::string>& args) {
   ArgParser p;
-  p.Option("levels", "RANGES",
-           "levels to play, e.g. Mode0:1-275,Mode1:5,Mode3 (a family alone: all of it)");
+  p.List("levels", "RANGES",
+         "levels to play, e.g. Mode0:1-275,Mode1:5,Mode3 (a family alone: all of it)");
   AddRunFlags(p, ":memory:");
-  p.Switch("help", "show this help");
+  p.Option("rounds", "N", "play the levels N times over (a soak)", "1")
+      .Switch("memory",
+              "add the heap bytes in use (malloc's count) and the resident size to every line")
+      .Switch("help", "show this help");
   if (!p.Parse(args)) return UsageError("autoplay", p.error());
   if (p.Has("help")) {
     std::printf(
@@ -36,6 +55,10 @@ int RunAutoplay(const std::vector<std::string>& args) {
   if (!sim::ParseLevelRanges(p.Get("levels"), ranges, error)) return UsageError("autoplay", error);
   sim::SimOptions o;
   if (!ReadRunFlags(p, o, error)) return UsageError("autoplay", error);
+  const auto rounds = p.GetInt("rounds");
+  if (!rounds) return UsageError("autoplay", p.error());
+  if (*rounds < 1 || *rounds > 1000) return UsageError("autoplay", "--rounds must be 1 to 1000");
+  const bool memory = p.Has("memory");
   EventFile events;
   if (!events.Open(p.Get("events"), error)) return UsageError("autoplay", error);
   o.events = events.file();
@@ -46,25 +69,32 @@ int RunAutoplay(const std::vector<std::string>& args) {
   int won = 0, lost = 0, timeouts = 0, errors = 0, played = 0;
   double simSeconds = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (const sim::LevelRange& r : ranges) {
-    for (int n = r.first; n <= r.last; ++n) {
-      o.mode = r.mode;
-      o.level = n;
-      const sim::SimResult res = sim::RunLevel(o);
-      ++played;
-      simSeconds += res.simSeconds;
-      if (res.result == "won")
-        ++won;
-      else if (res.result == "lost")
-        ++lost;
-      else if (res.result == "timeout")
-        ++timeouts;
-      else
-        ++errors;
-      std::printf("%s\n", res.ToJson().dump().c_str());
-      std::fflush(stdout);
+  for (long long round = 0; round < *rounds; ++round)
+    for (const sim::LevelRange& r : ranges) {
+      for (int n = r.first; n <= r.last; ++n) {
+        o.mode = r.mode;
+        o.level = n;
+        const sim::SimResult res = sim::RunLevel(o);
+        ++played;
+        simSeconds += res.simSeconds;
+        if (res.result == "won")
+          ++won;
+        else if (res.result == "lost")
+          ++lost;
+        else if (res.result == "timeout")
+          ++timeouts;
+        else
+          ++errors;
+        nlohmann::ordered_json line = res.ToJson();
+        if (*rounds > 1) line["round"] = round + 1;
+        if (memory) {
+          line["heap_bytes"] = HeapBytesInUse();
+          line["rss_kb"] = ResidentKb();
+        }
+        std::printf("%s\n", line.dump().c_str());
+        std::fflush(stdout);
+      }
     }
-  }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   nlohmann::ordered_json summary;

@@ -9,6 +9,8 @@
 #include "app/arg_parser.h"
 #include "app/command.h"
 #include "app/commands/headless_run.h"
+#include "app/commands/level_flags.h"
+#include "app/commands/sim_flags.h"
 
 #ifdef TOVARIN_HAS_PLATFORM
 #include "engine/core/clock.h"
@@ -85,13 +87,11 @@ int RunDrive(const std::vector<std::string>& args) {
   }
   if (!p.positional().empty())
     return UsageError(kName, "unexpected argument '" + p.positional()[0] + "'");
-  if (!p.Has("script") || p.Get("script").empty())
-    return UsageError(kName, "missing --script FILE");
+  if (!p.Has("script")) return UsageError(kName, "missing --script FILE");
 
   std::string error;
   frontend::DriveSessionOptions options;
   options.storePath = p.Get("store");
-  if (options.storePath.empty()) return UsageError(kName, "--store needs a path (or :memory:)");
   if (p.Has("clock")) {
     const auto at = frontend::DriveScriptParser::ParseMoment(p.Get("clock"));
     if (!at)
@@ -102,15 +102,13 @@ int RunDrive(const std::vector<std::string>& args) {
     options.clock = SystemClock().Now().WholeSeconds();
   }
   if (!sdl::ParseSizeArg(p.Get("size"), options.size, error)) return UsageError(kName, error);
-  options.levelFile = p.Get("level-file");
+  if (!ReadLevelFileFlag(p, options.levelFile, error)) return UsageError(kName, error);
   if (p.Has("lang")) {
     options.language = p.Get("lang");
     if (const std::string e = frontend::CheckLanguageCode(options.language); !e.empty())
       return UsageError(kName, e);
   }
-  const auto seed = p.GetInt("seed");
-  if (!seed) return UsageError(kName, p.error());
-  options.seed = static_cast<uint64_t>(*seed);
+  if (!ReadSeedFlag(p, options.seed, error)) return UsageError(kName, error);
 
   std::string text;
   if (!ReadScript(p.Get("script"), text, error)) return UsageError(kName, error);

@@ -42,6 +42,10 @@ int RunLevels(const std::vector<std::string>& args) {
                                         : Resources::ContentRoot() / Resources::kResourceFolder;
   Log::EnableStderr(false);
   const sim::LevelCheckReport report = sim::LevelChecker::CheckPath(dir, p.Has("complete"));
+  // An empty or wrong folder would otherwise pass with "no problems".
+  if (report.files == 0 && report.ok())
+    return UsageError("levels", "no level files in " + dir.string() +
+                                    " (family folders Mode0 .. Mode3 of \"Level N.json\")");
   for (const std::string& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
   // As `tovarin sim` prints the warnings of the level it plays.
   for (const std::string& w : report.warnings) std::fprintf(stderr, "[warning] %s\n", w.c_str());

@@ -1,4 +1,5 @@
-// tovarin [play] [--size WxH] [--fullscreen] [--store PATH] [--level-file PATH] [--debug-log]
+// tovarin [play] [--size WxH] [--fullscreen] [--store PATH] [--level FAMILY/N | --level-file PATH]
+//               [--debug-log]
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -9,21 +10,26 @@
 
 #include "app/arg_parser.h"
 #include "app/command.h"
+#include "app/commands/level_flags.h"
 
 #ifdef TOVARIN_HAS_PLATFORM
 #include "engine/core/app_clock.h"
 #include "engine/core/clipboard.h"
+#include "engine/core/crash_report.h"
 #include "engine/core/device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
 #include "engine/net/network.h"
+#include "engine/scene/resources.h"
+#include "frontend/crash_notice.h"
 #include "frontend/game_app.h"
 #include "frontend/run_render_context.h"
 #include "game/feedback/localization.h"
 #include "game/feedback/vibration.h"
 #include "game/foundation/my_debug.h"
 #include "game/levelflow/game_loader.h"
+#include "game/levelflow/level_manager.h"
 #include "game/services/local_notification_manager.h"
 #include "game/services/local_notification_schedule.h"
 #include "game/services/services_settings.h"
@@ -43,12 +49,46 @@ constexpr const char* kName = "play";
 
 #ifdef TOVARIN_HAS_PLATFORM
 
+constexpr const char* kXvfbHint =
+    "run it under a virtual display (xvfb-run -a tovarin play), or set SDL_VIDEODRIVER=offscreen "
+    "to play unseen";
+
+// Without a display SDL falls back to its offscreen driver, and the game
+// would run in a window nobody sees. Asking for a driver by name is the way
+// to get one anyway.
+bool NoDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  return !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+}
+
+// --level FAMILY/N plays that content level for every level number, as
+// --level-file does with a file of one's own.
+bool ReadPlayedLevel(const ArgParser& p, std::string& levelFile, std::string& error) {
+  if (p.Has("level") && p.Has("level-file")) {
+    error = "--level and --level-file both choose the level: give one";
+    return false;
+  }
+  if (!p.Has("level")) return ReadLevelFileFlag(p, levelFile, error);
+  GameMode mode;
+  int level = 0;
+  if (!ReadLevelFlag(p, mode, level, error)) return false;
+  levelFile = (Resources::ContentRoot() / Resources::kResourceFolder / GameModeName(mode) /
+               ("Level " + std::to_string(level) + ".json"))
+                  .string();
+  return true;
+}
+
 int RunPlay(const std::vector<std::string>& args) {
   ArgParser p;
   p.Option("size", "WxH", "window size in points (portrait phone shape by default)", "540x960")
       .Switch("fullscreen", "fill the screen")
       .Option("store", "PATH",
               "preference store (default: the player's store in the user data folder)")
+      .Option("level", "FAMILY/N",
+              "play this level of the content (Mode0/12, or 12 for Mode0) for every level number")
       .Option("level-file", "PATH", "play this level file for every level number")
       .Option("frames", "N",
               "quit after N frames and print when the first one was drawn (for timing)")
@@ -73,6 +113,8 @@ int RunPlay(const std::vector<std::string>& args) {
   std::string error;
   glm::ivec2 size;
   if (!sdl::ParseSizeArg(p.Get("size"), size, error)) return UsageError(kName, error);
+  std::string levelFile;
+  if (!ReadPlayedLevel(p, levelFile, error)) return UsageError(kName, error);
   long long frames = 0;
   if (p.Has("frames")) {
     const auto n = p.GetInt("frames");
@@ -89,19 +131,28 @@ int RunPlay(const std::vector<std::string>& args) {
   const int sink = Log::AddSink([debugLog](const LogLine& line) {
     if (debugLog || line.severity != LogSeverity::Info)
       std::fprintf(stderr, "[%s] %s\n", SeverityName(line.severity), line.text.c_str());
+    CrashReport::NoteLogLine(std::string("[") + SeverityName(line.severity) + "] " + line.text);
   });
   struct SinkGuard {
     int id;
     ~SinkGuard() { Log::RemoveSink(id); }
   } guard{sink};
 
+  if (NoDisplay()) {
+    std::fprintf(stderr,
+                 "tovarin play: no display to open the game window on (DISPLAY and "
+                 "WAYLAND_DISPLAY are not set); %s\n",
+                 kXvfbHint);
+    return 1;
+  }
   sdl::WindowOptions window;
   window.width = size.x;
   window.height = size.y;
   window.fullscreen = p.Has("fullscreen");
   auto context = frontend::OpenRunRenderContext(window, error);
   if (!context) {
-    std::fprintf(stderr, "tovarin play: cannot open the game window: %s\n", error.c_str());
+    std::fprintf(stderr, "tovarin play: cannot open the game window: %s; %s\n", error.c_str(),
+                 kXvfbHint);
     return 1;
   }
   sdl::SdlAudioDevice audio;
@@ -129,11 +180,24 @@ int RunPlay(const std::vector<std::string>& args) {
       p.Has("store") ? std::filesystem::path(p.Get("store")).parent_path().string() : "";
   services.dataFolder = p.Has("store") ? (storeFolder.empty() ? "." : storeFolder)
                                        : ServicesSettings::DefaultDataFolder();
+  // A crash of the last session is told once: here and over the home screen.
+  const std::filesystem::path dataFolder = services.dataFolder;
+  std::error_code folderError;
+  std::filesystem::create_directories(dataFolder, folderError);
+  frontend::CrashNotice crashNotice(CrashReport::TakeLeftReport(dataFolder).has_value());
+  if (crashNotice.pending())
+    std::fprintf(stderr,
+                 "tovarin play: the game stopped unexpectedly last time; its report is %s\n",
+                 (dataFolder / CrashReport::kSeenFileName).string().c_str());
+  CrashReport::Install(dataFolder, kAppVersion);
+  struct CrashReportGuard {
+    ~CrashReportGuard() { CrashReport::Uninstall(); }
+  } crashReportGuard;
   frontend::GameApp app;
   frontend::GameAppOptions options;
   options.services = std::move(services);
   options.storePath = p.Has("store") ? p.Get("store") : std::string();
-  options.levelFile = p.Get("level-file");
+  options.levelFile = levelFile;
   options.width = size.x;
   options.height = size.y;
   if (!app.Open(std::move(options), error)) {
@@ -145,6 +209,17 @@ int RunPlay(const std::vector<std::string>& args) {
   if (std::string audioError; !p.Has("mute") && !audio.AttachTo(app.world(), audioError))
     std::fprintf(stderr, "tovarin play: playing without sound: %s\n", audioError.c_str());
   long long drawn = 0;
+  // The level a crash report names.
+  int notedLevel = 0, notedMode = -1;
+  const auto NoteLevel = [&] {
+    const LevelManager* levels = LevelManager::Instance.get();
+    if (!levels || (levels->currentLevel == notedLevel && levels->currentMode == notedMode)) return;
+    notedLevel = levels->currentLevel;
+    notedMode = levels->currentMode;
+    if (notedMode < 0) return;  // no map loaded yet
+    CrashReport::SetLevel(std::string(GameModeName(static_cast<GameMode>(notedMode))) + "/" +
+                          std::to_string(notedLevel));
+  };
   // The UI art is drawn for the largest screen so far: a window made larger
   // gets sharper pictures, a smaller one keeps them (mipmaps shrink them).
   glm::ivec2 artSize = size;
@@ -165,6 +240,8 @@ int RunPlay(const std::vector<std::string>& args) {
       context->LoadUiArt(artSize.x, artSize.y);
     }
     app.BeforeFrame();
+    crashNotice.Step(app);
+    NoteLevel();
     if (const GameLoader* loader = app.loader(); loader && loader->failed()) {
       error = "the game scene could not be loaded (see the lines above)";
       return false;

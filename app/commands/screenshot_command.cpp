@@ -9,6 +9,8 @@
 #include "app/arg_parser.h"
 #include "app/command.h"
 #include "app/commands/headless_run.h"
+#include "app/commands/level_flags.h"
+#include "app/commands/sim_flags.h"
 
 #ifdef TOVARIN_HAS_PLATFORM
 #include "engine/core/log.h"
@@ -82,7 +84,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
            "a screen of the game in a typical state: " + frontend::DriveScreenNames())
       .Option("lang", "CODE", "interface language of the screen (default en)")
       .Option("level", "FAMILY/N",
-              "level to show, e.g. Mode0/3 (with --level-file: the number it is played as)")
+              "level to show, e.g. Mode0/3 or 3 (with --level-file: the number it is played as)")
       .Option("level-file", "PATH", "show this level file instead of the content's level")
       .Option(
           "at", "SECONDS",
@@ -115,21 +117,21 @@ int RunScreenshot(const std::vector<std::string>& args) {
   if (!p.Has("screen") && p.Has("lang")) return UsageError(kName, "--lang goes with --screen");
   if (!p.Has("screen") && !p.Has("level") && !p.Has("level-file"))
     return UsageError(kName, "missing --screen NAME or --level FAMILY/N");
-  if (!p.Has("out") || p.Get("out").empty()) return UsageError(kName, "missing --out PATH");
+  if (!p.Has("out")) return UsageError(kName, "missing --out PATH");
   std::string error;
   glm::ivec2 size;
   if (!sdl::ParseSizeArg(p.Get("size"), size, error)) return UsageError(kName, error);
   const auto samples = p.GetInt("samples");
   if (!samples) return UsageError(kName, p.error());
   if (*samples < 0 || *samples > 16) return UsageError(kName, "--samples must be 0 to 16");
-  const auto seed = p.GetInt("seed");
-  if (!seed) return UsageError(kName, p.error());
-  if (p.Has("screen"))
-    return RunScreen(p, size, static_cast<int>(*samples), static_cast<uint64_t>(*seed));
+  uint64_t seed = 0;
+  if (!ReadSeedFlag(p, seed, error)) return UsageError(kName, error);
+  if (p.Has("screen")) return RunScreen(p, size, static_cast<int>(*samples), seed);
   GameMode mode = GameMode::Mode0;
   int level = 1;
-  if (p.Has("level") && !sim::ParseLevelId(p.Get("level"), mode, level, error))
-    return UsageError(kName, error);
+  if (p.Has("level") && !ReadLevelFlag(p, mode, level, error)) return UsageError(kName, error);
+  std::string levelFile;
+  if (!ReadLevelFileFlag(p, levelFile, error)) return UsageError(kName, error);
   const auto at = p.GetDouble("at");
   if (!at) return UsageError(kName, p.error());
   if (!std::isfinite(*at) || *at < 0.0 || *at > kMaxAt)
@@ -139,7 +141,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
   if (bot != "greedy" && bot != "idle") return UsageError(kName, "--bot must be greedy or idle");
 
   const HeadlessRun headless;
-  Random::Global().Reseed(static_cast<uint64_t>(*seed));
+  Random::Global().Reseed(seed);
   PlayerPrefs::SetStore(OpenStore(kMemoryStorePath));
 
   sdl::WindowOptions window;
@@ -156,7 +158,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
   World world;
   world.GetSystem<ScreenState>()->SetResolution(size.x, size.y);
   frontend::LevelStage stage;
-  if (!stage.Open(world, mode, level, p.Get("level-file"), error)) {
+  if (!stage.Open(world, mode, level, levelFile, error)) {
     std::fprintf(stderr, "tovarin screenshot: %s\n", error.c_str());
     return 1;
   }

@@ -7,6 +7,7 @@
 
 #include "app/arg_parser.h"
 #include "app/command.h"
+#include "app/commands/level_flags.h"
 #include "app/commands/sim_flags.h"
 #include "engine/core/log.h"
 #include "engine/store/player_prefs.h"
@@ -18,12 +19,12 @@ namespace {
 int RunSim(const std::vector<std::string>& args) {
   ArgParser p;
   p.Option("level", "FAMILY/N",
-           "level to play, e.g. Mode0/12 (with --level-file: the number it is played as)")
+           "level to play, e.g. Mode0/12 or 12 (with --level-file: the number it is played as)")
       .Option("level-file", "PATH", "play this level file instead of the content's level");
   AddRunFlags(p, ":memory:");
-  p.Option("steer", "T:DX,...",
-           "scripted drags instead of a bot: at game time T s, a drag of DX pixels "
-           "on a 1080-pixel-wide screen (negative is left)")
+  p.List("steer", "T:DX,...",
+         "scripted drags instead of a bot: at game time T s, a drag of DX pixels "
+         "on a 1080-pixel-wide screen (negative is left)")
       .Switch("help", "show this help");
   if (!p.Parse(args)) return UsageError("sim", p.error());
   if (p.Has("help")) {
@@ -43,9 +44,8 @@ int RunSim(const std::vector<std::string>& args) {
   std::string error;
   if (!p.Has("level") && !p.Has("level-file"))
     return UsageError("sim", "missing --level FAMILY/N or --level-file PATH");
-  if (p.Has("level") && !sim::ParseLevelId(p.Get("level"), o.mode, o.level, error))
-    return UsageError("sim", error);
-  o.levelFile = p.Get("level-file");
+  if (p.Has("level") && !ReadLevelFlag(p, o.mode, o.level, error)) return UsageError("sim", error);
+  if (!ReadLevelFileFlag(p, o.levelFile, error)) return UsageError("sim", error);
   if (!ReadRunFlags(p, o, error)) return UsageError("sim", error);
   if (p.Has("steer")) {
     if (p.Has("bot") && p.Get("bot") != "idle")

@@ -52,10 +52,6 @@ bool ReadRunFlags(ArgParser& p, sim::SimOptions& o, std::string& error) {
   if (!ReadSeedFlag(p, seed, error)) return false;
   o.seed = seed;
   o.store = p.Get("store");
-  if (o.store.empty()) {
-    error = "--store needs a path or :memory:";
-    return false;
-  }
   return ReadTimeoutFlag(p, o.timeout, error);
 }
 

@@ -84,12 +84,12 @@ nlohmann::ordered_json RunLine(const sim::SweepRun& run) {
 
 int RunSweepCommand(const std::vector<std::string>& args) {
   ArgParser p;
-  p.Option("families", "LIST", "level families to sample", "Mode0,Mode1,Mode2,Mode3")
+  p.List("families", "LIST", "level families to sample", "Mode0,Mode1,Mode2,Mode3")
       .Option("levels-per-family", "N", "levels of each family, spread evenly", "10")
       .Option("scripts", "N", "random steering scripts per level", "40")
-      .Option("crowds", "N,...",
-              "also play every level with gate pairs (+ and x) after its last gate that build "
-              "a crowd of about N members, e.g. 400,3000; the greedy bot plays each once")
+      .List("crowds", "N,...",
+            "also play every level with gate pairs (+ and x) after its last gate that build "
+            "a crowd of about N members, e.g. 400,3000; the greedy bot plays each once")
       .Option("crowd-scripts", "N", "random steering scripts per level and crowd size", "1")
       .Option("seed", "N", "seed of the scripts and of the game's random numbers", "1")
       .Option("timeout", "SECONDS",

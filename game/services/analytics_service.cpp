@@ -18,6 +18,10 @@ void AnalyticsService::Send(std::string_view eventName, const nlohmann::json& pa
   AnalyticsEvent e{FormatGeneral(AppClock::Now()), std::string(eventName), parameters};
   sent_.emplace_back(eventName);
   events_.push_back(e);
+  if (events_.size() > kKeptEvents) {
+    sent_.erase(sent_.begin());
+    events_.erase(events_.begin());
+  }
   if (logFile_.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(logFile_).parent_path(), ec);

@@ -13,11 +13,15 @@ struct AnalyticsEvent {
   nlohmann::json parameters = nlohmann::json::object();
 };
 
-// The hosted analytics service, stood in for locally: events are kept in
-// memory (for tests and the debug screen) and, when a file is set, appended
+// The hosted analytics service, stood in for locally: the last events are
+// kept in memory (for tests and the debug screen) and, when a file is set, appended
 // to it as JSON lines {"time": ..., "name": ..., "parameters": {...}}.
 class AnalyticsService {
  public:
+  // The memory record keeps the last events only: a long session (or a soak
+  // of thousands of levels) must not grow with every event it ever sent.
+  static constexpr size_t kKeptEvents = 1000;
+
   static AnalyticsService& Get();
 
   // Whether the service's libraries are usable; tests can force a failure.

@@ -1,6 +1,8 @@
 #include "game/services/pacing_rule.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 
 namespace tov {
 namespace {
@@ -21,8 +23,11 @@ PacingDecision DecidePacing(const PacingTables& t, const PacingInput& in) {
   if (in.level < t.levels[0]) return d;
   d.tier = in.level < t.levels[1] ? 0 : in.level < t.levels[2] ? 1 : in.level < t.levels[3] ? 2 : 3;
   const auto tier = static_cast<size_t>(d.tier);
-  d.requiredSeconds =
-      in.isIAP ? t.timeIap[tier] : t.timeNormal[tier] + (in.isReward ? t.timeReward : 0);
+  // Remote values may be any int: the sum saturates rather than wrapping round.
+  const long long seconds =
+      in.isIAP ? static_cast<long long>(t.timeIap[tier])
+               : static_cast<long long>(t.timeNormal[tier]) + (in.isReward ? t.timeReward : 0);
+  d.requiredSeconds = static_cast<int>(std::clamp<long long>(seconds, INT_MIN, INT_MAX));
   d.allowed = in.countGame >= t.plays[tier] || in.elapsedSeconds >= d.requiredSeconds;
   return d;
 }

@@ -73,7 +73,8 @@ TEST(DriveCli, BadArgumentsAndScriptLinesStopBeforeAnythingRuns) {
       {"drive --script " + Quote(ok) + " --size 10", "tovarin drive: "},
       {"drive --script " + Quote(ok) + " --lang xx",
        "tovarin drive: unknown language 'xx' (known: "},
-      {"drive --script " + Quote(ok) + " --store ''", "tovarin drive: --store needs a path"},
+      {"drive --script " + Quote(ok) + " --store ''",
+       "tovarin drive: option --store needs a value (PATH)"},
       {"screenshot --screen nope --out x.png",
        "tovarin screenshot: unknown screen 'nope' (known: loading, home, hud, win, fail, lives, "
        "rank, message"},

@@ -37,12 +37,15 @@ inline std::filesystem::path Scratch() {
 // loads itself, which LeakSanitizer cannot attribute, so such runs go
 // without the leak check (address and undefined-behaviour checks stay on),
 // as the front end's own test programs do.
-inline Output Tovarin(const std::string& args, bool drawsWithGl = false) {
+// `env` goes before the program, e.g. "env -u DISPLAY"; `program` is
+// another program built with tovarin (a content tool).
+inline Output Tovarin(const std::string& args, bool drawsWithGl = false,
+                      const std::string& env = "", const std::string& program = TOVARIN_EXE) {
   static const std::filesystem::path dir = Scratch();
   const auto out = dir / "out.txt", err = dir / "err.txt";
-  const std::string env = drawsWithGl ? "ASAN_OPTIONS=detect_leaks=0 " : "";
-  const std::string cmd = env + "'" + TOVARIN_EXE + "' " + args + " >'" + out.string() +
-                          "' 2>'" + err.string() + "'";
+  const std::string asan = drawsWithGl ? "ASAN_OPTIONS=detect_leaks=0 " : "";
+  const std::string cmd = asan + env + (env.empty() ? "" : " ") + "'" + program + "' " + args +
+                          " >'" + out.string() + "' 2>'" + err.string() + "'";
   Output o;
   const int status = std::system(cmd.c_str());
   o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

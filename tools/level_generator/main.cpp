@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/cli/arg_parser.h"
 #include "game/sim/level_range.h"
 #include "tools/level_generator/level_builder.h"
 #include "tools/level_generator/level_plan.h"
@@ -23,18 +24,11 @@ using namespace tov::levelgen;
 
 namespace {
 
-void Usage() {
-  std::printf(
-      "Usage: tovarin_levelgen [--content DIR] [--levels SPEC] [--no-prefabs] [--prefabs-only]\n"
-      "                        [--no-verify] [--attempts N] [--quiet]\n\n"
-      "Writes the shared prefabs and the level files of every family.\n\n"
-      "  --content DIR    content folder to write into (default: the source tree's content/)\n"
-      "  --levels SPEC    levels to write, e.g. Mode0:1-20,Mode2 (default: all families)\n"
-      "  --no-prefabs     leave content/prefabs/ as it is\n"
-      "  --prefabs-only   write the prefabs and no level\n"
-      "  --no-verify      write the first design of every level without playing it\n"
-      "  --attempts N     weaker designs tried before giving up on a level (default 6)\n"
-      "  --quiet          no line per level\n");
+constexpr const char* kProgram = "tovarin_levelgen";
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "%s: %s (see %s --help)\n", kProgram, message.c_str(), kProgram);
+  return 2;
 }
 
 bool WriteJson(const fs::path& path, const Json& j) {
@@ -47,51 +41,38 @@ bool WriteJson(const fs::path& path, const Json& j) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path content = fs::path(TOVARIN_SOURCE_DIR) / "content";
-  std::vector<tov::sim::LevelRange> ranges;
-  bool prefabs = true, levels = true, verify = true, quiet = false;
-  int attempts = 6;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* flag) -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "tovarin_levelgen: %s needs a value\n", flag);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--help" || a == "-h") {
-      Usage();
-      return 0;
-    } else if (a == "--content") {
-      content = value("--content");
-    } else if (a == "--levels") {
-      std::string error;
-      std::vector<tov::sim::LevelRange> more;
-      if (!tov::sim::ParseLevelRanges(value("--levels"), more, error)) {
-        std::fprintf(stderr, "tovarin_levelgen: %s\n", error.c_str());
-        return 2;
-      }
-      ranges.insert(ranges.end(), more.begin(), more.end());
-    } else if (a == "--no-prefabs") {
-      prefabs = false;
-    } else if (a == "--prefabs-only") {
-      levels = false;
-    } else if (a == "--no-verify") {
-      verify = false;
-    } else if (a == "--attempts") {
-      attempts = std::atoi(value("--attempts").c_str());
-      if (attempts < 1) {
-        std::fprintf(stderr, "tovarin_levelgen: --attempts must be at least 1\n");
-        return 2;
-      }
-    } else if (a == "--quiet") {
-      quiet = true;
-    } else {
-      std::fprintf(stderr, "tovarin_levelgen: unknown argument '%s' (see --help)\n", a.c_str());
-      return 2;
-    }
+  tov::ArgParser p;
+  p.Option("content", "DIR", "content folder to write into (default: the source tree's content/)")
+      .List("levels", "SPEC", "levels to write, e.g. Mode0:1-20,Mode2 (default: all families)")
+      .Switch("no-prefabs", "leave content/prefabs/ as it is")
+      .Switch("prefabs-only", "write the prefabs and no level")
+      .Switch("no-verify", "write the first design of every level without playing it")
+      .Option("attempts", "N", "weaker designs tried before giving up on a level", "6")
+      .Switch("quiet", "no line per level")
+      .Switch("help", "show this help");
+  if (!p.Parse(std::vector<std::string>(argv + 1, argv + argc))) return UsageError(p.error());
+  if (p.Has("help")) {
+    std::printf(
+        "Usage: tovarin_levelgen [options]\n\n"
+        "Writes the shared prefabs and the level files of every family.\n\n%s",
+        p.Help().c_str());
+    return 0;
   }
+  if (!p.positional().empty()) return UsageError("unexpected argument '" + p.positional()[0] + "'");
+  if (p.Has("no-prefabs") && p.Has("prefabs-only"))
+    return UsageError("--no-prefabs and --prefabs-only leave nothing to write");
+  const fs::path content =
+      p.Has("content") ? fs::path(p.Get("content")) : fs::path(TOVARIN_SOURCE_DIR) / "content";
+  std::vector<tov::sim::LevelRange> ranges;
+  std::string error;
+  if (p.Has("levels") && !tov::sim::ParseLevelRanges(p.Get("levels"), ranges, error))
+    return UsageError(error);
+  const auto attemptCount = p.GetInt("attempts");
+  if (!attemptCount) return UsageError(p.error());
+  if (*attemptCount < 1 || *attemptCount > 100) return UsageError("--attempts must be 1 to 100");
+  const int attempts = static_cast<int>(*attemptCount);
+  const bool prefabs = !p.Has("no-prefabs"), levels = !p.Has("prefabs-only"),
+             verify = !p.Has("no-verify"), quiet = p.Has("quiet");
   if (ranges.empty())
     for (tov::GameMode f :
          {tov::GameMode::Mode0, tov::GameMode::Mode1, tov::GameMode::Mode2, tov::GameMode::Mode3})

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace tov {
 namespace {
 
@@ -63,6 +65,25 @@ TEST(PacingRule, RuleListsParseStrictlyAndLeaveTheOldValuesOnAFault) {
   EXPECT_EQ(n, -7);
   EXPECT_FALSE(ParseDecimalInt("abc", n));
   EXPECT_FALSE(ParseDecimalInt("12abc", n));
+}
+
+}  // namespace
+}  // namespace tov
+
+namespace tov {
+namespace {
+
+// Remote configuration can set any int: the rewarded extra on top of the
+// largest time must not wrap round to a negative wait that opens the gate.
+TEST(PacingRule, TimesAtTheEdgeOfIntSaturateInsteadOfWrapping) {
+  const std::vector<int> huge{INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+      low{INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+  const PacingTables hugeTimes{kLevels, kPlays, huge, kIap, 15};
+  const PacingDecision d = DecidePacing(hugeTimes, {20, 0, 1e6, false, true});
+  EXPECT_EQ(d.requiredSeconds, INT_MAX);
+  EXPECT_FALSE(d.allowed);
+  const PacingTables lowTimes{kLevels, kPlays, low, kIap, -15};
+  EXPECT_EQ(DecidePacing(lowTimes, {20, 0, 0, false, true}).requiredSeconds, INT_MIN);
 }
 
 }  // namespace
