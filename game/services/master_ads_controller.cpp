@@ -128,6 +128,7 @@ bool MasterAdsController::ShowInterstitial(Panel* panel) {
   PlayerPrefs::DeleteKey(AdPacingKeys::kTimeToShowAds);
   currentPanel.Reset(panel);
   showInterstitial = true;
+  ++interstitialsLetThrough;
   if (!currentLoadedInterstitialCtr) LoadInterstitial();
   return true;
 }
