@@ -19,17 +19,45 @@ class Text : public Graphic {
   bool richText = true;
   bool wrap = true;
   float lineSpacing = 1.0f;
+  // Shrink to fit: a text too big for its rectangle (too wide on one line,
+  // too tall once wrapped) is drawn at the largest whole size down to
+  // minFontSize that fits; below that it stays at minFontSize and overflows.
+  bool bestFit = false;
+  float minFontSize = 0.0f;
 
   void SetText(std::string s) { text = std::move(s); }
+  // Turns shrink-to-fit on, down to `floorFraction` of the font size.
+  void ShrinkToFit(float floorFraction = 0.7f) {
+    bestFit = true;
+    minFontSize = fontSize * floorFraction;
+  }
 
-  // Measures a text's natural size in canvas units (maxWidth <= 0: no wrap).
-  // The front end installs one backed by the text library; without one,
-  // preferredSize is (0, 0).
-  using Measure = std::function<glm::vec2(const Text&, float maxWidth)>;
+  // Measures a text's natural size in canvas units at a font size
+  // (maxWidth <= 0: no wrap). The front end installs one backed by the text
+  // library; without one, preferredSize is (0, 0) and nothing shrinks.
+  using Measure = std::function<glm::vec2(const Text&, float maxWidth, float fontSize)>;
   static void SetMeasure(Measure m);
+  static bool HasMeasure();
+  // The text's size at `size` laid out in its rectangle's width when it wraps.
+  glm::vec2 MeasureAt(float size) const;
   glm::vec2 preferredSize() const override;
+  // The size it is drawn at: fontSize, or the shrunk size under bestFit.
+  float fittedFontSize() const;
+  // The alignment as placed: left and right swap in a mirrored layout.
+  TextAnchor placedAlignment() const;
 
   static void Reflect(TypeBuilder<Text>& t);
+
+ private:
+  // The last fit, kept while the text, font, sizes and rectangle stay.
+  struct Fit {
+    std::string text, font;
+    float fontSize = 0.0f, minFontSize = 0.0f;
+    glm::vec2 box{0.0f};
+    bool wrap = false;
+    float fitted = 0.0f;
+  };
+  mutable Fit fit_;
 };
 
 }  // namespace tov

@@ -8,17 +8,18 @@
 #include "engine/ui/text.h"
 #include "game/economy/economy_ui_scene.h"
 #include "game/economy/heart_manager.h"
+#include "game/feedback/language_direction.h"
 #include "game/levelflow/tap_to_run.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/loading_bar.h"
-#include "game/screens/challenge_panels_view.h"
 #include "game/screens/ad_service_screens.h"
+#include "game/screens/challenge_panels_view.h"
 #include "game/screens/game_ui_view.h"
 #include "game/screens/heart_panel_view.h"
 #include "game/screens/hint_panels_view.h"
 #include "game/screens/home_view.h"
-#include "game/screens/level_challenge_panel_view.h"
 #include "game/screens/language_panel_view.h"
+#include "game/screens/level_challenge_panel_view.h"
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel_fail_view.h"
 #include "game/screens/result_panel_views.h"
@@ -66,6 +67,7 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   canvasObject->AddComponent<RectTransform>();
   canvasObject->AddComponent<CanvasScaler>();
   canvasObject->AddComponent<CanvasFit>();
+  canvasObject->AddComponent<LanguageDirection>();
   out.canvas.Reset(canvasObject->AddComponent<Canvas>());
   Transform* canvas = canvasObject->transform();
 

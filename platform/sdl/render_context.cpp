@@ -36,9 +36,9 @@ std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options,
   renderer->SetLowDetailPixels(kLowDetailBelowPixels);
   c->renderer_ = std::move(renderer);
   TextSystem* text = c->text_.get();
-  tov::Text::SetMeasure([text](const tov::Text& t, float maxWidth) {
+  tov::Text::SetMeasure([text](const tov::Text& t, float maxWidth, float fontSize) {
     tov::TextStyle style;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize)));
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize)));
     style.maxWidth = maxWidth > 0.0f ? maxWidth : 0.0f;
     style.richText = t.richText;
     style.language = LanguageOfFont(t.font).value_or(TextLanguage::English);
