@@ -3,8 +3,8 @@
 #include "frontend/drive_runner.h"
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
-#include "game/levelflow/level_progress.h"
 #include "game/levelflow/controller.h"
+#include "game/levelflow/level_progress.h"
 #include "game/screens/challenge_panels.h"
 #include "game/screens/level_challenge_panel.h"
 #include "game/screens/message_panel.h"
@@ -86,6 +86,12 @@ const std::vector<DriveScreen>& DriveScreens() {
     add("hint", "the first level's hint, bought with a hint from the wallet",
         greedyRun + "wait 1\ntap HintButton\nuntil HintPanel 2\nwait 1\n")
         ->prepareStore = [](const DateTime&) { PrefInfo::SetHint(3); };
+    add("hint-picture", "the picture hint of level 20, bought with a hint from the wallet",
+        greedyRun + "wait 1\ntap HintButton\nuntil HintPanel 2\nwait 1\n")
+        ->prepareStore = [](const DateTime&) {
+      PrefInfo::SetTotalUnlockedLevel(20, GameMode::Mode0);
+      PrefInfo::SetHint(3);
+    };
     add("out-of-hints", "the out-of-hints offer, opened by the hint button with no hint left",
         greedyRun + "wait 1\ntap HintButton\nuntil OverHintPanel 2\nwait 1\n")
         ->prepareStore = [](const DateTime&) { PrefInfo::SetHint(0); };

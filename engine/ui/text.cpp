@@ -42,13 +42,13 @@ float Text::fittedFontSize() const {
   if (!rt) return fontSize;
   const glm::vec2 box = rt->size();
   if (fit_.text == text && fit_.font == font && fit_.fontSize == fontSize &&
-      fit_.minFontSize == minFontSize && fit_.box == box && fit_.wrap == wrap)
+      fit_.minFontScale == minFontScale && fit_.box == box && fit_.wrap == wrap)
     return fit_.fitted;
   const auto fits = [&](float size) {
     const glm::vec2 need = MeasureAt(size);
     return need.x <= box.x + kFitSlack && need.y <= box.y + kFitSlack;
   };
-  const float floor = std::max(1.0f, std::min(minFontSize, fontSize));
+  const float floor = std::max(1.0f, std::min(minFontSize(), fontSize));
   float fitted = fontSize;
   if (!fits(fontSize)) {
     // The largest whole size that fits, by halving the range (a smaller
@@ -61,7 +61,7 @@ float Text::fittedFontSize() const {
     }
     fitted = std::max(floor, static_cast<float>(lo));
   }
-  fit_ = Fit{text, font, fontSize, minFontSize, box, wrap, fitted};
+  fit_ = Fit{text, font, fontSize, minFontScale, box, wrap, fitted};
   return fitted;
 }
 
@@ -80,7 +80,7 @@ void Text::Reflect(TypeBuilder<Text>& t) {
       .Field("wrap", &Text::wrap)
       .Field("lineSpacing", &Text::lineSpacing)
       .Field("bestFit", &Text::bestFit)
-      .Field("minFontSize", &Text::minFontSize);
+      .Field("minFontScale", &Text::minFontScale);
 }
 
 TOV_REGISTER_COMPONENT(Text)

@@ -19,18 +19,17 @@ class Text : public Graphic {
   bool richText = true;
   bool wrap = true;
   float lineSpacing = 1.0f;
-  // Shrink to fit: a text too big for its rectangle (too wide on one line,
-  // too tall once wrapped) is drawn at the largest whole size down to
-  // minFontSize that fits; below that it stays at minFontSize and overflows.
-  bool bestFit = false;
-  float minFontSize = 0.0f;
+  // Shrink to fit (on unless turned off): a text too big for its rectangle
+  // (too wide on one line, too tall once wrapped) is drawn at the largest
+  // whole size that fits, down to minFontScale × fontSize; below that it
+  // stays at the floor and overflows. Texts sized by a layout group never
+  // need it: their rectangle follows them.
+  bool bestFit = true;
+  float minFontScale = 0.6f;
 
   void SetText(std::string s) { text = std::move(s); }
-  // Turns shrink-to-fit on, down to `floorFraction` of the font size.
-  void ShrinkToFit(float floorFraction = 0.7f) {
-    bestFit = true;
-    minFontSize = fontSize * floorFraction;
-  }
+  // The smallest size it may shrink to.
+  float minFontSize() const { return fontSize * minFontScale; }
 
   // Measures a text's natural size in canvas units at a font size
   // (maxWidth <= 0: no wrap). The front end installs one backed by the text
@@ -52,7 +51,7 @@ class Text : public Graphic {
   // The last fit, kept while the text, font, sizes and rectangle stay.
   struct Fit {
     std::string text, font;
-    float fontSize = 0.0f, minFontSize = 0.0f;
+    float fontSize = 0.0f, minFontScale = 0.0f;
     glm::vec2 box{0.0f};
     bool wrap = false;
     float fitted = 0.0f;

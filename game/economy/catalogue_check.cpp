@@ -1,5 +1,7 @@
 #include "game/economy/catalogue_check.h"
 
+#include "game/screens/hint_pictures.h"
+
 namespace tov {
 namespace {
 
@@ -13,6 +15,9 @@ std::vector<CatalogueCheck> BuildChecks() {
   // Skins and the coin shop.
 
   // Notification texts.
+
+  // Picture hints of the levels.
+  checks.push_back({"hint pictures", HintPictures::kContentPath, CheckHintPictures});
 
   return checks;
 }

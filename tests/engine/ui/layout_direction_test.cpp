@@ -213,7 +213,7 @@ TEST(TextBestFit, ShrinksToTheLargestWholeSizeThatFitsDownToItsFloor) {
       {"Jetzt weiterspielen", true, 31},           // 19: 31 × 9.5 = 294.5
       {"Ein viel zu langer Knopftext", true, 28},  // needs 21: stays at the floor
   };
-  text->minFontSize = 28;
+  text->minFontScale = 0.7f;  // down to 28
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     text->SetText(c.text);
