@@ -44,9 +44,16 @@ float Text::fittedFontSize() const {
   if (fit_.text == text && fit_.font == font && fit_.fontSize == fontSize &&
       fit_.minFontScale == minFontScale && fit_.box == box && fit_.wrap == wrap)
     return fit_.fitted;
+  // Too tall counts only for a text on several lines: a single line may
+  // stand taller than a tight box, as the font's line height is generous.
+  const bool ownLines = text.find('\n') != std::string::npos;
+  const Measure& measure = MeasureSlot();
   const auto fits = [&](float size) {
     const glm::vec2 need = MeasureAt(size);
-    return need.x <= box.x + kFitSlack && need.y <= box.y + kFitSlack;
+    if (need.x > box.x + kFitSlack) return false;
+    if (need.y <= box.y + kFitSlack) return true;
+    if (ownLines) return false;
+    return !wrap || need.y <= measure(*this, 0.0f, size).y + kFitSlack;  // not wrapped
   };
   const float floor = std::max(1.0f, std::min(minFontSize(), fontSize));
   float fitted = fontSize;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "tests/engine/ui/ui_test_support.h"
 
 namespace tov {
@@ -220,6 +223,23 @@ TEST(TextBestFit, ShrinksToTheLargestWholeSizeThatFitsDownToItsFloor) {
     text->bestFit = c.bestFit;
     EXPECT_FLOAT_EQ(text->fittedFontSize(), c.fitted);
   }
+  // A single line a little taller than its box stays; wrapped onto a second
+  // line it shrinks until it is one line again.
+  text->SetText("Weiter");
+  text->wrap = true;
+  text->rectTransform()->SetSizeDelta({300, 30});
+  EXPECT_FLOAT_EQ(text->fittedFontSize(), 40);
+  text->wrap = false;
+  EXPECT_FLOAT_EQ(text->fittedFontSize(), 40) << "nor without wrapping";
+  text->wrap = true;
+  Text::SetMeasure([](const Text& t, float maxWidth, float size) {
+    const float width = 0.5f * size * static_cast<float>(t.text.size());
+    const float lines = maxWidth > 0.0f ? std::ceil(width / maxWidth) : 1.0f;
+    return glm::vec2(maxWidth > 0.0f ? std::min(width, maxWidth) : width, lines * size);
+  });
+  text->SetText("Jetzt weiterspielen");  // 380 wide at 40: two lines of 300
+  text->rectTransform()->SetSizeDelta({300, 45});
+  EXPECT_FLOAT_EQ(text->fittedFontSize(), 31);
   Text::SetMeasure(nullptr);
   EXPECT_FLOAT_EQ(text->fittedFontSize(), 40) << "nothing to measure with: the size as set";
 }
