@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "frontend/drive_screens.h"
 #include "frontend/drive_session.h"
 #include "frontend/game_app.h"
 #include "platform/text/text_system.h"
@@ -90,6 +92,7 @@ TextFitReport CheckTextFit(World& world, const std::map<std::string, Vocabulary>
         !FindKey(widget->text, byText, key, suffix))
       continue;
     ++report.texts;
+    report.checked.push_back(PathOf(widget->transform()) + " " + key + suffix);
     const std::string keptText = widget->text, keptFont = widget->font;
     const glm::vec2 box = widget->rectTransform()->size();
     for (const auto& [code, vocabulary] : vocabularies) {
@@ -143,20 +146,32 @@ bool CheckGameTextFit(const std::vector<std::string>& codes, glm::ivec2 size, Te
     }
     vocabularies.emplace(code, std::move(*v));
   }
-  DriveSessionOptions options;
-  options.size = size;
-  DriveSession session;
-  if (!session.Open(std::move(options), error)) return false;
-  if (!session.runner().Run(DriveScriptParser::Parse("until Home 30\n"),
-                            [](const std::string&) {})) {
-    error = session.runner().failure();
-    return false;
-  }
+  // Every screen of the screenshot list, so that the texts a panel writes
+  // when it opens are laid out too; a text seen on several screens counts once.
   TextSystem text;
-  report = CheckTextFit(session.app().world(), vocabularies, text);
-  std::erase_if(report.overflows, [&](const TextFitOverflow& o) {
-    return std::find(codes.begin(), codes.end(), o.language) == codes.end();
-  });
+  std::set<std::string> seenTexts, seenOverflows;
+  report = TextFitReport{};
+  for (const DriveScreen& screen : DriveScreens()) {
+    DriveSessionOptions options;
+    options.size = size;
+    options.clock = *DateTime::FromFields(2026, 12, 24, 18, 30, 0);
+    options.prepareStore = screen.prepareStore;
+    DriveSession session;
+    if (!session.Open(std::move(options), error)) return false;
+    if (!ReachDriveScreen(screen, session.runner(), error)) {
+      error = "screen " + screen.name + ": " + error;
+      return false;
+    }
+    TextFitReport one = CheckTextFit(session.app().world(), vocabularies, text);
+    for (const std::string& t : one.checked) seenTexts.insert(t);
+    for (TextFitOverflow& o : one.overflows) {
+      const bool checkedLanguage = std::find(codes.begin(), codes.end(), o.language) != codes.end();
+      if (checkedLanguage && seenOverflows.insert(o.language + o.key + o.object + o.text).second)
+        report.overflows.push_back(std::move(o));
+    }
+  }
+  report.texts = static_cast<int>(seenTexts.size());
+  report.checked.assign(seenTexts.begin(), seenTexts.end());
   return true;
 }
 

@@ -7,6 +7,9 @@
 // reported with the width (or, for texts on several lines, the height) it
 // needs against what it has. Texts sized by their layout group are left
 // out: their box grows with them.
+//
+// The screens are those of `tovarin screenshot --screen`, each reached as a
+// player would, so texts a panel writes when it opens are checked as well.
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
@@ -33,7 +36,8 @@ struct TextFitOverflow {
 };
 
 struct TextFitReport {
-  int texts = 0;  // localized texts found on the screens
+  int texts = 0;                     // localized texts found on the screens
+  std::vector<std::string> checked;  // "path key": each of them
   std::vector<TextFitOverflow> overflows;
 };
 
@@ -42,8 +46,9 @@ struct TextFitReport {
 TextFitReport CheckTextFit(World& world, const std::map<std::string, Vocabulary>& vocabularies,
                            TextSystem& text);
 
-// Opens the game headless at `size` and checks it against the shipped
-// vocabularies of `codes`; false with `error` when the game cannot open.
+// Opens the game headless at `size` on each screen of the screenshot list
+// (DriveScreens) and checks it against the shipped vocabularies of `codes`;
+// false with `error` when the game cannot open or a screen is not reached.
 bool CheckGameTextFit(const std::vector<std::string>& codes, glm::ivec2 size, TextFitReport& report,
                       std::string& error);
 

@@ -27,8 +27,9 @@ int RunVocab(const std::vector<std::string>& args) {
         "Every key of the English vocabulary and of the key catalogue must have a text that\n"
         "is not empty and keeps English's \"|\" line breaks, {0}-style placeholders and tags.\n"
         "Each problem is printed as one line naming the file and key; one summary line per\n"
-        "language follows. With --fit, the game's screens are built headless and every\n"
-        "text on them that shows a vocabulary text is laid out with each language's text\n"
+        "language follows. With --fit, the game is played headless to each screen of\n"
+        "screenshot --screen, and every text there that shows a vocabulary text is laid\n"
+        "out with each language's text\n"
         "and font in its own box (shrunk as far as its shrink-to-fit allows); each one\n"
         "that overflows is printed with the width (or height) it needs and has.\n"
         "The exit code is 1 when there is any problem.\n\n%s",
