@@ -60,6 +60,7 @@ class DriveRunner {
   double elapsed() const { return static_cast<double>(frames_) * kFrameSeconds; }
   long long frames() const { return frames_; }
   DriveSteering& steering() { return steering_; }
+  const DriveAdForcing& adForcing() const { return ads_; }
 
   // Screen pixels (origin bottom left) of a point in reference pixels
   // (origin top left): the main canvas's units.

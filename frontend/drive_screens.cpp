@@ -90,6 +90,12 @@ const std::vector<DriveScreen>& DriveScreens() {
     add("hint", "the first level's hint, bought with a hint from the wallet",
         greedyRun + "wait 1\ntap HintButton\nuntil HintPanel 2\nwait 1\n")
         ->prepareStore = [](const DateTime&) { PrefInfo::SetHint(3); };
+    add("hint-picture", "the picture hint of level 20, bought with a hint from the wallet",
+        greedyRun + "wait 1\ntap HintButton\nuntil HintPanel 2\nwait 1\n")
+        ->prepareStore = [](const DateTime&) {
+      PrefInfo::SetTotalUnlockedLevel(20, GameMode::Mode0);
+      PrefInfo::SetHint(3);
+    };
     add("out-of-hints", "the out-of-hints offer, opened by the hint button with no hint left",
         greedyRun + "wait 1\ntap HintButton\nuntil OverHintPanel 2\nwait 1\n")
         ->prepareStore = [](const DateTime&) { PrefInfo::SetHint(0); };

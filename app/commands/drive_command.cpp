@@ -81,7 +81,10 @@ int RunDrive(const std::vector<std::string>& args) {
         "  clock +DURATION      move the wall clock: +90s, +15m, +2h, +3d, -1d12h\n"
         "  clock ISO-8601       set it: 2026-12-24T18:30:00\n"
         "  shot FILE            write the current frame as a PNG file\n"
-        "  expect PANEL         fail unless PANEL is on top\n\n%s",
+        "  expect PANEL         fail unless PANEL is on top\n"
+        "  ad reward|fail|close|unavailable\n"
+        "                       force the test network's answer to the next\n"
+        "                       advertisement asked for, rewarded or interstitial\n\n%s",
         p.Help().c_str());
     return 0;
   }

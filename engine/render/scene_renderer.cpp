@@ -168,6 +168,7 @@ void SceneRenderer::BuildUi(World& world, int width, int height, render::UiList&
       render::UiItem& it = sprite != 0 ? ui.Image(rect, sprite, colour) : ui.Panel(rect, colour);
       it.rotation = rotation;
       if (image->preserveAspect && sprite != 0) it.rect = FitAspect(rect, image->spriteSize());
+      if (image->drawnFlipped()) std::swap(it.uvRect.x, it.uvRect.z);
       if (image->type == Image::Type::Sliced && sprite != 0) {
         const Canvas* canvas = image->canvas();
         const float units = canvas ? canvas->effectiveScaleFactor() : 1.0f;
@@ -178,7 +179,7 @@ void SceneRenderer::BuildUi(World& world, int width, int height, render::UiList&
       if (image->type == Image::Type::Filled) {
         it.fill = ToRenderFill(image->fillMethod);
         it.fillAmount = image->fillAmount();
-        it.fillOrigin = image->fillOrigin;
+        it.fillOrigin = image->placedFillOrigin();
         it.fillClockwise = image->fillClockwise;
       }
     } else if (const auto* text = dynamic_cast<const Text*>(g)) {
@@ -186,10 +187,12 @@ void SceneRenderer::BuildUi(World& world, int width, int height, render::UiList&
       const Canvas* canvas = text->canvas();
       const float scale = (canvas ? canvas->effectiveScaleFactor() : 1.0f) * map.sy;
       render::TextStyle style;
-      style.pixelSize = std::max(1.0f, text->fontSize * scale);
-      style.align = ToRenderAlign(text->alignment);
-      style.verticalAlign = ToRenderVertical(text->alignment);
+      style.pixelSize = std::max(1.0f, text->fittedFontSize() * scale);
+      const TextAnchor alignment = text->placedAlignment();
+      style.align = ToRenderAlign(alignment);
+      style.verticalAlign = ToRenderVertical(alignment);
       style.wrap = text->wrap;
+      style.rightToLeft = text->rectTransform() && text->rectTransform()->mirrored();
       render::UiItem& it = ui.Text(rect, text->text, style, colour);
       it.font = text->font;
       it.rotation = rotation;

@@ -37,6 +37,9 @@ struct TextStyle {
   float outlineWidth = 0.0f;                       // pixels
   glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.0f};   // alpha 0: no shadow
   glm::vec2 shadowOffset{0.0f, 3.0f};
+  // Laid out in a right-to-left layout: a paragraph without letters of a
+  // direction of its own reads right to left (and mirrors "‹ ›", "( )").
+  bool rightToLeft = false;
 };
 
 enum class UiItemKind : uint8_t { Panel, Image, Text };

@@ -6,6 +6,7 @@
 #include "engine/core/engine_system.h"
 #include "engine/core/ref.h"
 #include "engine/input/rect.h"
+#include "engine/ui/layout_direction.h"
 
 namespace tov {
 
@@ -64,6 +65,11 @@ class EventSystem : public EngineSystem {
 
   void UpdateLayout();
 
+  // Which way every canvas of this world reads (see layout_direction.h);
+  // the next layout places everything anew.
+  LayoutDirection layoutDirection() const { return direction_; }
+  void SetLayoutDirection(LayoutDirection d) { direction_ = d; }
+
   void BeforeUpdate(World& world) override;
   void EndOfFrame(World& world) override;
 
@@ -93,6 +99,7 @@ class EventSystem : public EngineSystem {
   std::vector<Button*> buttons_;
   std::map<int, Press> presses_;
   bool dispatch_ = true;
+  LayoutDirection direction_ = LayoutDirection::LeftToRight;
 };
 
 }  // namespace tov

@@ -45,6 +45,17 @@ bool Image::SetNativeSize() {
   return true;
 }
 
+int Image::placedFillOrigin() const {
+  const RectTransform* rt = rectTransform();
+  if (fillMethod != FillMethod::Horizontal || !rt || !rt->mirrored()) return fillOrigin;
+  return fillOrigin == 0 ? 1 : 0;
+}
+
+bool Image::drawnFlipped() const {
+  const RectTransform* rt = rectTransform();
+  return flipWhenMirrored && rt && rt->mirrored();
+}
+
 void Image::Reflect(TypeBuilder<Image>& t) {
   t.Base<Graphic>()
       .Field("sprite", &Image::sprite)
@@ -53,6 +64,7 @@ void Image::Reflect(TypeBuilder<Image>& t) {
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
       .Field("preserveAspect", &Image::preserveAspect)
+      .Field("flipWhenMirrored", &Image::flipWhenMirrored)
       .Field("fillAmount", &Image::fillAmount_)
       .Method("SetNativeSize", &Image::SetNativeSizeForData);
 }

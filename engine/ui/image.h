@@ -10,7 +10,8 @@ namespace tov {
 // given by fillAmount: Horizontal grows from the left (origin 0) or right
 // (1); Vertical from the bottom (0) or top (1); Radial360 sweeps round the
 // centre starting at the bottom (0), right (1), top (2) or left (3),
-// clockwise unless fillClockwise is false. A Sliced image keeps its
+// clockwise unless fillClockwise is false. In a mirrored (right-to-left)
+// layout a horizontal fill starts from the other side. A Sliced image keeps its
 // sprite's nine-slice borders (SpriteInfo::border) at their size in canvas
 // units and stretches only the edges and the middle.
 class Image : public Graphic {
@@ -25,6 +26,9 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  // A picture with a direction (an arrow, a pointing hand): drawn flipped
+  // left to right where the layout is mirrored.
+  bool flipWhenMirrored = false;
 
   float fillAmount() const { return fillAmount_; }
   // Clamped to [0, 1]; a NaN leaves it unchanged.
@@ -52,6 +56,12 @@ class Image : public Graphic {
   SliceBorders sliceBorders(glm::vec2 pixelsPerUnit) const;
 
   glm::vec2 preferredSize() const override { return spriteSize(); }
+
+  // As drawn in a mirrored layout: a horizontal fill grows from the other
+  // side (radial fills keep their sense, as clocks do).
+  int placedFillOrigin() const;
+  // Draw the sprite flipped left to right now.
+  bool drawnFlipped() const;
 
   static void Reflect(TypeBuilder<Image>& t);
 

@@ -5,6 +5,8 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layout_direction.h"
 
 namespace tov {
 
@@ -14,7 +16,8 @@ RectTransform::RectTransform(const RectTransform& other)
       anchorMax(other.anchorMax),
       pivot(other.pivot),
       sizeDelta(other.sizeDelta),
-      anchoredPosition(other.anchoredPosition) {}
+      anchoredPosition(other.anchoredPosition),
+      keepLeftToRight(other.keepLeftToRight) {}
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
   const glm::vec2 d = v - offsetMin();
@@ -83,27 +86,52 @@ void RectTransform::Sync() const {
 
 void RectTransform::SyncSelf(const RectTransform* parent) const {
   auto* self = const_cast<RectTransform*>(this);
-  if (Canvas* c = drivenBy_.get(); c && c->enabled()) c->ApplyScreen();
+  Canvas* driving = drivenBy_.get();
+  if (driving && driving->enabled()) driving->ApplyScreen();
   if (!parent) {
     size_ = sizeDelta;
+    mirrored_ = false;
+    if (driving && !keepLeftToRight)
+      if (const EventSystem* es = driving->gameObject()->world().GetSystem<EventSystem>())
+        mirrored_ = es->layoutDirection() == LayoutDirection::RightToLeft;
+    placedPivot_ = pivot;  // a root is not placed by anchors
     return;
   }
+  mirrored_ = parent->mirrored_ && !keepLeftToRight;
+  glm::vec2 aMin = anchorMin, aMax = anchorMax, piv = pivot;
+  if (mirrored_) {
+    aMin.x = MirroredFraction(anchorMax.x);
+    aMax.x = MirroredFraction(anchorMin.x);
+    piv.x = MirroredFraction(pivot.x);
+  }
+  placedPivot_ = piv;
   const glm::vec2 parentSize = parent->size_;
-  const glm::vec2 span = anchorMax - anchorMin;
+  const glm::vec2 span = aMax - aMin;
   size_ = parentSize * span + sizeDelta;
-  const glm::vec2 reference = -parent->pivot * parentSize + parentSize * (anchorMin + span * pivot);
+  const glm::vec2 reference = -parent->placedPivot_ * parentSize + parentSize * (aMin + span * piv);
+  const auto placed = [this](glm::vec2 v) { return mirrored_ ? MirroredX(v) : v; };
 
   Transform* t = self->transform();
   const glm::vec3 local = t->localPosition();
   // A move of the Transform from outside (a tween, game code) is kept.
   if (placed_ && anchoredPosition == lastAnchored_ && glm::vec2(local) != lastLocal_)
-    self->anchoredPosition = glm::vec2(local) - lastReference_;
-  const glm::vec2 want = reference + anchoredPosition;
+    self->anchoredPosition = placed(glm::vec2(local) - lastReference_);
+  const glm::vec2 want = reference + placed(anchoredPosition);
   if (glm::vec2(local) != want) t->SetLocalPosition({want, local.z});
   lastLocal_ = want;
   lastAnchored_ = anchoredPosition;
   lastReference_ = reference;
   placed_ = true;
+}
+
+bool RectTransform::mirrored() const {
+  Sync();
+  return mirrored_;
+}
+
+glm::vec2 RectTransform::placedPivot() const {
+  Sync();
+  return placedPivot_;
 }
 
 glm::vec2 RectTransform::size() const {
@@ -113,12 +141,12 @@ glm::vec2 RectTransform::size() const {
 
 Rect RectTransform::rect() const {
   const glm::vec2 s = size();
-  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+  return {-placedPivot_.x * s.x, -placedPivot_.y * s.y, s.x, s.y};
 }
 
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
   Sync();
-  const Rect r(-pivot.x * size_.x, -pivot.y * size_.y, size_.x, size_.y);
+  const Rect r(-placedPivot_.x * size_.x, -placedPivot_.y * size_.y, size_.x, size_.y);
   const Transform* t = transform();
   out[0] = t->TransformPoint({r.xMin(), r.yMin(), 0.0f});
   out[1] = t->TransformPoint({r.xMin(), r.yMax(), 0.0f});
@@ -133,7 +161,7 @@ Rect RectTransform::screenRect() const {
 
 Rect RectTransform::SyncedScreenRect() const {
   const glm::mat4& m = transform()->localToWorldMatrix();
-  const glm::vec2 lo = -pivot * size_, hi = lo + size_;
+  const glm::vec2 lo = -placedPivot_ * size_, hi = lo + size_;
   // Without rotation the box is the image of two corners; otherwise take all four.
   if (m[0][1] == 0.0f && m[1][0] == 0.0f) {
     const glm::vec2 a(m * glm::vec4(lo, 0.0f, 1.0f)), b(m * glm::vec4(hi, 0.0f, 1.0f));
@@ -153,7 +181,8 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("pivot", &RectTransform::pivot)
       .Field("sizeDelta", &RectTransform::sizeDelta)
-      .Field("anchoredPosition", &RectTransform::anchoredPosition);
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("keepLeftToRight", &RectTransform::keepLeftToRight);
 }
 
 TOV_REGISTER_COMPONENT(RectTransform)

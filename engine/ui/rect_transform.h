@@ -31,6 +31,13 @@ class Canvas;
 //
 // An element whose parent has no RectTransform (a canvas root) has size
 // sizeDelta and is not positioned by anchors.
+//
+// While the world's UI reads right to left (EventSystem::layoutDirection)
+// an element is placed as the mirror image of its fields (see
+// layout_direction.h): the fields keep the left-to-right layout as written,
+// mirrored() tells how it was placed, and placedPivot() is the pivot in
+// effect. keepLeftToRight keeps the element and everything under it as
+// written.
 class RectTransform : public Component {
  public:
   enum class Axis { Horizontal, Vertical };
@@ -40,6 +47,7 @@ class RectTransform : public Component {
   glm::vec2 pivot{0.5f, 0.5f};
   glm::vec2 sizeDelta{100.0f, 100.0f};
   glm::vec2 anchoredPosition{0.0f, 0.0f};
+  bool keepLeftToRight = false;
 
   RectTransform() = default;
   // A copy is placed afresh by its first sync (and its own canvas, if any).
@@ -71,6 +79,11 @@ class RectTransform : public Component {
   Rect screenRect() const;
   bool ContainsScreenPoint(glm::vec2 p) const { return screenRect().Contains(p); }
 
+  // Placed as the mirror image (right-to-left UI, not kept left to right).
+  bool mirrored() const;
+  // The pivot as placed: x mirrored when mirrored().
+  glm::vec2 placedPivot() const;
+
   RectTransform* parentRect() const;
   // The root canvas above (or on) this element; nullptr when there is none.
   Canvas* canvas() const;
@@ -94,6 +107,8 @@ class RectTransform : public Component {
   mutable glm::vec2 lastAnchored_{0.0f};
   mutable glm::vec2 lastReference_{0.0f};
   mutable bool placed_ = false;
+  mutable bool mirrored_ = false;
+  mutable glm::vec2 placedPivot_{0.5f};
   Ref<Canvas> drivenBy_;  // the canvas on this object sets size and pose
 };
 

@@ -4,6 +4,7 @@
 #include "game/economy/skin_catalogue.h"
 #include "game/economy/wheel_catalogue.h"
 #include "game/services/notification_texts.h"
+#include "game/screens/hint_pictures.h"
 
 namespace tov {
 namespace {
@@ -23,6 +24,9 @@ std::vector<CatalogueCheck> BuildChecks() {
 
   // Notification texts.
   checks.push_back({"notifications", NotificationTexts::kContentPath, NotificationTexts::Check});
+
+  // Picture hints of the levels.
+  checks.push_back({"hint pictures", HintPictures::kContentPath, CheckHintPictures});
 
   return checks;
 }

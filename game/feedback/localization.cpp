@@ -113,6 +113,12 @@ std::optional<Vocabulary> Localization::LoadVocabulary(std::string_view code,
     else
       error(file + ": \"font\" is not a text");
   }
+  if (auto direction = root.find("direction"); direction != root.end()) {
+    if (direction->is_string() && (*direction == "rtl" || *direction == "ltr"))
+      vocabulary.rightToLeft = *direction == "rtl";
+    else
+      error(file + ": \"direction\" is neither \"ltr\" nor \"rtl\"");
+  }
   if (auto sprites = root.find("sprites"); sprites != root.end()) {
     if (!sprites->is_object()) error(file + ": \"sprites\" is not an object");
     for (auto it = sprites->begin(); sprites->is_object() && it != sprites->end(); ++it) {
@@ -279,6 +285,10 @@ Localization::Component& Localization::Loaded() {
 
 const std::string& Localization::DefaultFont() {
   return Loaded().vocabulary.font;
+}
+
+bool Localization::IsRightToLeft() {
+  return Loaded().vocabulary.rightToLeft;
 }
 
 void Localization::SetDefaultFont(std::string font) {

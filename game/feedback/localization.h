@@ -26,8 +26,9 @@ struct LocalizedEntry {
 // (format in docs/localization.md). Keys are stored without surrounding "/".
 struct Vocabulary {
   std::string code;
-  std::string file;  // content path, for messages
-  std::string font;  // the language's default font; empty: the font library's default
+  std::string file;          // content path, for messages
+  std::string font;          // the language's default font; empty: the font library's default
+  bool rightToLeft = false;  // "direction": "rtl": the UI reads right to left
   std::map<std::string, LocalizedEntry, std::less<>> texts;
   std::map<std::string, std::string, std::less<>> sprites;
 };
@@ -100,6 +101,8 @@ class Localization {
   // The current language's default font name (empty: the font library's
   // default, as for a Text without a font).
   static const std::string& DefaultFont();
+  // The current language reads right to left (its vocabulary says so).
+  static bool IsRightToLeft();
   static void SetDefaultFont(std::string font);
 
   // Forgets the loaded vocabularies, the current language and the callbacks (tests).

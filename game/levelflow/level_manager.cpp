@@ -7,8 +7,10 @@
 #include "engine/scene/resources.h"
 #include "engine/scene/scene_loader.h"
 #include "game/foundation/my_debug.h"
+#include "game/levelflow/level_map.h"
 #include "game/levelflow/level_validation.h"
 #include "game/run/run_layers.h"
+#include "game/screens/hint_pictures.h"
 
 namespace tov {
 
@@ -112,6 +114,8 @@ bool LevelManager::Load(int level, int mode) {
   root->name = "Level " + std::to_string(level);
   world.FinishBuilding(root);
   LevelMap* map = root->GetComponent<LevelMap>();
+  if (auto* tanglo = dynamic_cast<TangloLevelMap*>(map))
+    HintPictures::Get().ApplyTo(*tanglo, static_cast<GameMode>(mode), level);
   selectedLevelMap.Reset(map);
   map->Init();
   return true;

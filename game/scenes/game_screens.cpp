@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/economy/economy_ui_scene.h"
 #include "game/economy/heart_manager.h"
+#include "game/feedback/language_direction.h"
 #include "game/levelflow/tap_to_run.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/loading_bar.h"
@@ -71,6 +72,7 @@ GameScreens BuildGameScreens(SceneBuild& b, std::vector<Ref<GameObject>>& roots,
   canvasObject->AddComponent<RectTransform>();
   canvasObject->AddComponent<CanvasScaler>();
   canvasObject->AddComponent<CanvasFit>();
+  canvasObject->AddComponent<LanguageDirection>();
   out.canvas.Reset(canvasObject->AddComponent<Canvas>());
   Transform* canvas = canvasObject->transform();
 

@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/feedback/language_direction.h"
 #include "game/scenes/canvas_fit.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_bar.h"
@@ -64,6 +65,7 @@ LoaderSceneObjects LoaderScene::BuildInto(SceneBuild& b) {
   canvas->AddComponent<RectTransform>();
   canvas->AddComponent<CanvasScaler>();
   canvas->AddComponent<CanvasFit>();
+  canvas->AddComponent<LanguageDirection>();
   canvas->AddComponent<Canvas>();
   AddLoadingBackdrop(b, canvas->transform());
   Text* title = AddText(b, "Title", canvas->transform(), {1000.0f, 220.0f}, {0.0f, 240.0f},

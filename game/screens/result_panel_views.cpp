@@ -155,9 +155,12 @@ ResultPanel* BuildResultPanel(World& world, Transform* parent, const ResultLook&
                                    Key("/Result/ReplayText", "Replay"), panel, "Retry", look,
                                    "retry")
                              ->gameObject());
-  panel->nextSmallBtn.Reset(AddButton(frame, "NextButton", small, {300.0f, row}, look.confirmColour,
-                                      Key("/Common/NextText", "Next"), panel, "Next", look, "play")
-                                ->gameObject());
+  Button* next = AddButton(frame, "NextButton", small, {300.0f, row}, look.confirmColour,
+                           Key("/Common/NextText", "Next"), panel, "Next", look, "play");
+  // Onwards points the way the page reads.
+  if (Transform* icon = next->transform()->Find("Icon"))
+    icon->gameObject()->GetComponent<Image>()->flipWhenMirrored = true;
+  panel->nextSmallBtn.Reset(next->gameObject());
   Button* family = AddButton(frame, "NormalModeButton", small, {0.0f, row}, look.plainColour, "",
                              panel, "PlayNormalMode", look);
   panel->normalModeText.Reset(

@@ -37,6 +37,8 @@ class LocalAdNetwork {
   bool IsInitialized() const { return initialised_; }
   void Load(AdKind kind);
   bool IsReady(AdKind kind) const { return ready_[Index(kind)]; }
+  // Forgets a loaded advertisement, as a network whose fill expired.
+  void Drop(AdKind kind) { ready_[Index(kind)] = false; }
   // Shows a loaded interstitial or rewarded card; without a ready one, or
   // when displays are forced to fail, reports a display failure.
   void Show(AdKind kind);

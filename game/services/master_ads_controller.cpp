@@ -130,6 +130,7 @@ bool MasterAdsController::ShowInterstitial(Panel* panel) {
   currentPanel.Reset(panel);
   showInterstitial = true;
   LocalNotificationManager::SetAdShowing(true);
+  ++interstitialsLetThrough;
   if (!currentLoadedInterstitialCtr) LoadInterstitial();
   return true;
 }

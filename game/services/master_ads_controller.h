@@ -47,6 +47,8 @@ class MasterAdsController : public Component {
   // Every request, shown or not (the level flow's tests count them).
   int interstitialRequests = 0;
   int rewardedRequests = 0;
+  // Interstitial requests the pacing let through to the networks.
+  int interstitialsLetThrough = 0;
 
   void Awake() override;
   void OnDestroy() override;

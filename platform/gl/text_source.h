@@ -52,6 +52,8 @@ class TextSource {
                       render::TextAlign align, TextBlock& out) = 0;
   // The font name of the texts laid out next (empty: the default font).
   virtual void UseFont(std::string_view font) { (void)font; }
+  // The base direction of the texts laid out next (see render::TextStyle).
+  virtual void UseRightToLeft(bool rightToLeft) { (void)rightToLeft; }
   virtual int PageCount() const = 0;
   // Hands out the page and takes note that its changes have been seen.
   virtual AtlasPage Page(int index) = 0;

@@ -45,6 +45,7 @@ void TextSystemSource::Layout(std::string_view utf8, float pixelSize, float wrap
   key_ += ',';
   key_ += static_cast<char>('0' + static_cast<int>(align));
   key_ += static_cast<char>('A' + static_cast<int>(language_));
+  key_ += rightToLeft_ ? 'r' : 'l';
   if (cacheGeneration_ != text_.Atlas().Generation() || cache_.size() >= kMaxCachedLayouts) {
     cache_.clear();
     cacheGeneration_ = text_.Atlas().Generation();
@@ -59,6 +60,7 @@ void TextSystemSource::Layout(std::string_view utf8, float pixelSize, float wrap
   style.maxWidth = static_cast<float>(wrap);
   style.alignment = ToAlignment(align);
   style.language = language_;
+  style.rightToLeft = rightToLeft_;
   const tov::TextLayout layout = text_.LayoutText(utf8, style);
   lastError_ = layout.error;
 

@@ -19,6 +19,7 @@ class TextSystemSource : public TextSource {
   void SetLanguage(TextLanguage language);
   // A font name of the vocabularies selects its language (LanguageOfFont).
   void UseFont(std::string_view font) override;
+  void UseRightToLeft(bool rightToLeft) override { rightToLeft_ = rightToLeft; }
   void Layout(std::string_view utf8, float pixelSize, float wrapWidth, render::TextAlign align,
               TextBlock& out) override;
   int PageCount() const override;
@@ -37,6 +38,7 @@ class TextSystemSource : public TextSource {
 
   TextSystem& text_;
   TextLanguage language_ = TextLanguage::English;      // of the next layout
+  bool rightToLeft_ = false;                           // of the next layout
   TextLanguage baseLanguage_ = TextLanguage::English;  // for texts without a font
   std::unordered_map<std::string, TextBlock> cache_;
   int cacheGeneration_ = -1;

@@ -234,6 +234,7 @@ void UiPass::AddText(const render::UiItem& item, const glm::vec4& clip, TextSour
   const render::TextStyle& st = item.style;
   if (item.text.empty() || st.pixelSize <= 0.0f) return;
   text.UseFont(item.font);
+  text.UseRightToLeft(st.rightToLeft);
   text.Layout(item.text, st.pixelSize, st.wrap ? r.width : 0.0f, st.align, block_);
   glm::vec2 origin(r.x, r.y);
   if (st.align == render::TextAlign::Center)

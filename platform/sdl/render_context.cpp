@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "platform/sdl/offscreen_target.h"
 #include "platform/svg/svg_sprite_source.h"
+#include "platform/text/ui_text_measure.h"
 
 namespace tov::sdl {
 namespace {
@@ -36,16 +37,7 @@ std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options,
   // crowd of a thousand affordable).
   renderer->SetLowDetailPixels(kLowDetailBelowPixels);
   c->renderer_ = std::move(renderer);
-  TextSystem* text = c->text_.get();
-  tov::Text::SetMeasure([text](const tov::Text& t, float maxWidth) {
-    tov::TextStyle style;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(t.fontSize)));
-    style.maxWidth = maxWidth > 0.0f ? maxWidth : 0.0f;
-    style.richText = t.richText;
-    style.language = LanguageOfFont(t.font).value_or(TextLanguage::English);
-    const TextLayout layout = text->LayoutText(t.text, style);
-    return glm::vec2(layout.width, layout.height);
-  });
+  tov::Text::SetMeasure(UiTextMeasure(*c->text_));
   c->LoadUiArt(options.width, options.height);
   return c;
 }

@@ -22,6 +22,7 @@ TextLayout LayoutText(std::string_view text, const TextStyle& style, TextShaper&
   options.maxWidth = std::isfinite(style.maxWidth) ? style.maxWidth : 0.0f;
   options.alignment = style.alignment;
   options.language = style.language;
+  options.rightToLeft = style.rightToLeft;
   options.lineSpacing = std::isfinite(style.lineSpacing) ? style.lineSpacing : 1.0f;
   const ShapedText shaped = shaper.Shape(rich, options);
 

@@ -18,7 +18,8 @@ struct TextStyle {
   TextAlignment alignment = TextAlignment::Left;
   TextLanguage language = TextLanguage::English;
   float lineSpacing = 1.0f;
-  bool richText = true;  // false: tags are shown as written
+  bool richText = true;      // false: tags are shown as written
+  bool rightToLeft = false;  // base direction of neutral paragraphs (ShapeOptions)
 };
 
 enum class QuadKind : std::uint8_t {

@@ -273,7 +273,7 @@ ShapedText TextShaper::Shape(const RichText& rich, const ShapeOptions& options) 
   std::vector<int> faces(n, kNoFace);
   std::vector<Run> runs;
   hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
-  const bool preferRtl = options.language == TextLanguage::Arabic;
+  const bool preferRtl = options.rightToLeft || options.language == TextLanguage::Arabic;
 
   for (const Paragraph& paragraph : paragraphs) {
     const std::size_t length = paragraph.end - paragraph.begin;

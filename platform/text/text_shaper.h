@@ -19,6 +19,9 @@ struct ShapeOptions {
   TextAlignment alignment = TextAlignment::Left;
   TextLanguage language = TextLanguage::English;
   float lineSpacing = 1.0f;  // multiplies the fonts' line height
+  // Paragraphs with no strong direction of their own read right to left
+  // (a right-to-left layout); Arabic texts do so anyway.
+  bool rightToLeft = false;
 };
 
 // One positioned glyph. Pixels, y down; offsets are from the pen position.

@@ -78,4 +78,14 @@ TEST(VocabCommand, BadArgumentsGiveOneLineAndExitCodeTwo) {
   }
 }
 
+TEST(VocabCommand, FitLaysEveryScreenTextOutAndRefusesABadSize) {
+  const VocabRun run = Vocab("check gm ar --fit");
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(run.out.find("overflow(s) in 2 language(s)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" 0 overflow(s)"), std::string::npos) << run.out;
+  const VocabRun bad = Vocab("check --fit --size 12");
+  EXPECT_EQ(bad.code, 2) << bad.out;
+  EXPECT_NE(bad.out.find("tovarin vocab:"), std::string::npos) << bad.out;
+}
+
 }  // namespace

@@ -28,6 +28,7 @@ TEST(DriveScreens, EachScreenIsReachedWithItsPanelOnTop) {
                                                   {"pause", "PausePanel"},
                                                   {"level-select", "SelectLevelPanel"},
                                                   {"hint", "HintPanel"},
+                                                  {"hint-picture", "HintPanel"},
                                                   {"out-of-hints", "OverHintPanel"},
                                                   {"end-of-content", "FinishEndlessPanel"},
                                                   {"mode-locked", "MessagePanel"},

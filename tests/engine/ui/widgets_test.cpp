@@ -58,8 +58,8 @@ TEST(TextTest, StoresItsSettingsAndMeasuresThroughTheInstalledFunction) {
   t->SetText("LEVEL <size=60>12</size>");
   EXPECT_TRUE(t->richText);
   EXPECT_EQ(t->preferredSize(), glm::vec2(0.0f));
-  Text::SetMeasure([](const Text& text, float) {
-    return glm::vec2(10.0f * static_cast<float>(text.text.size()), text.fontSize);
+  Text::SetMeasure([](const Text& text, float, float size) {
+    return glm::vec2(10.0f * static_cast<float>(text.text.size()), size);
   });
   EXPECT_EQ(t->preferredSize(), glm::vec2(240.0f, 36.0f));
   Text::SetMeasure(nullptr);

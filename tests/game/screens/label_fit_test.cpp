@@ -12,8 +12,8 @@ namespace tov {
 namespace {
 
 // Every character is half the font size wide, a line 1.2 font sizes tall.
-glm::vec2 FakeMeasure(const Text& t, float) {
-  return {0.5f * t.fontSize * static_cast<float>(t.text.size()), 1.2f * t.fontSize};
+glm::vec2 FakeMeasure(const Text& t, float, float fontSize) {
+  return {0.5f * fontSize * static_cast<float>(t.text.size()), 1.2f * fontSize};
 }
 
 struct Label {
