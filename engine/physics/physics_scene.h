@@ -161,22 +161,26 @@ class PhysicsScene {
   static constexpr uint32_t kNone = 0xffffffffu;
   enum ProxyFlag : uint8_t { kTriggerFlag = 1, kBodyFlag = 2, kDynamicFlag = 4, kIgnoresFlag = 8 };
 
-  struct ColliderSlot {
-    uint32_t generation = 0;
+  // Four cache lines. Every step places each collider of a moved body and
+  // takes the bounds of every collider: the fields those read come first
+  // and fill three lines; what only a change of shape, a query or an event
+  // reads comes last.
+  struct alignas(64) ColliderSlot {
     bool alive = false;
-    CollisionShape shape;
+    bool enabled = true;
+    bool trigger = false;
+    bool atBodyOrigin = false;  // the offsets are exactly none
+    mutable bool worldDirty = true;
+    uint8_t layer = 0;
+    uint32_t body = kNone;
     Pose pose;                       // world
     glm::vec3 offsetPosition{0.0f};  // relative to the body
     glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    bool atBodyOrigin = false;  // the offsets are exactly none
-    uint32_t body = kNone;
-    bool trigger = false;
-    bool enabled = true;
-    uint8_t layer = 0;
-    uint64_t user = 0;
     mutable WorldShape world;
-    mutable bool worldDirty = true;
     std::vector<ColliderId> ignores;
+    uint32_t generation = 0;
+    CollisionShape shape;
+    uint64_t user = 0;
   };
   struct BodySlot {
     uint32_t generation = 0;

@@ -373,15 +373,28 @@ void PhysicsSystem::SyncBodies() {
 }
 
 void PhysicsSystem::SyncColliders() {
+  // Layers and parents change rarely. While nothing in the whole world got
+  // another layer or parent since the last sync, no collider's can differ
+  // from what it sent then: the pass reads neither (the layer sits on a cache
+  // line of the object that nothing else here reads, the parent chain on
+  // every ancestor's transform).
+  const World* w = world();
+  const bool layersMayDiffer = !w || w->layerChanges() != seenLayerChanges_;
+  const bool parentsMayDiffer = !w || w->parentChanges() != seenParentChanges_;
+  if (w) {
+    seenLayerChanges_ = w->layerChanges();
+    seenParentChanges_ = w->parentChanges();
+  }
   for (size_t i = 0; i < colliders_.size(); ++i) {
     PrefetchAhead(colliders_, i);
     ColliderEntry& e = colliders_[i];
     Collider* c = e.raw;  // the dead ones were dropped just before
     if (!c) continue;
     Transform* t = c->transform();
-    uint64_t version = t->version();
-    bool moved = version != e.version;
-    if (moved) {
+    // Asked without a refresh: a collider that rides on its body needs no
+    // world pose of its own (see below), so a blocker's is not computed.
+    bool moved = t->ChangedSince(e.version);
+    if (moved && parentsMayDiffer) {
       uintptr_t chain = ParentChain(t);
       if (chain != e.chain) {
         e.chain = chain;
@@ -408,15 +421,17 @@ void PhysicsSystem::SyncColliders() {
       e.trigger = c->isTrigger;
       scene_.SetTrigger(e.id, e.trigger);
     }
-    int layer = c->gameObject()->layer();
-    if (layer != e.layer) {
-      e.layer = layer;
-      if (ValidLayer(layer))
-        scene_.SetLayer(e.id, layer);
-      else
-        Log::Error("collider moved to layer " + std::to_string(layer) +
-                       ", outside 0..31; it keeps its layer",
-                   c->name());
+    if (layersMayDiffer) {
+      int layer = c->gameObject()->layer();
+      if (layer != e.layer) {
+        e.layer = layer;
+        if (ValidLayer(layer))
+          scene_.SetLayer(e.id, layer);
+        else
+          Log::Error("collider moved to layer " + std::to_string(layer) +
+                         ", outside 0..31; it keeps its layer",
+                     c->name());
+      }
     }
     if (moved) {
       // A collider that keeps its place on its body (nothing between it and
@@ -437,7 +452,9 @@ void PhysicsSystem::SyncColliders() {
       }
       e.localChanges = local;
       e.bodyScale = bodyScale;
-      e.version = version;
+      // A rider's transform may still be dirty: it then reads as moved
+      // again next step, and rides again.
+      e.version = t->seenVersion();
     }
   }
 }

@@ -120,6 +120,8 @@ class PhysicsSystem : public EngineSystem {
   // Contacts of the last step by collider slot, built when a collider is destroyed.
   std::vector<uint32_t> contactStart_, contactList_;
   bool contactIndexValid_ = false;
+  // The world's change counters at the last collider sync.
+  uint64_t seenLayerChanges_ = 0, seenParentChanges_ = 0;
 };
 
 }  // namespace tov
