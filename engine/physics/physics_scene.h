@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -210,10 +211,30 @@ class PhysicsScene {
   };
 
   bool Error(const std::string& text) const;
-  ColliderSlot* Collider(ColliderId id, const char* op);
-  const ColliderSlot* Collider(ColliderId id, const char* op) const;
-  BodySlot* Body(BodyId id, const char* op);
-  const BodySlot* Body(BodyId id, const char* op) const;
+  // The slot an id names, or null (with an error naming op, unless op is
+  // null). Inline: every body's pose goes through here each step.
+  ColliderSlot* Collider(ColliderId id, const char* op) {
+    return const_cast<ColliderSlot*>(static_cast<const PhysicsScene*>(this)->Collider(id, op));
+  }
+  const ColliderSlot* Collider(ColliderId id, const char* op) const {
+    if (id.slot < colliders_.size()) {
+      const ColliderSlot& c = colliders_[id.slot];
+      if (c.alive && c.generation == id.generation) return &c;
+    }
+    return Unknown(op, "collider");
+  }
+  BodySlot* Body(BodyId id, const char* op) {
+    return const_cast<BodySlot*>(static_cast<const PhysicsScene*>(this)->Body(id, op));
+  }
+  const BodySlot* Body(BodyId id, const char* op) const {
+    if (id.slot < bodies_.size()) {
+      const BodySlot& b = bodies_[id.slot];
+      if (b.alive && b.generation == id.generation) return &b;
+    }
+    return Unknown(op, "body");
+  }
+  // Reports an unknown id of a collider or body to op; null.
+  std::nullptr_t Unknown(const char* op, const char* what) const;
   bool ColliderActive(const ColliderSlot& c) const {
     return c.alive && c.enabled && (c.body == kNone || bodies_[c.body].enabled);
   }

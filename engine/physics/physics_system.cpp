@@ -179,6 +179,8 @@ int PhysicsSystem::Register(Rigidbody* b) {
   e.gravity = b->useGravity;
   e.mass = 1.0f;
   e.version = b->transform()->version();
+  e.scale = b->transform()->lossyScale();
+  e.turnsWithoutStretch = TurnsWithoutStretch(b->transform());
   b->pending_.value = {};
   b->entry_.value = index + 1;
   if (b->mass != 1.0f) {
@@ -362,6 +364,8 @@ void PhysicsSystem::SyncBodies() {
     if (t->version() != e.version) {
       scene_.SetBodyPose(e.id, glm::vec3(t->localToWorldMatrix()[3]), t->rotation());
       e.version = t->version();
+      e.scale = t->lossyScale();
+      e.turnsWithoutStretch = TurnsWithoutStretch(t);
     }
     Rigidbody::Pending& p = b->pending_.value;
     if (p.velocitySet) scene_.SetVelocity(e.id, b->velocity_);
@@ -437,11 +441,14 @@ void PhysicsSystem::SyncColliders() {
       // A collider that keeps its place on its body (nothing between it and
       // the body moved on its own, the body kept its scale) rode along with
       // the body's move: the scene placed it there already.
+      // (The body's scale and stretch as the body sync just took them: no
+      // change can come between the two passes.)
       const Transform* bodyT = e.bodyTransform;
+      const BodyEntry* body = bodyT ? &bodies_[e.body] : nullptr;
       uint32_t local = bodyT ? LocalChangesBelow(t, bodyT) : 0;
-      glm::vec3 bodyScale = bodyT ? bodyT->lossyScale() : glm::vec3(1.0f);
-      bool rides = bodyT && e.version != 0 && local == e.localChanges && bodyScale == e.bodyScale &&
-                   TurnsWithoutStretch(bodyT);
+      glm::vec3 bodyScale = body ? body->scale : glm::vec3(1.0f);
+      bool rides = body && e.version != 0 && local == e.localChanges && bodyScale == e.bodyScale &&
+                   body->turnsWithoutStretch;
       if (!rides) {
         // One on its body's own object was carried along as well; only a
         // new scale needs telling.
