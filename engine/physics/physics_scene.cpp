@@ -115,8 +115,7 @@ void PhysicsScene::PlaceOnBody(ColliderSlot& c, const BodySlot& b) {
   c.pose.rotation = rotation;
 }
 
-void PhysicsScene::RefreshWorld(const ColliderSlot& c) const {
-  if (!c.worldDirty) return;
+void PhysicsScene::ResolveWorld(const ColliderSlot& c) const {
   c.world = MakeWorldShape(c.shape, c.pose);
   c.worldDirty = false;
 }

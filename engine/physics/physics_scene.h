@@ -244,7 +244,11 @@ class PhysicsScene {
   void SetOffset(ColliderSlot& c, const BodySlot& b, const glm::vec3& position,
                  const glm::quat& rotation);
   void PlaceOnBody(ColliderSlot& c, const BodySlot& b);
-  void RefreshWorld(const ColliderSlot& c) const;
+  // Inline: the step asks for every collider, and most are up to date.
+  void RefreshWorld(const ColliderSlot& c) const {
+    if (c.worldDirty) ResolveWorld(c);
+  }
+  void ResolveWorld(const ColliderSlot& c) const;
   void DetachFromBody(uint32_t slot);
   void BodyMoved(BodySlot& b);
   void Invalidate() { queryGridValid_ = false; }
