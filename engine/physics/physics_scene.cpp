@@ -128,6 +128,7 @@ void PhysicsScene::BodyMoved(BodySlot& b) {
 // ---------------------------------------------------------------- colliders
 
 ColliderId PhysicsScene::AddCollider(const ColliderDesc& desc) {
+  static_assert(sizeof(ColliderSlot) == 4 * 64, "a collider slot is four cache lines");
   uint32_t slot;
   if (!freeColliders_.empty()) {
     slot = freeColliders_.back();
