@@ -115,15 +115,18 @@ bool BakedAnimation::isPlaying() const {
 
 void BakedAnimation::Advance(float dt) {
   if (clip_ < 0) return;
-  BakedClipList list = clips_;  // an event may replace the list
   const int clip = clip_;
-  const BakedClip& c = (*list)[static_cast<size_t>(clip)];
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   const float prev = time_;
   const bool fromEntry = entered_;
   time_ += dt * speed_;
   entered_ = false;
-  if (c.events.empty()) return;
+  if ((*clips_)[static_cast<size_t>(clip)].events.empty()) return;
+  // An event may replace the list: hold it while the events run. (Only
+  // then: a crowd advances thousands of animations a step, and the copy of
+  // a shared pointer is two atomic operations.)
+  BakedClipList list = clips_;
+  const BakedClip& c = (*list)[static_cast<size_t>(clip)];
   std::vector<std::string> due;
   CollectEvents(c.events, c.length, c.loop, prev, time_, fromEntry, due);
   for (const auto& fn : due) {

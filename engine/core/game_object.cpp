@@ -12,6 +12,11 @@ GameObject::GameObject(World* world, std::string n)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetLayer(int layer) {
+  layer_ = layer;
+  ++world_->layerChanges_;
+}
+
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   bool was = activeInHierarchy_;

@@ -26,7 +26,7 @@ class GameObject : public Object {
   std::string tag = "Untagged";
 
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
   bool CompareTag(std::string_view t) const { return tag == t; }
 
   Transform* transform() { return &transform_; }

@@ -8,6 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math_util.h"
+#include "engine/core/world.h"
 
 namespace tov {
 namespace {
@@ -39,6 +40,8 @@ void Combine(const glm::mat4& p, const glm::vec3& a, bool withTranslation, glm::
 void Transform::MarkDirty() {
   if (dirty_) return;  // and so is everything below it
   dirty_ = true;
+  if (parent_) --parent_->cleanChildren_;
+  if (cleanChildren_ == 0) return;
   for (Transform* c : children_)
     if (!c->dirty_) c->MarkDirty();
 }
@@ -108,8 +111,19 @@ void Transform::RefreshWorld() const {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
+  if (parent_) ++parent_->cleanChildren_;
   dirty_ = false;
+  inverseFresh_ = false;
   ++version_;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+  EnsureWorld();
+  if (!inverseFresh_) {
+    inverse_ = glm::inverse(world_);
+    inverseFresh_ = true;
+  }
+  return inverse_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
@@ -145,11 +159,13 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-  return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(p, 1.0f));
+  return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  ++owner_->world_->parentChanges_;
+  if (!dirty_) --parent_->cleanChildren_;
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
@@ -166,7 +182,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   bool wasActive = owner_->activeInHierarchy();
   DetachFromParent();
   parent_ = newParent;
-  if (newParent) newParent->children_.push_back(this);
+  ++owner_->world_->parentChanges_;
+  if (newParent) {
+    newParent->children_.push_back(this);
+    if (!dirty_) ++newParent->cleanChildren_;
+  }
   owner_->OnParentChanged();
   if (worldPositionStays) {
     localPosition_ = newParent ? newParent->InverseTransformPoint(wp) : wp;

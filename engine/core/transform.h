@@ -57,7 +57,7 @@ class Transform {
     EnsureWorld();
     return world_;
   }
-  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  const glm::mat4& worldToLocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
 
@@ -89,6 +89,12 @@ class Transform {
   // (not with its ancestors' moves): a system can tell a transform carried
   // along by its parents from one that moved on its own.
   uint32_t localChanges() const { return localChanges_; }
+  // Whether this transform or an ancestor changed since version() read
+  // `seen`, without bringing the world pose up to date (a pass that only
+  // needs to know need not pay for a refresh). With seenVersion() in place
+  // of version(), a transform that stays dirty reads as changed again.
+  bool ChangedSince(uint64_t seen) const { return dirty_ || version_ != seen; }
+  uint64_t seenVersion() const { return version_; }
 
  private:
   friend class GameObject;
@@ -119,7 +125,13 @@ class Transform {
   // Local rotation exactly none and scale exactly one, as for most children
   // (a model, a muzzle, a blocker): the world axes are the parent's.
   bool localPlain_ = true;
-  uint32_t localChanges_ = 0;  // these three fit beside each other
+  mutable bool inverseFresh_ = false;  // inverse_ belongs to the current world_
+  uint32_t localChanges_ = 0;          // these four fit beside each other
+  // How many children are clean. MarkDirty on a transform none of whose
+  // children is clean (the usual case: a member whose blocker, rig and model
+  // nobody asked for since its last move) stops without visiting them, which
+  // for a moving crowd saves a cache miss per child.
+  mutable uint32_t cleanChildren_ = 0;
   mutable uint64_t version_ = 0;
   std::vector<Transform*> children_;
   mutable glm::mat4 world_{1.0f};
@@ -128,6 +140,11 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   mutable glm::vec3 worldScale_{1.0f};
+  // The world matrix's inverse, computed when first asked for after a
+  // refresh: the children of a moving parent (enemies of a group, bodies
+  // written back by the physics) each take a world position through it,
+  // and a 4 x 4 inverse costs more than the rest of such a set.
+  mutable glm::mat4 inverse_{1.0f};
 };
 
 }  // namespace tov

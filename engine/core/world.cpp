@@ -191,6 +191,7 @@ GameObject* World::NewObject(std::string name, Transform* parent, Scene* scene) 
   if (parent) {
     raw->transform_.parent_ = parent;
     parent->children_.push_back(&raw->transform_);
+    ++parentChanges_;
     raw->scene_ = parent->gameObject()->scene_;
     if (parent->gameObject()->beingDestroyed_) {
       // Created by a hook of a tree that is being destroyed: it dies with the tree.
@@ -235,6 +236,7 @@ GameObject* World::CloneTree(GameObject* src, Transform* parent,
   go->building_ = true;
   go->tag = src->tag;
   go->layer_ = src->layer_;
+  ++layerChanges_;
   go->activeSelf_ = src->activeSelf_;
   go->transform_.CopyLocalPose(src->transform_);
   objMap.emplace_back(src, go);
@@ -838,6 +840,7 @@ void World::DestroyNow(GameObject* go) {
     ++emptySlots_;
     g->transform_.children_.clear();
     g->transform_.parent_ = nullptr;
+    ++parentChanges_;
   }
 }
 

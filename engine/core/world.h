@@ -117,6 +117,13 @@ class World {
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   bool inFixedStep() const { return inFixedStep_; }
 
+  // ---- change counters
+  // Move on with every change of a parent and every layer change anywhere in
+  // the world: a system that would otherwise poll every object for those
+  // each step skips the poll while they stand still.
+  uint64_t parentChanges() const { return parentChanges_; }
+  uint64_t layerChanges() const { return layerChanges_; }
+
   // ---- systems
   // The first system that is a T, or null. Looked up once per type and kept:
   // bodies ask for their physics system on every position read.
@@ -159,6 +166,7 @@ class World {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Transform;
 
   struct TickList {
     std::vector<Component*> items;
@@ -281,6 +289,7 @@ class World {
   float timeScale_ = 1.0f;
   double time_ = 0, fixedTime_ = 0, unscaledTime_ = 0, accumulator_ = 0;
   int64_t frameCount_ = 0, fixedStepCount_ = 0;
+  uint64_t parentChanges_ = 0, layerChanges_ = 0;
   int lastFrameFixedSteps_ = 0;
   int targetFrameRate_ = 60;
   bool inFixedStep_ = false;

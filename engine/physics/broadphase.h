@@ -59,10 +59,8 @@ void Broadphase::FindPairs(Fn&& fn) const {
   stepGrid_.FindPairs([&](uint32_t i, uint32_t j) { fn(step_[i], step_[j]); });
   for (const BroadphaseProxy& a : step_) {
     if (!a.active) break;  // the active ones come first
-    passiveGrid_.Query(a.bounds, [&](uint32_t e) {
-      const BroadphaseProxy& p = passive_[e];
-      if (a.layerMask & p.layerBit) fn(a, p);
-    });
+    // The layer test first: a bullet in the crowd overlaps members it never meets.
+    passiveGrid_.Query(a.bounds, a.layerMask, [&](uint32_t e) { fn(a, passive_[e]); });
   }
 }
 

@@ -82,29 +82,8 @@ bool PhysicsScene::Error(const std::string& text) const {
   return false;
 }
 
-PhysicsScene::ColliderSlot* PhysicsScene::Collider(ColliderId id, const char* op) {
-  return const_cast<ColliderSlot*>(static_cast<const PhysicsScene*>(this)->Collider(id, op));
-}
-
-const PhysicsScene::ColliderSlot* PhysicsScene::Collider(ColliderId id, const char* op) const {
-  if (id.slot < colliders_.size()) {
-    const ColliderSlot& c = colliders_[id.slot];
-    if (c.alive && c.generation == id.generation) return &c;
-  }
-  if (op) Error(std::string(op) + ": the collider id is unknown or was removed");
-  return nullptr;
-}
-
-PhysicsScene::BodySlot* PhysicsScene::Body(BodyId id, const char* op) {
-  return const_cast<BodySlot*>(static_cast<const PhysicsScene*>(this)->Body(id, op));
-}
-
-const PhysicsScene::BodySlot* PhysicsScene::Body(BodyId id, const char* op) const {
-  if (id.slot < bodies_.size()) {
-    const BodySlot& b = bodies_[id.slot];
-    if (b.alive && b.generation == id.generation) return &b;
-  }
-  if (op) Error(std::string(op) + ": the body id is unknown or was removed");
+std::nullptr_t PhysicsScene::Unknown(const char* op, const char* what) const {
+  if (op) Error(std::string(op) + ": the " + what + " id is unknown or was removed");
   return nullptr;
 }
 
@@ -136,8 +115,7 @@ void PhysicsScene::PlaceOnBody(ColliderSlot& c, const BodySlot& b) {
   c.pose.rotation = rotation;
 }
 
-void PhysicsScene::RefreshWorld(const ColliderSlot& c) const {
-  if (!c.worldDirty) return;
+void PhysicsScene::ResolveWorld(const ColliderSlot& c) const {
   c.world = MakeWorldShape(c.shape, c.pose);
   c.worldDirty = false;
 }
@@ -150,6 +128,7 @@ void PhysicsScene::BodyMoved(BodySlot& b) {
 // ---------------------------------------------------------------- colliders
 
 ColliderId PhysicsScene::AddCollider(const ColliderDesc& desc) {
+  static_assert(sizeof(ColliderSlot) == 4 * 64, "a collider slot is four cache lines");
   uint32_t slot;
   if (!freeColliders_.empty()) {
     slot = freeColliders_.back();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -161,22 +162,26 @@ class PhysicsScene {
   static constexpr uint32_t kNone = 0xffffffffu;
   enum ProxyFlag : uint8_t { kTriggerFlag = 1, kBodyFlag = 2, kDynamicFlag = 4, kIgnoresFlag = 8 };
 
-  struct ColliderSlot {
-    uint32_t generation = 0;
+  // Four cache lines. Every step places each collider of a moved body and
+  // takes the bounds of every collider: the fields those read come first
+  // and fill three lines; what only a change of shape, a query or an event
+  // reads comes last.
+  struct alignas(64) ColliderSlot {
     bool alive = false;
-    CollisionShape shape;
+    bool enabled = true;
+    bool trigger = false;
+    bool atBodyOrigin = false;  // the offsets are exactly none
+    mutable bool worldDirty = true;
+    uint8_t layer = 0;
+    uint32_t body = kNone;
     Pose pose;                       // world
     glm::vec3 offsetPosition{0.0f};  // relative to the body
     glm::quat offsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    bool atBodyOrigin = false;  // the offsets are exactly none
-    uint32_t body = kNone;
-    bool trigger = false;
-    bool enabled = true;
-    uint8_t layer = 0;
-    uint64_t user = 0;
     mutable WorldShape world;
-    mutable bool worldDirty = true;
     std::vector<ColliderId> ignores;
+    uint32_t generation = 0;
+    CollisionShape shape;
+    uint64_t user = 0;
   };
   struct BodySlot {
     uint32_t generation = 0;
@@ -206,10 +211,30 @@ class PhysicsScene {
   };
 
   bool Error(const std::string& text) const;
-  ColliderSlot* Collider(ColliderId id, const char* op);
-  const ColliderSlot* Collider(ColliderId id, const char* op) const;
-  BodySlot* Body(BodyId id, const char* op);
-  const BodySlot* Body(BodyId id, const char* op) const;
+  // The slot an id names, or null (with an error naming op, unless op is
+  // null). Inline: every body's pose goes through here each step.
+  ColliderSlot* Collider(ColliderId id, const char* op) {
+    return const_cast<ColliderSlot*>(static_cast<const PhysicsScene*>(this)->Collider(id, op));
+  }
+  const ColliderSlot* Collider(ColliderId id, const char* op) const {
+    if (id.slot < colliders_.size()) {
+      const ColliderSlot& c = colliders_[id.slot];
+      if (c.alive && c.generation == id.generation) return &c;
+    }
+    return Unknown(op, "collider");
+  }
+  BodySlot* Body(BodyId id, const char* op) {
+    return const_cast<BodySlot*>(static_cast<const PhysicsScene*>(this)->Body(id, op));
+  }
+  const BodySlot* Body(BodyId id, const char* op) const {
+    if (id.slot < bodies_.size()) {
+      const BodySlot& b = bodies_[id.slot];
+      if (b.alive && b.generation == id.generation) return &b;
+    }
+    return Unknown(op, "body");
+  }
+  // Reports an unknown id of a collider or body to op; null.
+  std::nullptr_t Unknown(const char* op, const char* what) const;
   bool ColliderActive(const ColliderSlot& c) const {
     return c.alive && c.enabled && (c.body == kNone || bodies_[c.body].enabled);
   }
@@ -219,7 +244,11 @@ class PhysicsScene {
   void SetOffset(ColliderSlot& c, const BodySlot& b, const glm::vec3& position,
                  const glm::quat& rotation);
   void PlaceOnBody(ColliderSlot& c, const BodySlot& b);
-  void RefreshWorld(const ColliderSlot& c) const;
+  // Inline: the step asks for every collider, and most are up to date.
+  void RefreshWorld(const ColliderSlot& c) const {
+    if (c.worldDirty) ResolveWorld(c);
+  }
+  void ResolveWorld(const ColliderSlot& c) const;
   void DetachFromBody(uint32_t slot);
   void BodyMoved(BodySlot& b);
   void Invalidate() { queryGridValid_ = false; }

@@ -179,6 +179,8 @@ int PhysicsSystem::Register(Rigidbody* b) {
   e.gravity = b->useGravity;
   e.mass = 1.0f;
   e.version = b->transform()->version();
+  e.scale = b->transform()->lossyScale();
+  e.turnsWithoutStretch = TurnsWithoutStretch(b->transform());
   b->pending_.value = {};
   b->entry_.value = index + 1;
   if (b->mass != 1.0f) {
@@ -362,6 +364,8 @@ void PhysicsSystem::SyncBodies() {
     if (t->version() != e.version) {
       scene_.SetBodyPose(e.id, glm::vec3(t->localToWorldMatrix()[3]), t->rotation());
       e.version = t->version();
+      e.scale = t->lossyScale();
+      e.turnsWithoutStretch = TurnsWithoutStretch(t);
     }
     Rigidbody::Pending& p = b->pending_.value;
     if (p.velocitySet) scene_.SetVelocity(e.id, b->velocity_);
@@ -373,15 +377,28 @@ void PhysicsSystem::SyncBodies() {
 }
 
 void PhysicsSystem::SyncColliders() {
+  // Layers and parents change rarely. While nothing in the whole world got
+  // another layer or parent since the last sync, no collider's can differ
+  // from what it sent then: the pass reads neither (the layer sits on a cache
+  // line of the object that nothing else here reads, the parent chain on
+  // every ancestor's transform).
+  const World* w = world();
+  const bool layersMayDiffer = !w || w->layerChanges() != seenLayerChanges_;
+  const bool parentsMayDiffer = !w || w->parentChanges() != seenParentChanges_;
+  if (w) {
+    seenLayerChanges_ = w->layerChanges();
+    seenParentChanges_ = w->parentChanges();
+  }
   for (size_t i = 0; i < colliders_.size(); ++i) {
     PrefetchAhead(colliders_, i);
     ColliderEntry& e = colliders_[i];
     Collider* c = e.raw;  // the dead ones were dropped just before
     if (!c) continue;
     Transform* t = c->transform();
-    uint64_t version = t->version();
-    bool moved = version != e.version;
-    if (moved) {
+    // Asked without a refresh: a collider that rides on its body needs no
+    // world pose of its own (see below), so a blocker's is not computed.
+    bool moved = t->ChangedSince(e.version);
+    if (moved && parentsMayDiffer) {
       uintptr_t chain = ParentChain(t);
       if (chain != e.chain) {
         e.chain = chain;
@@ -408,25 +425,30 @@ void PhysicsSystem::SyncColliders() {
       e.trigger = c->isTrigger;
       scene_.SetTrigger(e.id, e.trigger);
     }
-    int layer = c->gameObject()->layer();
-    if (layer != e.layer) {
-      e.layer = layer;
-      if (ValidLayer(layer))
-        scene_.SetLayer(e.id, layer);
-      else
-        Log::Error("collider moved to layer " + std::to_string(layer) +
-                       ", outside 0..31; it keeps its layer",
-                   c->name());
+    if (layersMayDiffer) {
+      int layer = c->gameObject()->layer();
+      if (layer != e.layer) {
+        e.layer = layer;
+        if (ValidLayer(layer))
+          scene_.SetLayer(e.id, layer);
+        else
+          Log::Error("collider moved to layer " + std::to_string(layer) +
+                         ", outside 0..31; it keeps its layer",
+                     c->name());
+      }
     }
     if (moved) {
       // A collider that keeps its place on its body (nothing between it and
       // the body moved on its own, the body kept its scale) rode along with
       // the body's move: the scene placed it there already.
+      // (The body's scale and stretch as the body sync just took them: no
+      // change can come between the two passes.)
       const Transform* bodyT = e.bodyTransform;
+      const BodyEntry* body = bodyT ? &bodies_[e.body] : nullptr;
       uint32_t local = bodyT ? LocalChangesBelow(t, bodyT) : 0;
-      glm::vec3 bodyScale = bodyT ? bodyT->lossyScale() : glm::vec3(1.0f);
-      bool rides = bodyT && e.version != 0 && local == e.localChanges && bodyScale == e.bodyScale &&
-                   TurnsWithoutStretch(bodyT);
+      glm::vec3 bodyScale = body ? body->scale : glm::vec3(1.0f);
+      bool rides = body && e.version != 0 && local == e.localChanges && bodyScale == e.bodyScale &&
+                   body->turnsWithoutStretch;
       if (!rides) {
         // One on its body's own object was carried along as well; only a
         // new scale needs telling.
@@ -437,7 +459,9 @@ void PhysicsSystem::SyncColliders() {
       }
       e.localChanges = local;
       e.bodyScale = bodyScale;
-      e.version = version;
+      // A rider's transform may still be dirty: it then reads as moved
+      // again next step, and rides again.
+      e.version = t->seenVersion();
     }
   }
 }

@@ -90,7 +90,13 @@ class PhysicsSystem : public EngineSystem {
     uint64_t version = 0;
     bool kinematic = true, gravity = true;
     float mass = 1.0f;
-    bool moved = false;          // moved by MovePosition/MoveRotation in this step
+    bool moved = false;  // moved by MovePosition/MoveRotation in this step
+    // Its transform's world scale, and whether a turn of it keeps what sits
+    // on it unstretched, as of the version above: the collider sync reads
+    // them for every collider on the body, and would otherwise bring two
+    // more cache lines of the body's transform in for each.
+    glm::vec3 scale{1.0f};
+    bool turnsWithoutStretch = true;
     std::vector<int> colliders;  // attached collider entries
   };
 
@@ -120,6 +126,8 @@ class PhysicsSystem : public EngineSystem {
   // Contacts of the last step by collider slot, built when a collider is destroyed.
   std::vector<uint32_t> contactStart_, contactList_;
   bool contactIndexValid_ = false;
+  // The world's change counters at the last collider sync.
+  uint64_t seenLayerChanges_ = 0, seenParentChanges_ = 0;
 };
 
 }  // namespace tov

@@ -65,9 +65,14 @@ class SpatialGrid {
   template <class Fn>
   void FindPairs(Fn&& fn) const;
 
-  // fn(i) once for every proxy whose bounds overlap box.
+  // fn(i) once for every proxy whose bounds overlap box (and, in the second
+  // form, whose layer bit is in layerMask: tested first, as it is cheaper).
   template <class Fn>
-  void Query(const Aabb& box, Fn&& fn) const;
+  void Query(const Aabb& box, Fn&& fn) const {
+    Query(box, ~0u, fn);
+  }
+  template <class Fn>
+  void Query(const Aabb& box, uint32_t layerMask, Fn&& fn) const;
 
   // Walks the cells along a ray nearest first; fn(i) tests proxy i (once) and
   // returns the distance of the nearest hit so far, which ends the walk early.
@@ -209,10 +214,11 @@ void SpatialGrid::FindPairs(Fn&& fn) const {
 }
 
 template <class Fn>
-void SpatialGrid::Query(const Aabb& box, Fn&& fn) const {
+void SpatialGrid::Query(const Aabb& box, uint32_t layerMask, Fn&& fn) const {
   CellRange r;
   auto test = [&](uint32_t e) {
-    if (box.Overlaps(nodes_[e].bounds)) fn(nodes_[e].proxy);
+    const Node& n = nodes_[e];
+    if ((n.layerBit & layerMask) && box.Overlaps(n.bounds)) fn(n.proxy);
   };
   if (RangeOf(box, r) && CellCount(r) < double(small_.size()) + 8)
     ThroughCells(r, test);

@@ -52,16 +52,12 @@ WorldShape MakeWorldShape(const CollisionShape& shape, const Pose& pose) {
   return w;
 }
 
-Aabb WorldShape::Bounds() const {
-  if (type == ShapeType::Box) {
-    glm::vec3 e;
-    for (int i = 0; i < 3; ++i)
-      e[i] = std::abs(axes[0][i]) * halfExtents.x + std::abs(axes[1][i]) * halfExtents.y +
-             std::abs(axes[2][i]) * halfExtents.z;
-    return {center - e, center + e};
-  }
-  glm::vec3 r(radius);
-  return {glm::min(p0, p1) - r, glm::max(p0, p1) + r};
+Aabb WorldShape::BoxBounds() const {
+  glm::vec3 e;
+  for (int i = 0; i < 3; ++i)
+    e[i] = std::abs(axes[0][i]) * halfExtents.x + std::abs(axes[1][i]) * halfExtents.y +
+           std::abs(axes[2][i]) * halfExtents.z;
+  return {center - e, center + e};
 }
 
 float WorldShape::HalfThickness() const {

@@ -18,7 +18,12 @@ struct WorldShape {
   glm::vec3 p0{0.0f}, p1{0.0f};
 
   bool IsRound() const { return type != ShapeType::Box; }
-  Aabb Bounds() const;
+  Aabb Bounds() const {  // inline: taken for every collider every step
+    if (type == ShapeType::Box) return BoxBounds();
+    glm::vec3 r(radius);
+    return {glm::min(p0, p1) - r, glm::max(p0, p1) + r};
+  }
+  Aabb BoxBounds() const;
   // Half of the thinnest dimension: how far the shape may move in one go
   // without anything slipping past its middle.
   float HalfThickness() const;

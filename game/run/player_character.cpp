@@ -75,9 +75,15 @@ void PlayerCharacter::OnEndAttack() {
 }
 
 void PlayerCharacter::Checking() {
-  TargetSnapshot snapshot;
-  if (PlayerController* crowd = PlayerController::Instance.get())
-    crowd->TakeTargetSnapshot(snapshot);
+  PlayerController* crowd = PlayerController::Instance.get();
+  if (!crowd) {
+    Checking(TargetSnapshot{});  // empty: allocates nothing
+    return;
+  }
+  // Refilled whole on every call, so its storage can stay from call to
+  // call: once grown, a search allocates nothing.
+  static TargetSnapshot snapshot;
+  crowd->TakeTargetSnapshot(snapshot);
   Checking(snapshot);
 }
 
