@@ -51,6 +51,9 @@ class SceneRenderer {
         [look](Component& c, SceneDraw& d) { look(static_cast<T&>(c), d); }, onlyWithoutRenderer);
   }
 
+  // Whether a look is set for the component type.
+  bool HasLook(std::type_index type) const { return looks_.contains(type); }
+
   // Sun, sky and fog of every frame.
   render::LightSettings light;
   bool drawUi = true;
