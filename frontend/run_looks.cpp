@@ -126,6 +126,9 @@ void StairLook(StairObj& step, SceneDraw& d) {
 }  // namespace
 
 void AddRunLooks(SceneRenderer& r) {
+  // Looks add up, so a renderer given the run's looks again (tests share one)
+  // would draw everything twice: the hero's look tells they are in.
+  if (r.HasLook(typeid(PlayerCharacter))) return;
   r.SetLook<PlayerCharacter>([](PlayerCharacter& c, SceneDraw& d) {
     Figure(d, c, c.anim.get(), MeshKind::Hero, RunPalette::kHero, kHeroScale);
   });

@@ -20,7 +20,8 @@ struct RunPalette {
 
 // Gives the run's gameplay objects a look when the level data has no
 // MeshRenderer for them (the table in docs/level-format.md), and colours
-// gate labels by their operation.
+// gate labels by their operation. A renderer that has them already keeps
+// them as they are.
 void AddRunLooks(SceneRenderer& renderer);
 
 }  // namespace tov

@@ -11,6 +11,7 @@
 #include "app/command.h"
 #include "app/commands/sim_flags.h"
 #include "engine/core/log.h"
+#include "engine/store/player_prefs.h"
 
 namespace tov::app {
 namespace {
@@ -66,7 +67,7 @@ int RunAutoplay(const std::vector<std::string>& args) {
   // A level's own error lines stay out of the JSON lines; they are reported in its line.
   Log::EnableStderr(false);
 
-  int won = 0, lost = 0, timeouts = 0, errors = 0, played = 0;
+  int won = 0, lost = 0, timeouts = 0, errors = 0, played = 0, unsaved = 0;
   double simSeconds = 0;
   const auto start = std::chrono::steady_clock::now();
   for (long long round = 0; round < *rounds; ++round)
@@ -93,6 +94,13 @@ int RunAutoplay(const std::vector<std::string>& args) {
         }
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
+        // Each level reopens the store: one whose progress could not be kept is told.
+        const std::string problem = PlayerPrefs::Store().SaveProblem();
+        if (res.result != "error" && !problem.empty()) {
+          ++unsaved;
+          std::fprintf(stderr, "tovarin autoplay: %s/%d: progress not saved: %s\n",
+                       res.mode.c_str(), res.level, problem.c_str());
+        }
       }
     }
   const double wall =
@@ -109,7 +117,7 @@ int RunAutoplay(const std::vector<std::string>& args) {
   summary["wall_seconds"] = std::round(wall * 1000.0) / 1000.0;
   summary["realtime_factor"] = wall > 0 ? std::round(simSeconds / wall * 10.0) / 10.0 : 0.0;
   std::printf("%s\n", summary.dump().c_str());
-  return errors > 0 ? 1 : 0;
+  return errors > 0 || unsaved > 0 ? 1 : 0;
 }
 
 [[maybe_unused]] const bool kRegistered = [] {

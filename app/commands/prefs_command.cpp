@@ -1,6 +1,8 @@
 // tovarin prefs list|get KEY|set KEY VALUE|delete KEY --store PATH
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "app/arg_parser.h"
@@ -83,6 +85,10 @@ int RunPrefs(const std::vector<std::string>& args) {
       } else {
         auto d = num.GetDouble("v");
         if (!d) return UsageError("prefs", "'" + pos[2] + "' is not a number");
+        // Stored as a float: a value past its range would read back as infinity.
+        if (!std::isfinite(*d) || std::abs(*d) > std::numeric_limits<float>::max())
+          return UsageError("prefs", "'" + pos[2] + "' for key '" + pos[1] +
+                                         "' is out of the float range (at most about 3.4e38)");
         value = StoreValue(static_cast<float>(*d));
       }
     } else {

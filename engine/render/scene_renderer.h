@@ -58,6 +58,9 @@ class SceneRenderer {
       std::function<void(World& world, SceneDraw& draw, render::LightSettings& light)>;
   void SetFrameStyle(FrameStyle style) { frameStyle_ = std::move(style); }
 
+  // Whether a look is set for the component type.
+  bool HasLook(std::type_index type) const { return looks_.contains(type); }
+
   // Sun, sky and fog of every frame.
   render::LightSettings light;
   // The material whose texture array (under "_TextureArray") the frames

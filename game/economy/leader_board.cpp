@@ -10,6 +10,7 @@
 #include "engine/tween/tween.h"
 #include "game/economy/economy_ui.h"
 #include "game/economy/pref_info.h"
+#include "game/feedback/localization.h"
 #include "game/foundation/my_debug.h"
 
 namespace tov {
@@ -131,7 +132,8 @@ void LeaderBoard::Calculate(int addscr) {
   PrefInfo::IncreaseScore(addscr);
   const int total = PrefInfo::GetScore();
   const int place = ShownPlace();
-  if (LeaderBoardElement* you = Row(0)) you->SetUp("You", total, place, SlotY(0));
+  if (LeaderBoardElement* you = Row(0))
+    you->SetUp(Localization::Get("/Result/RankYou", "You"), total, place, SlotY(0));
   for (int i = 1; i <= kRivals; ++i)
     if (LeaderBoardElement* rival = Row(i))
       rival->SetUp(PrefInfo::GetName(i), ScoreOf(i), place - i, SlotY(i));

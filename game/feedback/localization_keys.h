@@ -119,12 +119,14 @@ inline constexpr std::string_view kAll[] = {TOVARIN_LOC_KEYS(TOVARIN_LOC_KEY)};
 
 // Keys the game builds or looks up besides the groups above: the mode names
 // ("Common/Mode" + 0..3), the daily gift buttons and the free hero, and the
-// texts of the out-of-lives panel, the hint panels and the fail screen. The quiz-style maps'
+// texts of the out-of-lives panel, the hint panels and the fail screen, the
+// advertisement tag and the rank board's own row. The quiz-style maps'
 // hints ("/Hint/Level" + level number) follow the levels.
 inline constexpr std::string_view kOther[] = {"Common/Mode0",
                                               "Common/Mode1",
                                               "Common/Mode2",
                                               "Common/Mode3",
+                                              "/Ads/Tag",
                                               "/Common/CrashNotice",
                                               "/Common/DayText",
                                               "/Common/FreeHeroText",
@@ -139,6 +141,7 @@ inline constexpr std::string_view kOther[] = {"Common/Mode0",
                                               "/Hint/ChallengeTip",
                                               "/Hint/WatchForHint",
                                               "/Result/LevelFailedText",
+                                              "/Result/RankYou",
                                               "/Result/RetryText",
                                               "/Settings/LowGraphicsText",
                                               "/Settings/OffText",

@@ -10,7 +10,8 @@ namespace tov {
 
 // A component that must exist exactly once and is made on demand: the first
 // read of Instance() finds it in the loaded scenes or creates it on a new
-// object that survives scene loads.
+// object that survives scene loads. IsDestroy tells that the last one made
+// has been destroyed, until a new one is made.
 template <class T>
 class Singleton : public Component {
  public:
@@ -24,6 +25,7 @@ class Singleton : public Component {
       GameObject* go = world.CreateGameObject("(singleton) " + FullTypeName(typeid(T)));
       _instance.Reset(go->AddComponent<T>());
       world.DontDestroyOnLoad(go);
+      applicationIsQuitting = false;  // a later world (a new session) has its own again
     }
     return _instance.get();
   }

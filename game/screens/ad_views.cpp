@@ -15,7 +15,9 @@ const glm::vec4 kNightTop{0.2f, 0.12f, 0.38f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
 const glm::vec4 kCream{1.0f, 0.97f, 0.91f, 1.0f};
 
-// A rounded label of the art's panel holding a short text ("AD", the countdown).
+// A rounded label of the art's panel holding a short text (the advertisement
+// tag, the countdown). A longer word than the pill holds (a language's tag)
+// widens it away from the screen edge it is anchored to.
 Text* Pill(World& world, const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 size,
            glm::vec2 position, const std::string& text, float fontSize) {
   Image* pill = Picture(world, name, parent, "panel", anchor, size, position, true);
@@ -23,7 +25,19 @@ Text* Pill(World& world, const char* name, Transform* parent, glm::vec2 anchor, 
   Text* t = Label(world, "Text", pill->transform(), {0.5f, 0.5f}, size, {0.0f, 2.0f}, fontSize,
                   kInk, text);
   t->wrap = false;
+  const float needed = t->preferredSize().x + 1.4f * fontSize;
+  if (needed > size.x) {
+    const float grow = needed - size.x;
+    auto* rect = pill->gameObject()->GetComponent<RectTransform>();
+    rect->sizeDelta.x = needed;
+    rect->anchoredPosition.x += anchor.x < 0.5f ? grow * 0.5f : -grow * 0.5f;
+    t->gameObject()->GetComponent<RectTransform>()->sizeDelta.x = needed;
+  }
   return t;
+}
+
+std::string AdTag() {
+  return Localization::Get("/Ads/Tag", "AD");
 }
 
 }  // namespace
@@ -43,7 +57,7 @@ AdCardPanel* BuildAdCardPanel(World& world, Transform* parent) {
     glow->raycastTarget = false;
   }
 
-  Pill(world, "AdTag", r, {0.0f, 1.0f}, {130.0f, 76.0f}, {110.0f, -110.0f}, "AD", 40.0f);
+  Pill(world, "AdTag", r, {0.0f, 1.0f}, {130.0f, 76.0f}, {110.0f, -110.0f}, AdTag(), 40.0f);
   card->countdownText.Reset(
       Pill(world, "Countdown", r, {1.0f, 1.0f}, {110.0f, 110.0f}, {-250.0f, -110.0f}, "5", 56.0f));
   card->closeButton.Reset(CloseButton(world, r, card, "OnClose"));
@@ -101,7 +115,7 @@ AdPanel* BuildAdBanner(World& world, Transform* parent) {
                      Localization::Get("/Ads/BannerLine", "Lead your army to the top!"));
   line->alignment = TextAnchor::MiddleLeft;
   line->wrap = false;
-  Pill(world, "AdTag", b, {1.0f, 0.5f}, {72.0f, 44.0f}, {-325.0f, 26.0f}, "AD", 26.0f);
+  Pill(world, "AdTag", b, {1.0f, 0.5f}, {72.0f, 44.0f}, {-325.0f, 26.0f}, AdTag(), 26.0f);
   Image* open = Picture(world, "OpenButton", b, "button_green", {1.0f, 0.5f}, {210.0f, 96.0f},
                         {-160.0f, -4.0f}, true);
   open->raycastTarget = false;

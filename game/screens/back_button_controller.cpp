@@ -18,12 +18,19 @@ void BackButtonController::OnDestroy() {
 }
 
 void BackButtonController::Update() {
+  // The lock opens after this frame's key check, so a press in the frame
+  // that reaches the second is still refused.
+  const auto openLockWhenDue = [this] {
+    if (unlockAt_ >= 0.0 && gameObject()->world().unscaledTime() + 1e-9 >= unlockAt_) SetBack();
+  };
   if (canBack && timer <= 0.0f && Input::GetKeyDown(Key::Escape)) {
     Back();
     timer = timeBetweenBack;
+    openLockWhenDue();
     return;
   }
-  if (timer > 0.0f) timer -= Time::deltaTime();
+  if (timer > 0.0f) timer -= Time::unscaledDeltaTime();
+  openLockWhenDue();
 }
 
 void BackButtonController::Register(IBack* panel, bool setBackManually) {
@@ -35,7 +42,7 @@ void BackButtonController::Register(IBack* panel, bool setBackManually) {
   MyDebug::Log([owner] { return "REG" + (owner ? owner->name() : std::string()); }, gameObject());
   stack_.push_back(Entry{panel, Ref<Component>(owner), owner != nullptr});
   canBack = false;
-  if (!setBackManually) Invoke("SetBack", kRegisterLockSeconds);
+  unlockAt_ = setBackManually ? -1.0 : gameObject()->world().unscaledTime() + kRegisterLockSeconds;
 }
 
 void BackButtonController::UnRegister(IBack* panel) {

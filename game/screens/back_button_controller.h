@@ -8,10 +8,10 @@
 namespace tov {
 
 // The device's back key (Escape): one accepted press answers the panel on
-// top of the stack. Every registration locks the key, for 1 s of game time
-// unless the panel asked to unlock it by hand; two accepted presses are at
-// least timeBetweenBack apart. Both clocks run on game time, so while the
-// time scale is 0 the key stays as it is.
+// top of the stack. Every registration locks the key, for 1 s unless the
+// panel asked to unlock it by hand; two accepted presses are at least
+// timeBetweenBack apart. Both clocks run on real (unscaled) time: the pause
+// stops game time, and the back key must still close it.
 class BackButtonController : public Component {
  public:
   static inline Ref<BackButtonController> Instance;
@@ -30,7 +30,10 @@ class BackButtonController : public Component {
   void Register(IBack* panel, bool setBackManually);
   // Pops the panel only when it is on top.
   void UnRegister(IBack* panel);
-  void SetBack() { canBack = true; }
+  void SetBack() {
+    canBack = true;
+    unlockAt_ = -1.0;
+  }
   // Pops the top panel and lets it answer.
   void Back();
 
@@ -55,6 +58,7 @@ class BackButtonController : public Component {
     IBack* alive() const { return !isComponent || owner ? back : nullptr; }
   };
   std::vector<Entry> stack_;
+  double unlockAt_ = -1.0;  // the world's real time when the lock opens; < 0: none due
 };
 
 }  // namespace tov

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +51,7 @@ class SdlAudioDevice {
   int sampleRate_ = 0;
   bool paused_ = false;
   bool subsystemStarted_ = false;
-  uint64_t framesMixed_ = 0;
+  std::atomic<uint64_t> framesMixed_ = 0;  // written by the device's thread
 };
 
 }  // namespace tov::sdl

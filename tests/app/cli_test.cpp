@@ -112,6 +112,16 @@ TEST(Cli, AutoplayPrintsALinePerLevelAndASummary) {
   EXPECT_TRUE(s.contains("wall_seconds"));
 }
 
+TEST(Cli, AutoplayFailsWhenTheProgressItWonCouldNotBeSaved) {
+  const auto folder = Scratch() / "a-folder";
+  std::filesystem::create_directories(folder);
+  const Output o = Tovarin("autoplay --levels Mode0:1 --store " + Quote(folder));
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.err.find("tovarin autoplay: Mode0/1: progress not saved"), std::string::npos)
+      << o.err;
+  EXPECT_NE(o.out.find("\"summary\":true"), std::string::npos) << "the lines are still printed";
+}
+
 TEST(Cli, LevelsCheckNamesFileAndFieldOfABrokenLevel) {
   EXPECT_EQ(Tovarin("levels check").code, 0);
   const auto dir = Scratch();
@@ -199,6 +209,20 @@ TEST(Cli, PrefsSetAndSimFailWhenNothingCouldBeSaved) {
   EXPECT_EQ(Snapshot(dir), before);
   // Memory by choice is no failure.
   EXPECT_EQ(Tovarin("prefs set Coin 5 --store :memory:").code, 0);
+}
+
+TEST(Cli, PrefsRefusesAFloatPastTheFloatsRangeNamingTheKey) {
+  const auto db = Scratch() / "prefs.sqlite3";
+  for (const char* value : {"1e300", "-1e39", "inf", "nan"}) {
+    SCOPED_TRACE(value);
+    const Output o =
+        Tovarin(std::string("prefs set Speed ") + value + " --type float --store " + Quote(db));
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find("'Speed'"), std::string::npos) << o.err;
+    EXPECT_FALSE(std::filesystem::exists(db)) << "nothing is stored";
+  }
+  ASSERT_EQ(Tovarin("prefs set Speed 3e38 --type float --store " + Quote(db)).code, 0);
+  EXPECT_EQ(Tovarin("prefs get Speed --store " + Quote(db)).out.substr(0, 2), "3e");
 }
 
 TEST(Cli, PrefsListKeepsNulBytes) {

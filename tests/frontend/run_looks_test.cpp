@@ -68,6 +68,17 @@ TEST(RunLooks, CrowdMembersWithoutARendererStandAtTheirModelUntilItIsSwitchedOff
   EXPECT_EQ(l.Count(MeshKind::Sphere), 1);
 }
 
+TEST(RunLooks, GivenTwiceTheyStillDrawEveryObjectOnce) {
+  Looks l;
+  AddRunLooks(l.renderer);  // the screenshot tests share one renderer
+  l.world.CreateGameObject("Member")->AddComponent<PlayerCharacter>();
+  l.world.CreateGameObject("Coin")->AddComponent<CoinObj>();
+  const render::RenderFrame& f = l.Build();
+  EXPECT_EQ(l.Count(MeshKind::Hero), 1);
+  EXPECT_EQ(l.Count(MeshKind::Coin), 1);
+  EXPECT_EQ(f.shadows.size(), 2u);
+}
+
 TEST(RunLooks, GateLabelsTakeTheColourOfTheirOperationUntilTheGateIsSpent) {
   struct Case {
     GateOperation op;

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/scene/resources.h"
 #include "engine/store/player_prefs.h"
 #include "engine/tween/tween.h"
 #include "game/economy/pref_info.h"
+#include "game/feedback/localization.h"
+#include "game/feedback/localization_check.h"
 
 namespace tov {
 namespace {
@@ -185,6 +188,28 @@ TEST_F(LeaderBoardTest, RivalsStayTheSameAcrossFailsAndRuns) {
   Random same(20261224);
   MakeBoard(world, &same)->SetUp(0);
   EXPECT_EQ(StoredNames(), seeded);
+}
+
+TEST_F(LeaderBoardTest, ThePlayersOwnRowIsNamedInTheCurrentLanguage) {
+  Resources::SetContentRoot({});
+  for (const std::string& code : ShippedLanguageCodes()) {
+    SCOPED_TRACE(code);
+    PlayerPrefs::UseFreshMemoryStore();
+    Localization::Reset();
+    Localization::SwitchLanguage(code);
+    const std::optional<Vocabulary> vocabulary = Localization::LoadVocabulary(code);
+    ASSERT_TRUE(vocabulary);
+    const auto own = vocabulary->texts.find("Result/RankYou");
+    ASSERT_NE(own, vocabulary->texts.end()) << "the language has a name of its own";
+    if (code != "en") {
+      EXPECT_NE(own->second.Content, "You");
+    }
+    World w;
+    LeaderBoard* board = MakeBoard(w, &rng);
+    board->SetUp(5);
+    EXPECT_EQ(board->listElements[0]->playerNameTmp->text, own->second.Content);
+  }
+  Localization::Reset();
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ TEST(SingletonTest, MadeOnDemandOnceAndSurvivesSceneLoads) {
   world.Destroy(a->gameObject());
   world.Step(0.02f);
   EXPECT_TRUE(OnDemand::IsDestroy());
+  {
+    World next;  // the next session makes its own
+    ASSERT_NE(OnDemand::Instance(), nullptr);
+    EXPECT_FALSE(OnDemand::IsDestroy());
+  }
+  EXPECT_TRUE(OnDemand::IsDestroy());
 }
 
 TEST(SingletonTest, TwoPlacedInstancesAreLeftAloneAndNothingIsMade) {

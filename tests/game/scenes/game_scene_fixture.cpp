@@ -37,6 +37,7 @@ void GameSceneFixture::SetUp() {
 
 void GameSceneFixture::TearDown() {
   Time::SetTimeScale(1.0f);
+  MyDebug::allowDebug = true;  // the game's default, which later tests read their lines by
 }
 
 void GameSceneFixture::BuildScene(bool withCamera) {

@@ -1,5 +1,6 @@
 // The back key: the lock after every opening, the spacing between accepted
-// presses, overrideBack, and both clocks stopping with game time.
+// presses, overrideBack, and both clocks counting real time while game time
+// stands still.
 #include <gtest/gtest.h>
 
 #include "tests/game/screens/screens_fixture.h"
@@ -76,26 +77,26 @@ TEST(BackKey, OverrideBackKeepsTheKeyLockedUntilSetBackAndOnlyForThatOpening) {
   EXPECT_FALSE(Screens::Open(s.message));
 }
 
-TEST(BackKey, WhileGameTimeIsStoppedNeitherTheLockNorTheSpacingRunsDown) {
+TEST(BackKey, WhileGameTimeIsStoppedTheLockAndTheSpacingCountRealTime) {
+  // The pause stops game time, and the back key must still close it.
   Screens s;
   Time::SetTimeScale(0.0f);
+  const double frozen = s.world.time();
   s.panelA->Show();
-  PressBackAfter(s, 3.0f);
-  EXPECT_EQ(s.panelA->backs, 0);
-
-  Time::SetTimeScale(1.0f);
-  s.panelB->Show();  // locks again, for one second from now
-  PressBackAfter(s, 1.0f + kFrame);
+  s.panelB->Show();  // locks for one second from now
+  PressBackAfter(s, 1.0f - kFrame);
+  EXPECT_EQ(s.panelB->backs, 0);
+  PressBackAfter(s, 2 * kFrame);
   ASSERT_EQ(s.panelB->backs, 1);
 
-  Time::SetTimeScale(0.0f);
-  PressBackAfter(s, 2.0f);
-  EXPECT_EQ(s.panelA->backs, 0);
-  EXPECT_FALSE(Screens::Open(s.panelB)) << "the close clip runs on real time";
-
-  Time::SetTimeScale(1.0f);
-  PressBackAfter(s, 0.5f + kFrame);
+  PressBackAfter(s, 0.5f);
+  EXPECT_EQ(s.panelA->backs, 0) << "the spacing holds";
+  PressBackAfter(s, 2 * kFrame);  // a tap in the very next frame would not be a new press
   EXPECT_EQ(s.panelA->backs, 1);
+  s.FinishClosing();
+  EXPECT_FALSE(Screens::Open(s.panelA) || Screens::Open(s.panelB))
+      << "the close clip runs on real time";
+  EXPECT_EQ(s.world.time(), frozen);
 }
 
 TEST(BackKey, AnEmptyStackAnswersNothing) {

@@ -244,6 +244,22 @@ TEST(PausePanel, HoldsGameTimeStillUntilItResumes) {
   EXPECT_GT(s.world.time(), frozen);
 }
 
+TEST(PausePanel, TheBackKeyClosesItAndTheRunGoesOn) {
+  SwitchScreens s;
+  s.game->canTap = true;
+  s.pause->SetUp();
+  const double frozen = s.world.time();
+  // The key's lock after the opening counts real time, as the pause stops game time.
+  s.StepSeconds(1.0f + Screens::kFrame);
+  s.PressBack();
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_TRUE(s.game->canTap);
+  EXPECT_EQ(s.back->stackSize(), 0u);
+  s.FinishClosing();
+  EXPECT_FALSE(Screens::Open(s.pause));
+  EXPECT_GT(s.world.time(), frozen);
+}
+
 TEST(PausePanel, LevelSelectAndShopSayTheyAreComingAndTheRunStaysPaused) {
   for (const char* button : {"Frame/SelectLevelButton", "Frame/ShopButton"}) {
     SCOPED_TRACE(button);

@@ -17,8 +17,11 @@ namespace tov::testing {
 // program (opening a context costs far more than a test).
 class GlTestContext {
  public:
+  // A test that opened and closed a window of its own left no context
+  // current: every use makes the shared one current again.
   static GlTestContext& Get() {
     static GlTestContext context;
+    if (context.window_) context.window_->MakeCurrent();
     return context;
   }
   bool Ok() const { return renderer_ != nullptr; }

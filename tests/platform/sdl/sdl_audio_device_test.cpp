@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
@@ -50,8 +52,10 @@ TEST(SdlAudioDevice, WithoutADeviceTheWorldKeepsItsSilentBackend) {
 }
 
 TEST(SdlAudioDevice, MixesPlayingVoicesIntoTheDevice) {
+  // One file per process: test runs of other checkouts may share the folder.
   const std::filesystem::path out =
-      std::filesystem::temp_directory_path() / "tovarin_audio_device_test.raw";
+      std::filesystem::temp_directory_path() /
+      ("tovarin_audio_device_test_" + std::to_string(::getpid()) + ".raw");
   std::filesystem::remove(out);
   {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
@@ -66,10 +70,13 @@ TEST(SdlAudioDevice, MixesPlayingVoicesIntoTheDevice) {
     VoiceParams tone;
     tone.clip = AudioClip::CreateTone("tone", 440.0f, 0.5f, 0.5f);
     tone.loop = true;
+    // The device has been asking since it opened, perhaps for a long stretch
+    // of silence if this thread waited for a core: count from the voice on.
     const VoiceId voice = backend->StartVoice(tone);
+    const uint64_t want = device.framesMixed() + 8192;
     const uint32_t start = SDL_GetTicks();
-    while (device.framesMixed() < 8192 && SDL_GetTicks() - start < 5000) SDL_Delay(5);
-    EXPECT_GE(device.framesMixed(), 8192u);
+    while (device.framesMixed() < want && SDL_GetTicks() - start < 30000) SDL_Delay(5);
+    EXPECT_GE(device.framesMixed(), want);
     EXPECT_TRUE(backend->IsActive(voice));  // looping
     // Paused, the callback stops asking.
     device.SetPaused(true);
