@@ -306,6 +306,7 @@ BodyId PhysicsScene::AddBody(const BodyDesc& desc) {
   } else {
     slot = static_cast<uint32_t>(bodies_.size());
     bodies_.emplace_back();
+    bodyState_.push_back(0);
   }
   BodySlot& b = bodies_[slot];
   uint32_t generation = b.generation;
@@ -324,6 +325,7 @@ BodyId PhysicsScene::AddBody(const BodyDesc& desc) {
         "AddBody: position, rotation or velocity is not finite; the body starts at rest at the "
         "origin");
   }
+  UpdateBodyState(slot);
   BodyId id{slot, b.generation};
   if (desc.mass != 1.0f) SetMass(id, desc.mass);
   if (desc.friction != 0.5f) SetFriction(id, desc.friction);
@@ -390,7 +392,10 @@ void PhysicsScene::SetVelocity(BodyId id, const glm::vec3& v) {
 }
 
 void PhysicsScene::SetBodyType(BodyId id, BodyType type) {
-  if (BodySlot* b = Body(id, "SetBodyType")) b->type = type;
+  if (BodySlot* b = Body(id, "SetBodyType")) {
+    b->type = type;
+    UpdateBodyState(id.slot);
+  }
 }
 void PhysicsScene::SetUseGravity(BodyId id, bool on) {
   if (BodySlot* b = Body(id, "SetUseGravity")) b->useGravity = on;
@@ -398,6 +403,7 @@ void PhysicsScene::SetUseGravity(BodyId id, bool on) {
 void PhysicsScene::SetBodyEnabled(BodyId id, bool on) {
   if (BodySlot* b = Body(id, "SetBodyEnabled")) {
     b->enabled = on;
+    UpdateBodyState(id.slot);
     Invalidate();
   }
 }

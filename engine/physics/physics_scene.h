@@ -236,10 +236,15 @@ class PhysicsScene {
   // Reports an unknown id of a collider or body to op; null.
   std::nullptr_t Unknown(const char* op, const char* what) const;
   bool ColliderActive(const ColliderSlot& c) const {
-    return c.alive && c.enabled && (c.body == kNone || bodies_[c.body].enabled);
+    return c.alive && c.enabled && (c.body == kNone || (bodyState_[c.body] & kBodyEnabled));
   }
   bool IsDynamic(const ColliderSlot& c) const {
-    return c.body != kNone && bodies_[c.body].type == BodyType::Dynamic;
+    return c.body != kNone && (bodyState_[c.body] & kBodyDynamic);
+  }
+  void UpdateBodyState(uint32_t slot) {
+    const BodySlot& b = bodies_[slot];
+    bodyState_[slot] = static_cast<uint8_t>((b.enabled ? kBodyEnabled : 0) |
+                                            (b.type == BodyType::Dynamic ? kBodyDynamic : 0));
   }
   void SetOffset(ColliderSlot& c, const BodySlot& b, const glm::vec3& position,
                  const glm::quat& rotation);
@@ -272,6 +277,12 @@ class PhysicsScene {
 
   std::vector<ColliderSlot> colliders_;
   std::vector<BodySlot> bodies_;
+  // Per body slot, whether it is enabled and dynamic (kBodyEnabled,
+  // kBodyDynamic), kept apart from the slots: the step asks both for every
+  // collider on a body, and would otherwise bring in a line of each body
+  // slot (5,000 of them in a large crowd) for two bits.
+  enum BodyStateBit : uint8_t { kBodyEnabled = 1, kBodyDynamic = 2 };
+  std::vector<uint8_t> bodyState_;
   std::vector<uint32_t> freeColliders_, pendingFreeColliders_, freeBodies_;
   size_t colliderCount_ = 0;
   uint32_t layerMask_[kPhysicsLayerCount];
