@@ -273,10 +273,10 @@ void Animator::Advance(float dt) {
   entered_ = false;
 
   if (!s.events.empty()) {
-    std::vector<std::string> due;
+    EventHits due;  // indices into the held controller's events
     CollectEvents(s.events, s.length, s.loop, prev, time_, fromEntry, due);
-    for (const auto& fn : due) {
-      CallAnimationEvent(gameObject(), fn, s.name);
+    for (size_t i = 0; i < due.size(); ++i) {
+      CallAnimationEvent(gameObject(), s.events[due[i]].function, s.name);
       // The receiver may have switched us off, jumped to another state or swapped the controller.
       if (controller_ != ctl || state_ != state || !isActiveAndEnabled()) return;
     }

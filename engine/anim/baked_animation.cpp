@@ -127,10 +127,11 @@ void BakedAnimation::Advance(float dt) {
   // a shared pointer is two atomic operations.)
   BakedClipList list = clips_;
   const BakedClip& c = (*list)[static_cast<size_t>(clip)];
-  std::vector<std::string> due;
+  // Indices into the held list: no copies of the functions' names.
+  EventHits due;
   CollectEvents(c.events, c.length, c.loop, prev, time_, fromEntry, due);
-  for (const auto& fn : due) {
-    CallAnimationEvent(gameObject(), fn, c.name);
+  for (size_t i = 0; i < due.size(); ++i) {
+    CallAnimationEvent(gameObject(), c.events[due[i]].function, c.name);
     if (clips_ != list || clip_ != clip || !isActiveAndEnabled()) return;
   }
 }

@@ -107,10 +107,12 @@ void PhysicsScene::PlaceOnBody(ColliderSlot& c, const BodySlot& b) {
   }
   // Most moves are pure translations: shift the resolved shape instead of
   // resolving it again.
-  if (!c.worldDirty && rotation == c.pose.rotation)
+  if (!c.worldDirty && rotation == c.pose.rotation) {
     c.world.Translate(position - c.pose.position);
-  else
+    ShapeMoved(c);
+  } else {
     c.worldDirty = true;
+  }
   c.pose.position = position;
   c.pose.rotation = rotation;
 }
@@ -118,6 +120,7 @@ void PhysicsScene::PlaceOnBody(ColliderSlot& c, const BodySlot& b) {
 void PhysicsScene::ResolveWorld(const ColliderSlot& c) const {
   c.world = MakeWorldShape(c.shape, c.pose);
   c.worldDirty = false;
+  ShapeMoved(c);
 }
 
 void PhysicsScene::BodyMoved(BodySlot& b) {
@@ -136,6 +139,7 @@ ColliderId PhysicsScene::AddCollider(const ColliderDesc& desc) {
   } else {
     slot = static_cast<uint32_t>(colliders_.size());
     colliders_.emplace_back();
+    bounds_.emplace_back();
   }
   ColliderSlot& c = colliders_[slot];
   uint32_t generation = c.generation;
@@ -178,9 +182,12 @@ void PhysicsScene::RemoveCollider(ColliderId id) {
   if (!c) return;
   DetachFromBody(id.slot);
   for (ColliderId other : c->ignores)
-    if (ColliderSlot* o = Collider(other, nullptr))
+    if (ColliderSlot* o = Collider(other, nullptr)) {
       o->ignores.erase(std::remove(o->ignores.begin(), o->ignores.end(), id), o->ignores.end());
+      o->hasIgnores = !o->ignores.empty();
+    }
   c->ignores.clear();
+  c->hasIgnores = false;
   c->alive = false;
   ++c->generation;
   pendingFreeColliders_.push_back(id.slot);
@@ -306,6 +313,7 @@ BodyId PhysicsScene::AddBody(const BodyDesc& desc) {
   } else {
     slot = static_cast<uint32_t>(bodies_.size());
     bodies_.emplace_back();
+    bodyState_.push_back(0);
   }
   BodySlot& b = bodies_[slot];
   uint32_t generation = b.generation;
@@ -324,6 +332,7 @@ BodyId PhysicsScene::AddBody(const BodyDesc& desc) {
         "AddBody: position, rotation or velocity is not finite; the body starts at rest at the "
         "origin");
   }
+  UpdateBodyState(slot);
   BodyId id{slot, b.generation};
   if (desc.mass != 1.0f) SetMass(id, desc.mass);
   if (desc.friction != 0.5f) SetFriction(id, desc.friction);
@@ -390,7 +399,10 @@ void PhysicsScene::SetVelocity(BodyId id, const glm::vec3& v) {
 }
 
 void PhysicsScene::SetBodyType(BodyId id, BodyType type) {
-  if (BodySlot* b = Body(id, "SetBodyType")) b->type = type;
+  if (BodySlot* b = Body(id, "SetBodyType")) {
+    b->type = type;
+    UpdateBodyState(id.slot);
+  }
 }
 void PhysicsScene::SetUseGravity(BodyId id, bool on) {
   if (BodySlot* b = Body(id, "SetUseGravity")) b->useGravity = on;
@@ -398,6 +410,7 @@ void PhysicsScene::SetUseGravity(BodyId id, bool on) {
 void PhysicsScene::SetBodyEnabled(BodyId id, bool on) {
   if (BodySlot* b = Body(id, "SetBodyEnabled")) {
     b->enabled = on;
+    UpdateBodyState(id.slot);
     Invalidate();
   }
 }
@@ -484,6 +497,8 @@ void PhysicsScene::IgnoreCollision(ColliderId a, ColliderId b, bool ignore) {
     ca->ignores.erase(std::remove(ca->ignores.begin(), ca->ignores.end(), b), ca->ignores.end());
     cb->ignores.erase(std::remove(cb->ignores.begin(), cb->ignores.end(), a), cb->ignores.end());
   }
+  ca->hasIgnores = !ca->ignores.empty();
+  cb->hasIgnores = !cb->ignores.empty();
 }
 
 bool PhysicsScene::GetIgnoreCollision(ColliderId a, ColliderId b) const {

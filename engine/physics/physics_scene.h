@@ -173,6 +173,7 @@ class PhysicsScene {
     bool atBodyOrigin = false;  // the offsets are exactly none
     mutable bool worldDirty = true;
     uint8_t layer = 0;
+    bool hasIgnores = false;  // !ignores.empty(), on the line the proxies read
     uint32_t body = kNone;
     Pose pose;                       // world
     glm::vec3 offsetPosition{0.0f};  // relative to the body
@@ -236,14 +237,25 @@ class PhysicsScene {
   // Reports an unknown id of a collider or body to op; null.
   std::nullptr_t Unknown(const char* op, const char* what) const;
   bool ColliderActive(const ColliderSlot& c) const {
-    return c.alive && c.enabled && (c.body == kNone || bodies_[c.body].enabled);
+    return c.alive && c.enabled && (c.body == kNone || (bodyState_[c.body] & kBodyEnabled));
   }
   bool IsDynamic(const ColliderSlot& c) const {
-    return c.body != kNone && bodies_[c.body].type == BodyType::Dynamic;
+    return c.body != kNone && (bodyState_[c.body] & kBodyDynamic);
+  }
+  void UpdateBodyState(uint32_t slot) {
+    const BodySlot& b = bodies_[slot];
+    bodyState_[slot] = static_cast<uint8_t>((b.enabled ? kBodyEnabled : 0) |
+                                            (b.type == BodyType::Dynamic ? kBodyDynamic : 0));
   }
   void SetOffset(ColliderSlot& c, const BodySlot& b, const glm::vec3& position,
                  const glm::quat& rotation);
   void PlaceOnBody(ColliderSlot& c, const BodySlot& b);
+  // Every change of a slot's resolved shape that leaves it clean (a
+  // resolve, a shift) takes its bounds for the step's proxies at once.
+  uint32_t SlotOf(const ColliderSlot& c) const {
+    return static_cast<uint32_t>(&c - colliders_.data());
+  }
+  void ShapeMoved(const ColliderSlot& c) const { bounds_[SlotOf(c)] = c.world.Bounds(); }
   // Inline: the step asks for every collider, and most are up to date.
   void RefreshWorld(const ColliderSlot& c) const {
     if (c.worldDirty) ResolveWorld(c);
@@ -271,7 +283,20 @@ class PhysicsScene {
   mutable std::string lastError_;
 
   std::vector<ColliderSlot> colliders_;
+  // Per collider slot, the bounds of its resolved shape while that is clean
+  // (see ShapeMoved). A large crowd's step places every member collider on
+  // its moved body, then lists every collider's bounds: taken in the first
+  // visit, they save the proxy pass two more cache lines of each slot (the
+  // resolved shape), which the four-line slots of 10,000 colliders have long
+  // pushed out of the cache by then.
+  mutable std::vector<Aabb> bounds_;
   std::vector<BodySlot> bodies_;
+  // Per body slot, whether it is enabled and dynamic (kBodyEnabled,
+  // kBodyDynamic), kept apart from the slots: the step asks both for every
+  // collider on a body, and would otherwise bring in a line of each body
+  // slot (5,000 of them in a large crowd) for two bits.
+  enum BodyStateBit : uint8_t { kBodyEnabled = 1, kBodyDynamic = 2 };
+  std::vector<uint8_t> bodyState_;
   std::vector<uint32_t> freeColliders_, pendingFreeColliders_, freeBodies_;
   size_t colliderCount_ = 0;
   uint32_t layerMask_[kPhysicsLayerCount];

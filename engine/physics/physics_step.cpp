@@ -73,7 +73,7 @@ void PhysicsScene::BuildProxies(bool swept) const {
     // Filled in place: a proxy built aside and copied in stalls on the copy.
     BroadphaseProxy& p = proxies_.emplace_back();
     p.slot = s;
-    p.bounds = c.world.Bounds();
+    p.bounds = bounds_[s];  // current: the world shape is clean
     bool dynamic = IsDynamic(c);
     if (swept && dynamic) {
       // Covers the whole move of the step, with room for being pushed aside.
@@ -84,7 +84,7 @@ void PhysicsScene::BuildProxies(bool swept) const {
     p.layerMask = layerMask_[c.layer];
     p.active = c.trigger || dynamic;
     p.flags = (c.trigger ? kTriggerFlag : 0) | (c.body != kNone ? kBodyFlag : 0) |
-              (dynamic ? kDynamicFlag : 0) | (c.ignores.empty() ? 0 : kIgnoresFlag);
+              (dynamic ? kDynamicFlag : 0) | (c.hasIgnores ? kIgnoresFlag : 0);
     p.group = c.body;
   }
 }
@@ -125,7 +125,10 @@ void PhysicsScene::MoveBodyBy(BodySlot& b, const glm::vec3& d) {
   for (uint32_t s : b.colliders) {
     ColliderSlot& c = colliders_[s];
     c.pose.position += d;
-    if (!c.worldDirty) c.world.Translate(d);
+    if (!c.worldDirty) {
+      c.world.Translate(d);
+      ShapeMoved(c);
+    }
   }
 }
 
