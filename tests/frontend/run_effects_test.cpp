@@ -25,29 +25,7 @@
 #include "game/run/gate_option.h"
 #include "game/run/player_controller.h"
 #include "game/run/stair_obj.h"
-
-// Counts heap allocations while `gCounting` is on, to show that watching a
-// steady run allocates nothing.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Our operator delete frees what our operator new took from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/counting_allocator.h"
 
 namespace tov {
 namespace {
@@ -125,11 +103,11 @@ TEST(RunEffects, WatchingASteadyRunAllocatesNothing) {
   for (int i = 0; i < 60 * 20 && run.fx->counters().shots == 0; ++i) run.Frame();
   for (int i = 0; i < 10; ++i) run.Frame();
   run.fx->EndOfFrame(run.world);  // the lists are up to date
-  gAllocations = 0;
-  gCounting = true;
+  allocation_count::allocations = 0;
+  allocation_count::counting = true;
   for (int i = 0; i < 30; ++i) run.fx->EndOfFrame(run.world);
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  allocation_count::counting = false;
+  EXPECT_EQ(allocation_count::allocations.load(), 0);
   EXPECT_GT(run.fx->counters().shots, 0u);
 }
 

@@ -9,28 +9,7 @@
 #include "engine/anim/animation_events.h"
 #include "engine/anim/baked_animation.h"
 #include "engine/core/world.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Counts the allocations of this test program while gCounting is on; our
-// operator delete frees what our operator new took from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/counting_allocator.h"
 
 namespace tov {
 
@@ -92,11 +71,11 @@ TEST(EventHitsTest, ShotEventsAllocateNothing) {
   anim->Play(0, 1.0f);
   anim->Advance(0.2f);  // the first pass from the start
   const int before = probe->shots;
-  gAllocations = 0;
-  gCounting = true;
+  allocation_count::allocations = 0;
+  allocation_count::counting = true;
   for (int i = 0; i < 20; ++i) anim->Advance(0.25f);
-  gCounting = false;
-  EXPECT_EQ(gAllocations.load(), 0);
+  allocation_count::counting = false;
+  EXPECT_EQ(allocation_count::allocations.load(), 0);
   EXPECT_EQ(probe->shots - before, 20);
 }
 
