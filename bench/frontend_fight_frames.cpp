@@ -95,7 +95,7 @@ void Report(benchmark::State& state, const sdl::RenderContext& context, int memb
   state.counters["members"] = members;
 }
 
-// Arguments: multisample count.
+// Arguments: multisample count, edge smoothing (the game's: on, no multisampling).
 void BM_RunFightFrame(benchmark::State& state) {
   FightBench& b = FightBench::Get();
   if (!b.context) {
@@ -108,6 +108,8 @@ void BM_RunFightFrame(benchmark::State& state) {
     return;
   }
   target.Bind();
+  gl::GlRenderer& renderer = b.context->Renderer();
+  renderer.SetEdgeSmoothing(state.range(1) != 0);
   for (auto _ : state) {
     b.context->Draw(*b.world, kWidth, kHeight);
     b.context->Window().Gl().Finish();
@@ -116,8 +118,16 @@ void BM_RunFightFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   Report(state, *b.context, b.members);
   target.Unbind();
+  renderer.SetEdgeSmoothing(true);
 }
-BENCHMARK(BM_RunFightFrame)->Arg(0)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunFightFrame)
+    ->ArgNames({"samples", "smooth"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tov

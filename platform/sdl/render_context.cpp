@@ -36,6 +36,9 @@ std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options,
   // packed members are smaller and look the same coarse (which keeps a
   // crowd of a thousand affordable).
   renderer->SetLowDetailPixels(kLowDetailBelowPixels);
+  // Edges are smoothed by a post pass rather than multisampling, which costs
+  // the software renderer far more (docs/performance.md).
+  renderer->SetEdgeSmoothing(true);
   c->renderer_ = std::move(renderer);
   tov::Text::SetMeasure(UiTextMeasure(*c->text_));
   c->LoadUiArt(options.width, options.height);
