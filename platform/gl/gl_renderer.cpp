@@ -50,8 +50,13 @@ void GlRenderer::SetTextSource(TextSource* source) {
 }
 
 void GlRenderer::SetLowDetailPixels(float pixels) {
-  for (const auto& [full, coarse] : lowDetail_)
-    meshes_.SetLowDetail(full, coarse, std::max(pixels, 0.0f));
+  // A plain ball shows its facets sooner than a figure's parts do.
+  constexpr float kSphereShare = 0.25f;
+  for (const auto& [full, coarse] : lowDetail_) {
+    const float below =
+        full == render::ToMeshId(render::MeshKind::Sphere) ? pixels * kSphereShare : pixels;
+    meshes_.SetLowDetail(full, coarse, std::max(below, 0.0f));
+  }
 }
 
 render::MeshId GlRenderer::UploadMesh(const render::MeshData& mesh) {
