@@ -273,12 +273,15 @@ Json ActionGate() {
                 {"font", "GateAction"},
                 {"color", Colour(0.2f, 0.9f, 0.35f)}});
   AddChild(g, label);
+  // A fifth taller than a gate pair: seen from the camera its top beam then
+  // passes over the numbers of the pair standing behind it, not through them.
+  constexpr float kTaller = 1.2f;
   Json panel = Object("Panel");
-  SetScale(panel, 2.4f / 3.6f, 1, 1);
+  SetScale(panel, 2.4f / 3.6f, kTaller, 1);
   AddComponent(panel, "MeshRenderer", Look("GatePanel", Colour(0.2f, 0.85f, 0.35f, 0.55f)));
   AddChild(g, panel);
   Json frame = Object("Frame");
-  SetScale(frame, 2.4f / 3.6f, 1, 1);
+  SetScale(frame, 2.4f / 3.6f, kTaller, 1);
   AddComponent(frame, "MeshRenderer", Look("GateFrame", Colour(0.95f, 0.95f, 1.0f)));
   AddChild(g, frame);
   return g;
