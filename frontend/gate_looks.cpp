@@ -34,16 +34,16 @@ float Growth(const GateOption& o) {
 
 // The pair's data may give the option a frame of its own (a GateFrame mesh
 // standing where the option stands, sized to its sheet): then the look adds
-// none, or the gate shows two frames a little apart.
-bool HasFrameOfItsOwn(const GateOption& o) {
+// none, or the gate shows two frames a little apart. Null when it has none.
+const GameObject* FrameOfItsOwn(const GateOption& o) {
   const Transform* parent = o.transform()->parent();
-  if (parent == nullptr) return false;
+  if (parent == nullptr) return nullptr;
   for (const Transform* t : parent->children())
     if (const MeshRenderer* r = t->gameObject()->GetComponent<MeshRenderer>();
         r != nullptr && r->mesh == render::MeshKind::GateFrame &&
         glm::length(t->localPosition() - o.transform()->localPosition()) < 0.5f)
-      return true;
-  return false;
+      return t->gameObject();
+  return nullptr;
 }
 
 }  // namespace
@@ -97,11 +97,13 @@ bool Panel(GateOption& o, SceneDraw& d, const glm::vec4& colour) {
   m = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -kSinkDepth * (1.0f - fade), 0.0f)) * m;
   glm::vec4 panel = colour;
   panel.a *= fade;
-  if (HasFrameOfItsOwn(o)) {
-    // The sheet fills its trigger's width, as the frame around it does.
+  if (const GameObject* frame = FrameOfItsOwn(o)) {
+    // The sheet fills its trigger's width, as the frame around it does, and
+    // is on the frame's layer: a gate further down a chain hides its frame
+    // until the pair before it is used, and the sheet hides with it.
     if (const auto* box = o.GetComponent<BoxCollider>(); box != nullptr && box->size.x > 0.0f)
       m = glm::scale(m, {box->size.x / kPanelWidth, 1.0f, 1.0f});
-    d.AddMesh(render::MeshKind::GatePanel, m, panel, layer).emission = 0.35f;
+    d.AddMesh(render::MeshKind::GatePanel, m, panel, frame->layer()).emission = 0.35f;
     return true;
   }
   d.AddMesh(render::MeshKind::GatePanel, m, panel, layer).emission = 0.35f;

@@ -114,6 +114,13 @@ TEST(GateLooks, AGateWithAFrameOfItsOwnShowsOnlyThatFrame) {
     if (m.mesh == render::ToMeshId(render::MeshKind::GatePanel))
       widest = std::max(widest, glm::length(glm::vec3(m.model[0])));
   EXPECT_NEAR(widest, 1.5f, 1e-4f);
+  // A frame hidden on its layer (a gate further down a chain) takes the sheet along.
+  frame->SetLayer(7);
+  renderer.Build(world, 540, 960, frames);
+  int onFramesLayer = 0;
+  for (const render::MeshInstance& m : frames.back().meshes)
+    onFramesLayer += m.mesh == render::ToMeshId(render::MeshKind::GatePanel) && m.layer == 7;
+  EXPECT_EQ(onFramesLayer, 1);
 }
 
 TEST(GateLooks, SignsReadAtADistance) {
