@@ -7,6 +7,8 @@
 // the same fight (stepping it on would thin the crowd as the fight goes on).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -87,6 +89,15 @@ struct FightBench {
   }
 };
 
+// CPU seconds of every thread of the process so far (the software renderer
+// shades pixels on its own threads, which the main thread's time leaves out).
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 void Report(benchmark::State& state, const sdl::RenderContext& context, int members) {
   const gl::RenderStats& s = context.LastStats();
   state.counters["draw_calls"] = s.drawCalls;
@@ -95,7 +106,7 @@ void Report(benchmark::State& state, const sdl::RenderContext& context, int memb
   state.counters["members"] = members;
 }
 
-// Arguments: multisample count.
+// Arguments: multisample count, edge smoothing (the game's: on, no multisampling).
 void BM_RunFightFrame(benchmark::State& state) {
   FightBench& b = FightBench::Get();
   if (!b.context) {
@@ -108,16 +119,31 @@ void BM_RunFightFrame(benchmark::State& state) {
     return;
   }
   target.Bind();
+  gl::GlRenderer& renderer = b.context->Renderer();
+  renderer.SetEdgeSmoothing(state.range(1) != 0);
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     b.context->Draw(*b.world, kWidth, kHeight);
     b.context->Window().Gl().Finish();
   }
+  // All threads' CPU per frame: steadier than the frame time on a shared
+  // machine, where the renderer's threads wait for cores.
+  state.counters["all_threads_cpu_ms"] =
+      1e3 * (ProcessCpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
   state.counters["frames_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   Report(state, *b.context, b.members);
   target.Unbind();
+  renderer.SetEdgeSmoothing(true);
 }
-BENCHMARK(BM_RunFightFrame)->Arg(0)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunFightFrame)
+    ->ArgNames({"samples", "smooth"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tov

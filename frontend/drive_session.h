@@ -28,7 +28,7 @@ struct DriveSessionOptions {
   std::string language;                // interface language code; empty: the stored one
   uint64_t seed = 1;                   // the game's random numbers
   bool draws = false;                  // open the renderer (pictures will be taken)
-  int samples = 4;                     // multisampling of the pictures
+  int samples = 0;                     // multisampling of the pictures (0: edge smoothing)
   // Runs on the opened store before the game starts (a screen's set-up),
   // with the clock's start.
   std::function<void(const DateTime& now)> prepareStore;

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/scene_draw.h"
 #include "engine/render/scene_renderer.h"
@@ -16,6 +17,8 @@
 namespace tov::GateLooks {
 namespace {
 
+constexpr float kPanelWidth = 3.6f;  // the GatePanel mesh
+
 const RunEffects* EffectsOf(const GateOption& o) {
   return o.gameObject()->world().GetSystem<RunEffects>();
 }
@@ -27,6 +30,20 @@ float Growth(const GateOption& o) {
   if (crowd == nullptr) return 1.0f;
   const float ahead = o.transform()->position().z - crowd->transform()->position().z;
   return 1.0f + 0.45f * glm::clamp((ahead - 10.0f) / 20.0f, 0.0f, 1.0f);
+}
+
+// The pair's data may give the option a frame of its own (a GateFrame mesh
+// standing where the option stands, sized to its sheet): then the look adds
+// none, or the gate shows two frames a little apart. Null when it has none.
+const GameObject* FrameOfItsOwn(const GateOption& o) {
+  const Transform* parent = o.transform()->parent();
+  if (parent == nullptr) return nullptr;
+  for (const Transform* t : parent->children())
+    if (const MeshRenderer* r = t->gameObject()->GetComponent<MeshRenderer>();
+        r != nullptr && r->mesh == render::MeshKind::GateFrame &&
+        glm::length(t->localPosition() - o.transform()->localPosition()) < 0.5f)
+      return t->gameObject();
+  return nullptr;
 }
 
 }  // namespace
@@ -80,6 +97,15 @@ bool Panel(GateOption& o, SceneDraw& d, const glm::vec4& colour) {
   m = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -kSinkDepth * (1.0f - fade), 0.0f)) * m;
   glm::vec4 panel = colour;
   panel.a *= fade;
+  if (const GameObject* frame = FrameOfItsOwn(o)) {
+    // The sheet fills its trigger's width, as the frame around it does, and
+    // is on the frame's layer: a gate further down a chain hides its frame
+    // until the pair before it is used, and the sheet hides with it.
+    if (const auto* box = o.GetComponent<BoxCollider>(); box != nullptr && box->size.x > 0.0f)
+      m = glm::scale(m, {box->size.x / kPanelWidth, 1.0f, 1.0f});
+    d.AddMesh(render::MeshKind::GatePanel, m, panel, frame->layer()).emission = 0.35f;
+    return true;
+  }
   d.AddMesh(render::MeshKind::GatePanel, m, panel, layer).emission = 0.35f;
   d.AddMesh(render::MeshKind::GateFrame, m, glm::vec4(glm::vec3(colour) * 1.1f, 1.0f), layer);
   return true;

@@ -93,7 +93,8 @@ int RunScreenshot(const std::vector<std::string>& args) {
       .Option("size", "WxH", "picture size in pixels", "1080x1920")
       .Option("out", "PATH", "PNG file to write")
       .Option("bot", "greedy|idle", "who steers the crowd until then", "greedy")
-      .Option("samples", "N", "multisampling of the picture (0 for none)", "4")
+      .Option("samples", "N", "multisampling of the picture (0: the game's edge smoothing instead)",
+              "0")
       .Option("seed", "N", "seed of the game's random numbers", "1")
       .Switch("help", "show this help");
   if (!p.Parse(args)) return UsageError(kName, p.error());

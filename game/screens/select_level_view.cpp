@@ -208,7 +208,7 @@ SelectLevelPanel* BuildSelectLevelPanel(World& world, Transform* parent,
   }
 
   Button* play = MakeUiButton(f, "PlayButton", art.playSprite, L::kPlaySize,
-                              {0.0f, kBottom - 130.0f}, art.playGlyph, " ", 64.0f);
+                              {0.0f, kBottom - 105.0f}, art.playGlyph, " ", 64.0f);
   BindClick(play, panel, "OnClickPlayBtn");
   if (Transform* label = play->transform()->Find("Label"))
     panel->levelPlayTmp.Reset(label->gameObject()->GetComponent<Text>());

@@ -38,7 +38,9 @@ struct SelectLevelArt {
 // Canvas units of the reference resolution (1080 × 1920).
 struct SelectLevelLayout {
   static constexpr glm::vec2 kFrameSize{1000.0f, 1400.0f};
-  static constexpr float kFrameY = 50.0f;
+  // High enough that the play button under the frame stays clear of the ad
+  // banner along the bottom of the screen (AdLayout::kBannerHeight).
+  static constexpr float kFrameY = 110.0f;
   static constexpr glm::vec2 kCell{290.0f, 272.0f};
   static constexpr float kButtonSize = 200.0f;
   static constexpr float kCurrentSize = 224.0f;

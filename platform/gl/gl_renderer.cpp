@@ -19,12 +19,13 @@ GlRenderer::GlRenderer(const GlApi& gl)
       billboards_(gl),
       labels_(gl),
       ui_(gl),
+      edges_(gl),
       sprites_(gl),
       glyphPages_(gl) {}
 
 bool GlRenderer::Initialize(std::string& error) {
   if (!meshes_.Initialize(error) || !sky_.Initialize(error) || !billboards_.Initialize(error) ||
-      !labels_.Initialize(error) || !ui_.Initialize(error))
+      !labels_.Initialize(error) || !ui_.Initialize(error) || !edges_.Initialize(error))
     return false;
   sprites_.Initialize();
   for (uint32_t k = 0; k < static_cast<uint32_t>(render::MeshKind::Count); ++k)
@@ -49,8 +50,13 @@ void GlRenderer::SetTextSource(TextSource* source) {
 }
 
 void GlRenderer::SetLowDetailPixels(float pixels) {
-  for (const auto& [full, coarse] : lowDetail_)
-    meshes_.SetLowDetail(full, coarse, std::max(pixels, 0.0f));
+  // A plain ball shows its facets sooner than a figure's parts do.
+  constexpr float kSphereShare = 0.25f;
+  for (const auto& [full, coarse] : lowDetail_) {
+    const float below =
+        full == render::ToMeshId(render::MeshKind::Sphere) ? pixels * kSphereShare : pixels;
+    meshes_.SetLowDetail(full, coarse, std::max(below, 0.0f));
+  }
 }
 
 render::MeshId GlRenderer::UploadMesh(const render::MeshData& mesh) {
@@ -83,6 +89,16 @@ void GlRenderer::Render(const render::RenderFrame& frame, int width, int height)
     vw = std::max(1, static_cast<int>(std::lround(strip.width)));
   }
   const FrameUniforms u = FrameUniforms::From(frame, vw, vh);
+  const render::CameraClear clear = frame.camera.clear;
+  // Only a frame that paints the whole target can go through the smoothing
+  // picture: the pass copies all of it back.
+  bool smooth = edgeSmoothing_ && !partial &&
+                (clear == render::CameraClear::Sky || clear == render::CameraClear::SolidColor);
+  if (smooth) {
+    GLint samples = 0;
+    gl_.GetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    smooth = samples == 0 && edges_.Begin(width, height);
+  }
 
   gl_.Viewport(partial ? vx : 0, partial ? vy : 0, partial ? vw : width, partial ? vh : height);
   gl_.Disable(GL_SCISSOR_TEST);
@@ -92,7 +108,6 @@ void GlRenderer::Render(const render::RenderFrame& frame, int width, int height)
   }
   gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl_.DepthMask(GL_TRUE);
-  const render::CameraClear clear = frame.camera.clear;
   const glm::vec4 c = frame.camera.clearColor;
   gl_.ClearColor(c.r, c.g, c.b, c.a);
   gl_.ClearDepth(1.0);
@@ -121,6 +136,7 @@ void GlRenderer::Render(const render::RenderFrame& frame, int width, int height)
   if (!frame.labels.empty() || !frame.ui.items.empty()) glyphPages_.Sync(*text_);
   labels_.Submit(u, glyphPages_, sprites_.Texture(render::kNoSprite), stats_);
   if (partial) gl_.Disable(GL_SCISSOR_TEST);
+  if (smooth) edges_.Finish(stats_);
   gl_.Viewport(0, 0, width, height);
   ui_.Submit(width, height, glyphPages_, sprites_, stats_);
   gl_.BindVertexArray(0);

@@ -8,6 +8,7 @@
 #include "engine/render/render_frame.h"
 #include "platform/gl/billboard_pass.h"
 #include "platform/gl/box_text_source.h"
+#include "platform/gl/edge_smooth_pass.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/glyph_textures.h"
 #include "platform/gl/label_pass.h"
@@ -51,6 +52,12 @@ class GlRenderer {
   // this draw their coarse version (0: always full detail).
   void SetLowDetailPixels(float pixels);
 
+  // Smooths the edges of full-screen camera frames (sky or colour cleared)
+  // with one post pass before the UI is drawn, unless the bound framebuffer
+  // is multisampled already. Off by default.
+  void SetEdgeSmoothing(bool on) { edgeSmoothing_ = on; }
+  bool EdgeSmoothing() const { return edgeSmoothing_; }
+
   void Render(const render::RenderFrame& frame, int width, int height);
   const RenderStats& Stats() const { return stats_; }
 
@@ -61,6 +68,7 @@ class GlRenderer {
   BillboardPass billboards_;
   LabelPass labels_;
   UiPass ui_;
+  EdgeSmoothPass edges_;
   SpriteStore sprites_;
   GlyphTextures glyphPages_;
   BoxTextSource boxText_;
@@ -68,6 +76,7 @@ class GlRenderer {
   std::vector<render::SpriteId> inlineSprites_;
   RenderStats stats_;
   std::vector<std::pair<render::MeshId, render::MeshId>> lowDetail_;  // full, coarse
+  bool edgeSmoothing_ = false;
   bool ready_ = false;
 };
 

@@ -237,9 +237,11 @@ void MeshPass::SyncTextures(const render::RenderFrame& frame, RenderStats& stats
     gl_.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, array->width(), array->height(), 1,
                       GL_RGBA, GL_UNSIGNED_BYTE, array->Layer(layer).pixels.data());
   // Distant track would shimmer without a mip chain; the array has none of
-  // its own, so the renderer makes one.
+  // its own, so the renderer makes one. One level per pixel (not a blend of
+  // two): half the texture reads on the software renderer, and the pictures'
+  // soft detail shows no seam where the level changes.
   gl_.GenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   gl_.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);

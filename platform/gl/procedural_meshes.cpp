@@ -299,8 +299,10 @@ MeshData LowHero() {
   b.Part(BodyPart::Rigid);
   b.Color(kWhite).Box(Scale({0, 0.58f, 0}, {0.31f, 0.32f, 0.18f}));
   b.Part(BodyPart::Head, {0, 0.76f, 0});
-  b.Color(kWhite).Sphere(Scale({0, 0.87f, 0}, glm::vec3(0.26f)), 4, 6);
-  b.Color(kWhite * 0.72f).Sphere(Scale({0, 0.93f, -0.012f}, {0.275f, 0.17f, 0.275f}), 3, 6);
+  // Round enough that the head and cap do not read as boxes where a member
+  // stands a few hundred pixels tall.
+  b.Color(kWhite).Sphere(Scale({0, 0.87f, 0}, glm::vec3(0.26f)), 6, 10);
+  b.Color(kWhite * 0.72f).Sphere(Scale({0, 0.93f, -0.012f}, {0.275f, 0.17f, 0.275f}), 4, 10);
   LowEyes(b, 0.875f, 0.132f, 0.045f, 0.03f, glm::vec3(0.08f));
   b.Part(BodyPart::GunArms, {0, 0.7f, 0});
   b.Color(kWhite).Box(Between({-0.17f, 0.7f, 0}, {-0.045f, 0.6f, 0.23f}, 0.085f, 0.085f));
@@ -316,7 +318,7 @@ MeshData LowEnemy() {
   b.Part(BodyPart::Rigid);
   b.Color(kWhite).Box(Scale({0, 0.6f, 0}, {0.38f, 0.34f, 0.22f}));
   b.Part(BodyPart::Head, {0, 0.77f, 0});
-  b.Color(kWhite).Sphere(Scale({0, 0.88f, 0}, glm::vec3(0.28f)), 4, 6);
+  b.Color(kWhite).Sphere(Scale({0, 0.88f, 0}, glm::vec3(0.28f)), 6, 10);
   b.Color(kIvory, 0.0f);
   for (int side = -1; side <= 1; side += 2)
     b.Cone(Trs({side * 0.1f, 1.0f, 0.0f}, {0, 0, -side * 28.0f}, {0.075f, 0.16f, 0.075f}), 4);
@@ -347,7 +349,7 @@ MeshData LowBoss() {
   for (int side = -1; side <= 1; side += 2)
     b.Color(kIron, 0.0f).Box(Scale({side * 0.28f, 0.77f, 0}, {0.2f, 0.1f, 0.24f}));
   b.Part(BodyPart::Head, {0, 0.76f, 0});
-  b.Color(kWhite).Sphere(Scale({0, 0.86f, 0.03f}, glm::vec3(0.26f)), 4, 6);
+  b.Color(kWhite).Sphere(Scale({0, 0.86f, 0.03f}, glm::vec3(0.26f)), 6, 10);
   b.Color(kIvory, 0.0f);
   for (int side = -1; side <= 1; side += 2)
     b.Cone(Trs({side * 0.12f, 0.98f, 0.0f}, {0, 0, -side * 38.0f}, {0.08f, 0.2f, 0.08f}), 4);
@@ -392,6 +394,11 @@ MeshData BuildLowDetailMesh(MeshKind kind) {
       return LowBoss();
     case MeshKind::SpikedPillar:
       return LowSpikedPillar();
+    case MeshKind::Sphere: {
+      MeshBuilder b;
+      b.Sphere(glm::mat4(1.0f), 6, 10);
+      return b.Take();
+    }
     default:
       return {};
   }

@@ -15,7 +15,7 @@
 
 namespace tov::sdl {
 namespace {
-constexpr float kLowDetailBelowPixels = 110.0f;
+constexpr float kLowDetailBelowPixels = 320.0f;
 constexpr glm::vec2 kUiReference{1080.0f, 1920.0f};  // the UI canvases' reference resolution
 }  // namespace
 
@@ -32,10 +32,14 @@ std::unique_ptr<RenderContext> RenderContext::Open(const WindowOptions& options,
   c->textSource_ = std::make_unique<gl::TextSystemSource>(*c->text_);
   renderer->SetTextSource(c->textSource_.get());
   // On a phone-sized picture a crowd member near the camera stands about
-  // 150 pixels tall, where the coarse figure's boxy head shows; far and
-  // packed members are smaller and look the same coarse (which keeps a
-  // crowd of a thousand affordable).
+  // 150 pixels tall: the coarse figure (its round head and a quarter of
+  // the full one's triangles elsewhere) looks the same there, and the
+  // software renderer pays per triangle. Only close-ups (a hero in a
+  // preview, a boss filling the view) draw the full figure.
   renderer->SetLowDetailPixels(kLowDetailBelowPixels);
+  // Edges are smoothed by a post pass rather than multisampling, which costs
+  // the software renderer far more (docs/performance.md).
+  renderer->SetEdgeSmoothing(true);
   c->renderer_ = std::move(renderer);
   tov::Text::SetMeasure(UiTextMeasure(*c->text_));
   c->LoadUiArt(options.width, options.height);

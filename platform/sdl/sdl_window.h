@@ -15,7 +15,10 @@ struct WindowOptions {
   bool fullscreen = false;
   bool hidden = false;
   bool vsync = true;
-  int samples = 4;  // multisampling of the window's framebuffer; falls back to none
+  // Multisampling of the window's framebuffer (falls back to none). None by
+  // default: the game smooths edges with a post pass, far cheaper on a
+  // software renderer.
+  int samples = 0;
   std::string title = "Tovarin";
 };
 

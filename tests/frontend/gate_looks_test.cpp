@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/text.h"
 #include "frontend/run_effects.h"
@@ -79,6 +81,46 @@ TEST(GateLooks, OnlyTheNearerOfACloseGatePairShowsItsNumbers) {
   EXPECT_EQ(fx->GateFade(near.left), 0.0f);
   EXPECT_EQ(fx->GateFade(close.left), 1.0f);
   EXPECT_EQ(Labels(world, renderer), (std::vector<std::string>{"+30", "+40", "+2", "+3"}));
+}
+
+int CountMeshes(const render::RenderFrame& f, render::MeshKind kind) {
+  int n = 0;
+  for (const render::MeshInstance& m : f.meshes) n += m.mesh == render::ToMeshId(kind) ? 1 : 0;
+  return n;
+}
+
+TEST(GateLooks, AGateWithAFrameOfItsOwnShowsOnlyThatFrame) {
+  World world;
+  RunEffects::Ensure(world);
+  SceneRenderer renderer;
+  AddRunLooks(renderer);
+  const Pair framed = MakePair(world, 20.0f, 5, 7);
+  // The pair's data frames its left option, sized to a sheet 5.4 wide.
+  GameObject* frame = world.CreateGameObject("FrameLeft", framed.gate->transform());
+  frame->transform()->SetLocalPosition(framed.left->transform()->localPosition());
+  frame->transform()->SetLocalScale({1.5f, 1.0f, 1.0f});
+  frame->AddComponent<MeshRenderer>()->mesh = render::MeshKind::GateFrame;
+  BoxCollider* box = framed.left->gameObject()->AddComponent<BoxCollider>();
+  box->size = {5.4f, 3.0f, 0.3f};
+  world.Step(0.02f);
+  std::vector<render::RenderFrame> frames;
+  renderer.Build(world, 540, 960, frames);
+  // One frame from the data, one drawn for the right option, which has none.
+  EXPECT_EQ(CountMeshes(frames.back(), render::MeshKind::GateFrame), 2);
+  ASSERT_EQ(CountMeshes(frames.back(), render::MeshKind::GatePanel), 2);
+  // The framed sheet fills its frame: 1.5 times the mesh's width.
+  float widest = 0.0f;
+  for (const render::MeshInstance& m : frames.back().meshes)
+    if (m.mesh == render::ToMeshId(render::MeshKind::GatePanel))
+      widest = std::max(widest, glm::length(glm::vec3(m.model[0])));
+  EXPECT_NEAR(widest, 1.5f, 1e-4f);
+  // A frame hidden on its layer (a gate further down a chain) takes the sheet along.
+  frame->SetLayer(7);
+  renderer.Build(world, 540, 960, frames);
+  int onFramesLayer = 0;
+  for (const render::MeshInstance& m : frames.back().meshes)
+    onFramesLayer += m.mesh == render::ToMeshId(render::MeshKind::GatePanel) && m.layer == 7;
+  EXPECT_EQ(onFramesLayer, 1);
 }
 
 TEST(GateLooks, SignsReadAtADistance) {

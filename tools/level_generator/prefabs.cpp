@@ -273,12 +273,15 @@ Json ActionGate() {
                 {"font", "GateAction"},
                 {"color", Colour(0.2f, 0.9f, 0.35f)}});
   AddChild(g, label);
+  // A fifth taller than a gate pair: seen from the camera its top beam then
+  // passes over the numbers of the pair standing behind it, not through them.
+  constexpr float kTaller = 1.2f;
   Json panel = Object("Panel");
-  SetScale(panel, 2.4f / 3.6f, 1, 1);
+  SetScale(panel, 2.4f / 3.6f, kTaller, 1);
   AddComponent(panel, "MeshRenderer", Look("GatePanel", Colour(0.2f, 0.85f, 0.35f, 0.55f)));
   AddChild(g, panel);
   Json frame = Object("Frame");
-  SetScale(frame, 2.4f / 3.6f, 1, 1);
+  SetScale(frame, 2.4f / 3.6f, kTaller, 1);
   AddComponent(frame, "MeshRenderer", Look("GateFrame", Colour(0.95f, 0.95f, 1.0f)));
   AddChild(g, frame);
   return g;
@@ -665,11 +668,21 @@ Json Windmill() {
       w, "MeshRenderer",
       Look("Cylinder", Colour(0.95f, 0.95f, 0.9f),
            {{"offset", Vec(0, 1.5f, 0)}, {"scale", Vec(0.7f, 3, 0.7f)}, {"castShadow", true}}));
+  // Four sails on two crossed spars round a hub, turning together: it reads
+  // as a windmill at a distance, where a single spar looked like a stick.
   Json blades = Object("Blades");
   SetPosition(blades, 0, 3, -0.6f);
   AddComponent(blades, "Rotator", {{"speed", Vec(0, 0, 90)}});
   AddComponent(blades, "MeshRenderer",
-               Look("Cube", Colour(0.85f, 0.3f, 0.25f), {{"scale", Vec(3.2f, 0.3f, 0.08f)}}));
+               Look("Sphere", Colour(0.35f, 0.3f, 0.28f), {{"scale", Vec(0.5f, 0.5f, 0.3f)}}));
+  const char* spars[] = {"SparAcross", "SparUp"};
+  for (int i = 0; i < 2; ++i) {
+    Json spar = Object(spars[i]);
+    const float wide = i == 0 ? 3.4f : 0.42f, tall = i == 0 ? 0.42f : 3.4f;
+    AddComponent(spar, "MeshRenderer",
+                 Look("Cube", Colour(0.85f, 0.3f, 0.25f), {{"scale", Vec(wide, tall, 0.08f)}}));
+    AddChild(blades, spar);
+  }
   AddChild(w, blades);
   return w;
 }

@@ -12,6 +12,7 @@
 #include "game/economy/pref_info.h"
 #include "game/feedback/localization.h"
 #include "game/levelflow/level_progress.h"
+#include "game/screens/ad_views.h"
 #include "game/screens/select_level_view.h"
 #include "tests/game/screens/home_fixture.h"
 #include "tests/game/screens/screens_fixture.h"
@@ -274,6 +275,16 @@ TEST_F(SelectLevelTest, ThePlayButtonStartsTheUnlockedLevelAndTheCloseButtonGoes
   EXPECT_FALSE(Active(panel));
   StepSeconds(0.6f);
   EXPECT_EQ(game->currentLevel, 30);
+}
+
+TEST_F(SelectLevelTest, ThePlayButtonStaysClearOfTheAdBanner) {
+  Open(30);
+  const Button* play = Screens::ButtonOf(panel, SelectLevelPaths::kPlay);
+  ASSERT_NE(play, nullptr);
+  const Rect r = play->gameObject()->GetComponent<RectTransform>()->screenRect();
+  // 1080 x 1920: canvas units are pixels; the banner fills the bottom strip.
+  EXPECT_GE(r.yMin(), AdLayout::kBannerHeight);
+  EXPECT_LE(r.yMin() + r.height, 1920.0f);
 }
 
 }  // namespace
