@@ -63,10 +63,18 @@ void SkyPass::DrawBackdrop(const FrameUniforms& u, int stripX, int stripWidth, i
   gl_.Uniform4f(backdrop_.Uniform("uStrip"), static_cast<float>(stripX),
                 static_cast<float>(stripWidth), static_cast<float>(width),
                 static_cast<float>(height));
-  const glm::vec3 top = u.light.skyTopColor, horizon = u.light.skyHorizonColor;
-  gl_.Uniform3f(backdrop_.Uniform("uTop"), top.x, top.y, top.z);
-  gl_.Uniform3f(backdrop_.Uniform("uHorizon"), horizon.x, horizon.y, horizon.z);
+  SetSkyColours(backdrop_, u);
   gl_.Disable(GL_DEPTH_TEST);
+  DrawFullScreenTriangle(stats);
+}
+
+void SkyPass::SetSkyColours(ShaderProgram& program, const FrameUniforms& u) {
+  const glm::vec3 top = u.light.skyTopColor, horizon = u.light.skyHorizonColor;
+  gl_.Uniform3f(program.Uniform("uTop"), top.x, top.y, top.z);
+  gl_.Uniform3f(program.Uniform("uHorizon"), horizon.x, horizon.y, horizon.z);
+}
+
+void SkyPass::DrawFullScreenTriangle(RenderStats& stats) {
   gl_.DepthMask(GL_FALSE);
   gl_.Disable(GL_BLEND);
   gl_.Disable(GL_CULL_FACE);
@@ -92,20 +100,11 @@ void SkyPass::Draw(const FrameUniforms& u, RenderStats& stats) {
   program_.Use();
   gl_.UniformMatrix4fv(program_.Uniform("uInverseViewProj"), 1, GL_FALSE,
                        glm::value_ptr(u.inverseViewProj));
-  const glm::vec3 top = u.light.skyTopColor, horizon = u.light.skyHorizonColor;
-  gl_.Uniform3f(program_.Uniform("uTop"), top.x, top.y, top.z);
-  gl_.Uniform3f(program_.Uniform("uHorizon"), horizon.x, horizon.y, horizon.z);
+  SetSkyColours(program_, u);
   // Drawn after the opaque scene at the far plane: only uncovered pixels shade.
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
-  gl_.DepthMask(GL_FALSE);
-  gl_.Disable(GL_BLEND);
-  gl_.Disable(GL_CULL_FACE);
-  gl_.BindVertexArray(vao_);
-  gl_.DrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats.drawCalls;
-  gl_.BindVertexArray(0);
-  gl_.DepthMask(GL_TRUE);
+  DrawFullScreenTriangle(stats);
 }
 
 }  // namespace tov::gl
