@@ -137,6 +137,18 @@ GameObject* AddButton(Transform* content, const char* name, const ArtButtonDesc&
   return button->gameObject();
 }
 
+// Both wheels turn for free once a day and again for an advertisement, with
+// the same two buttons in the same place.
+ArtButtonDesc FreeSpinButton() {
+  return {"button_green",   L::kButtonSize,
+          {0.0f, kButtonY}, Key("/Spin/FreeSpin", "Free spin"),
+          "wheel",          ""};
+}
+ArtButtonDesc AdSpinButton() {
+  return {"button_orange", L::kButtonSize, {0.0f, kButtonY}, Key("/Common/SpinNow", "Spin now"),
+          "wheel",         "play"};
+}
+
 }  // namespace
 
 SpinPanel* BuildSpinPanel(World& world, Transform* parent, const WheelCatalogue& catalogue) {
@@ -175,12 +187,8 @@ SpinPanel* BuildSpinPanel(World& world, Transform* parent, const WheelCatalogue&
   countdown->color = UiInk::kWhite;
   panel->timeText.Reset(countdown);
 
-  const ArtButtonDesc free{"button_green",   L::kButtonSize,
-                           {0.0f, kButtonY}, Key("/Spin/FreeSpin", "Free spin"),
-                           "wheel",          ""};
-  const ArtButtonDesc ad{"button_orange",  L::kButtonSize,
-                         {0.0f, kButtonY}, Key("/Common/SpinNow", "Spin now"),
-                         "wheel",          "play"};
+  const ArtButtonDesc free = FreeSpinButton();
+  const ArtButtonDesc ad = AdSpinButton();
   // After a reward: the doubling offer and the way out side by side.
   const ArtButtonDesc twice{"button_orange",
                             {520.0f, 160.0f},
@@ -239,12 +247,8 @@ SpinPanelOld* BuildSpinPanelOld(World& world, Transform* parent,
   countdown->gameObject()->SetActive(false);
   panel->onCountdownText.Reset(countdown);
 
-  const ArtButtonDesc free{"button_green",   L::kButtonSize,
-                           {0.0f, kButtonY}, Key("/Spin/FreeSpin", "Free spin"),
-                           "wheel",          ""};
-  const ArtButtonDesc ad{"button_orange",  L::kButtonSize,
-                         {0.0f, kButtonY}, Key("/Common/SpinNow", "Spin now"),
-                         "wheel",          "play"};
+  const ArtButtonDesc free = FreeSpinButton();
+  const ArtButtonDesc ad = AdSpinButton();
   panel->freeSpin.Reset(
       AddButton(c, "FreeSpinButton", free, panel, "OnClickFreeSpin")->GetComponent<Button>());
   panel->adsSpin.Reset(
