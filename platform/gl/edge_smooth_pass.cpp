@@ -1,5 +1,7 @@
 #include "platform/gl/edge_smooth_pass.h"
 
+#include "platform/gl/full_screen_triangle.h"
+
 namespace tov::gl {
 
 namespace {
@@ -116,15 +118,8 @@ void EdgeSmoothPass::Finish(RenderStats& stats) {
   gl_.Uniform2f(program_.Uniform("uLast"), static_cast<float>(width_ - 1),
                 static_cast<float>(height_ - 1));
   gl_.Disable(GL_DEPTH_TEST);
-  gl_.DepthMask(GL_FALSE);
-  gl_.Disable(GL_BLEND);
-  gl_.Disable(GL_CULL_FACE);
-  gl_.BindVertexArray(vao_);
-  gl_.DrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats.drawCalls;
-  gl_.BindVertexArray(0);
+  DrawFullScreenTriangle(gl_, vao_, stats);
   gl_.BindTexture(GL_TEXTURE_2D, 0);
-  gl_.DepthMask(GL_TRUE);
   gl_.Enable(GL_DEPTH_TEST);
 }
 

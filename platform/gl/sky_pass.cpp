@@ -2,6 +2,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/gl/full_screen_triangle.h"
+
 namespace tov::gl {
 
 namespace {
@@ -65,24 +67,13 @@ void SkyPass::DrawBackdrop(const FrameUniforms& u, int stripX, int stripWidth, i
                 static_cast<float>(height));
   SetSkyColours(backdrop_, u);
   gl_.Disable(GL_DEPTH_TEST);
-  DrawFullScreenTriangle(stats);
+  DrawFullScreenTriangle(gl_, vao_, stats);
 }
 
 void SkyPass::SetSkyColours(ShaderProgram& program, const FrameUniforms& u) {
   const glm::vec3 top = u.light.skyTopColor, horizon = u.light.skyHorizonColor;
   gl_.Uniform3f(program.Uniform("uTop"), top.x, top.y, top.z);
   gl_.Uniform3f(program.Uniform("uHorizon"), horizon.x, horizon.y, horizon.z);
-}
-
-void SkyPass::DrawFullScreenTriangle(RenderStats& stats) {
-  gl_.DepthMask(GL_FALSE);
-  gl_.Disable(GL_BLEND);
-  gl_.Disable(GL_CULL_FACE);
-  gl_.BindVertexArray(vao_);
-  gl_.DrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats.drawCalls;
-  gl_.BindVertexArray(0);
-  gl_.DepthMask(GL_TRUE);
 }
 
 SkyPass::~SkyPass() {
@@ -104,7 +95,7 @@ void SkyPass::Draw(const FrameUniforms& u, RenderStats& stats) {
   // Drawn after the opaque scene at the far plane: only uncovered pixels shade.
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
-  DrawFullScreenTriangle(stats);
+  DrawFullScreenTriangle(gl_, vao_, stats);
 }
 
 }  // namespace tov::gl

@@ -26,8 +26,6 @@ class SkyPass {
  private:
   // Both programs shade the same gradient from the frame's sky colours.
   void SetSkyColours(ShaderProgram& program, const FrameUniforms& u);
-  // One triangle covering the target, blending and culling off, depth not written.
-  void DrawFullScreenTriangle(RenderStats& stats);
   const GlApi& gl_;
   ShaderProgram program_;
   ShaderProgram backdrop_;
