@@ -69,33 +69,25 @@ bool SameScale(const glm::vec3& a, const glm::vec3& b) {
   return glm::all(glm::lessThan(glm::abs(a - b), glm::vec3(1e-6f)));
 }
 
-// The sync passes read a few fields of each entry's component and object,
-// which lie all over the heap: for a crowd of thousands that is a cache miss
-// per read. Each pass asks for the component of the entry kComponentAhead
-// places on, and for the object of the one kObjectAhead places on (whose
-// component has arrived by then), so that the loads overlap.
-constexpr size_t kComponentAhead = 16, kObjectAhead = 8;
+// The sync passes read a few fields of each entry's component and of its
+// object's transform, which lie all over the heap: for a crowd of thousands
+// that is a cache miss per read. Each pass asks for the component and the
+// transform of the entry kAhead places on (both pointers sit in the entry, so
+// asking waits for nothing), and the loads of many entries overlap.
+constexpr size_t kAhead = 16;
 
-void Prefetch(const void* p) {
-  __builtin_prefetch(p);
-  __builtin_prefetch(static_cast<const char*>(p) + 64);
-}
-
-// The object's transform (dirty flag, version, the world pose a refresh
-// writes) and its layer, which sits next to the component list.
-void PrefetchObject(const Component* c) {
-  const GameObject* go = c->gameObject();
-  Prefetch(go->transform());
-  __builtin_prefetch(reinterpret_cast<const char*>(go->transform()) + 128);
-  __builtin_prefetch(&go->components());
-}
-
+// A component's fields end within its first two lines; a transform's first
+// three hold its dirty flag, version, change counts and the world pose a
+// refresh writes.
 template <class Entry>
 void PrefetchAhead(const std::vector<Entry>& entries, size_t i) {
-  if (i + kComponentAhead < entries.size() && entries[i + kComponentAhead].raw)
-    Prefetch(entries[i + kComponentAhead].raw);
-  if (i + kObjectAhead < entries.size() && entries[i + kObjectAhead].raw)
-    PrefetchObject(entries[i + kObjectAhead].raw);
+  if (i + kAhead >= entries.size()) return;
+  const Entry& ahead = entries[i + kAhead];
+  if (!ahead.raw) return;
+  const char* c = reinterpret_cast<const char*>(ahead.raw);
+  const char* t = reinterpret_cast<const char*>(ahead.transform);
+  for (int line = 0; line < 2; ++line) __builtin_prefetch(c + 64 * line);
+  for (int line = 0; line < 3; ++line) __builtin_prefetch(t + 64 * line);
 }
 
 bool ValidLayer(int layer) {
@@ -128,6 +120,7 @@ int PhysicsSystem::Register(Collider* c, bool watch) {
   e = ColliderEntry{};
   e.ref.Reset(c);
   e.raw = c;
+  e.transform = c->transform();
   ColliderDesc d;
   d.shape = c->Shape();
   d.pose = PoseOf(c->transform());
@@ -166,6 +159,7 @@ int PhysicsSystem::Register(Rigidbody* b) {
   e = BodyEntry{};
   e.ref.Reset(b);
   e.raw = b;
+  e.transform = b->transform();
   BodyDesc d;
   d.type = b->isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
   Pose pose = PoseOf(b->transform());
@@ -343,11 +337,13 @@ void PhysicsSystem::DropDeadEntries() {
 }
 
 void PhysicsSystem::SyncBodies() {
+  writeBack_.clear();
   for (size_t i = 0; i < bodies_.size(); ++i) {
     PrefetchAhead(bodies_, i);
     BodyEntry& e = bodies_[i];
     Rigidbody* b = e.raw;  // every registered body is alive (see watched_)
     if (!b) continue;
+    Transform* t = e.transform;
     if (b->isKinematic != e.kinematic) {
       e.kinematic = b->isKinematic;
       scene_.SetBodyType(e.id, e.kinematic ? BodyType::Kinematic : BodyType::Dynamic);
@@ -360,7 +356,6 @@ void PhysicsSystem::SyncBodies() {
       e.mass = b->mass;
       scene_.SetMass(e.id, b->mass);
     }
-    Transform* t = b->transform();
     if (t->version() != e.version) {
       scene_.SetBodyPose(e.id, glm::vec3(t->localToWorldMatrix()[3]), t->rotation());
       e.version = t->version();
@@ -373,6 +368,7 @@ void PhysicsSystem::SyncBodies() {
     if (p.turn) scene_.MoveRotation(e.id, p.rotation);
     e.moved |= p.move || p.turn;
     p = {};
+    if (!e.kinematic || e.moved) writeBack_.push_back(static_cast<int>(i));
   }
 }
 
@@ -394,7 +390,7 @@ void PhysicsSystem::SyncColliders() {
     ColliderEntry& e = colliders_[i];
     Collider* c = e.raw;  // the dead ones were dropped just before
     if (!c) continue;
-    Transform* t = c->transform();
+    Transform* t = e.transform;
     // Asked without a refresh: a collider that rides on its body needs no
     // world pose of its own (see below), so a blocker's is not computed.
     bool moved = t->ChangedSince(e.version);
@@ -473,7 +469,8 @@ void PhysicsSystem::SyncTransforms() {
 }
 
 void PhysicsSystem::WriteBack() {
-  for (BodyEntry& e : bodies_) {
+  for (int index : writeBack_) {
+    BodyEntry& e = bodies_[index];
     Rigidbody* b = e.raw;
     if (!b) continue;
     bool moved = e.moved;

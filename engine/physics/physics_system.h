@@ -66,6 +66,7 @@ class PhysicsSystem : public EngineSystem {
   struct ColliderEntry {
     Ref<Collider> ref;
     Collider* raw = nullptr;
+    Transform* transform = nullptr;  // raw's, kept here so that it can be fetched ahead
     ColliderId id;
     uint64_t version = 0;                      // transform version last pushed
     uintptr_t chain = 0;                       // the parents it had then
@@ -86,6 +87,7 @@ class PhysicsSystem : public EngineSystem {
   struct BodyEntry {
     Ref<Rigidbody> ref;
     Rigidbody* raw = nullptr;
+    Transform* transform = nullptr;  // raw's, kept here so that it can be fetched ahead
     BodyId id;
     uint64_t version = 0;
     bool kinematic = true, gravity = true;
@@ -116,6 +118,10 @@ class PhysicsSystem : public EngineSystem {
   std::vector<ColliderEntry> colliders_;
   std::vector<BodyEntry> bodies_;
   std::vector<int> freeColliders_, freeBodies_;
+  // The bodies whose pose the step may change (dynamic ones and those moved
+  // with MovePosition or MoveRotation), listed by the body sync in entry order:
+  // the write-back visits only these instead of every body of a crowd.
+  std::vector<int> writeBack_;
   // Colliders registered by IdOf, maybe before their component ever woke up:
   // such a component is destroyed without OnDestroy, so these entries are the
   // only ones that can outlive their component unannounced (awoken colliders

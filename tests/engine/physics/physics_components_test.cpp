@@ -302,6 +302,23 @@ TEST_F(PhysicsComponents, KinematicBodyThatTurnsDynamicFallsAndMovePositionMoves
   EXPECT_LT(rb->velocity().y, -1);
 }
 
+// A query syncs the bodies before the step does: a move asked for before
+// it must still reach the transform at the step, and only once.
+TEST_F(PhysicsComponents, AQueryBetweenMovePositionAndTheStepKeepsTheMove) {
+  GameObject* member = Make("member", {0, 0, 0});
+  Add<CapsuleCollider>(member, false);
+  auto* rb = Body(member, true);
+  world.Step(0.02f);
+  rb->MovePosition({2, 0, 0});
+  RaycastHit hit;
+  Physics::Raycast(Ray{{0, 0, 10}, {0, 0, -1}}, hit);
+  world.Step(0.02f);
+  EXPECT_FLOAT_EQ(member->transform()->position().x, 2);
+  member->transform()->SetPosition({-1, 0, 0});  // moved by hand: the step keeps it there
+  world.Step(0.02f);
+  EXPECT_FLOAT_EQ(member->transform()->position().x, -1);
+}
+
 TEST_F(PhysicsComponents, QueriesReturnComponentsWhereObjectsAreNow) {
   GameObject* a = Make("a", {0, 0, 0});
   auto* sa = Add<SphereCollider>(a, false);
