@@ -22,6 +22,9 @@ std::vector<EngineSystemFactory>& Factories() {
   return f;
 }
 
+// How far ahead a walk over components or routines asks for the next ones.
+constexpr size_t kTickAhead = 8;
+
 // Routine handles are unique across worlds, so a handle kept from one world
 // can never stop another world's routine.
 uint64_t gNextRoutineId = 1;
@@ -63,8 +66,12 @@ void World::TickList::Remove(Component* c) {
 }
 
 void World::TickList::Compact() {
-  size_t w = 0;
-  for (size_t r = 0; r < items.size(); ++r) {
+  // Up to the first hole nothing moves: a frame in which no component left
+  // the list touches none of them here.
+  size_t r = 0;
+  while (r < items.size() && items[r]) ++r;
+  size_t w = r;
+  for (; r < items.size(); ++r) {
     if (!items[r]) continue;
     items[w] = items[r];
     items[w]->*slot = static_cast<int>(w);
@@ -456,6 +463,14 @@ template <class Hook>
 void World::Tick(TickList& list, bool Component::*wants, Hook hook, const char* name) {
   size_t n = list.items.size();
   for (size_t i = 0; i < n; ++i) {
+    // Components lie all over the heap: ask for the first two lines (its
+    // flags and the start of the class's own fields) of one a few places
+    // on, so that a crowd's thousands of hooks do not wait on each in turn.
+    if (i + kTickAhead < n)
+      if (const char* ahead = reinterpret_cast<const char*>(list.items[i + kTickAhead])) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+      }
     Component* c = list.items[i];
     if (!c || !c->started_) continue;
     TOV_INVARIANT(c->IsAlive() && c->gameObject_->world_ == this,
@@ -659,6 +674,12 @@ void World::ResumeRoutines(bool fixedPhase) {
   // Routines started while resuming wait for the next pass.
   size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
+    // Ask for the wait and the flags of a state a few places on (see kTickAhead).
+    if (i + kTickAhead < n) {
+      const RoutineState* ahead = routines_[i + kTickAhead].get();
+      __builtin_prefetch(&ahead->wait);
+      __builtin_prefetch(&ahead->running);
+    }
     RoutineState* st = routines_[i].get();
     if (st->finished || st->running) continue;
     const RoutineWait& w = st->wait;
