@@ -6,7 +6,7 @@
 #include "game/economy/economy_ui.h"
 #include "game/economy/economy_ui_fit.h"
 #include "game/economy/heart_icon.h"
-#include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 #include "game/screens/heart_panel_widgets.h"
 #include "game/screens/panel_views.h"
 
@@ -21,10 +21,6 @@ constexpr float kCaptionY = 75.0f;         // "Next life in", the countdown belo
 constexpr float kMessageY = -175.0f;       // under the countdown
 constexpr float kLonelyMessageY = -60.0f;  // where no countdown shows
 constexpr float kButtonY = -L::kFrameSize.y / 2 + 160.0f;
-
-std::string Key(const char* key, const char* fallback) {
-  return Localization::Get(key, fallback);
-}
 
 // The heart with the count on it and, below the cap, the countdown to the
 // next life: a lives badge that follows the lives manager by itself.
@@ -46,7 +42,7 @@ void AddBadge(Transform* frame, const HeartPanelArt& art) {
       MakeUiNode(root->transform(), "TimePanel", {600.0f, 170.0f}, {0.0f, kCaptionY - 45.0f});
   Text* caption = MakeUiText(panel->transform(), "Caption", {600.0f, 60.0f}, {0.0f, 45.0f}, 46.0f);
   caption->color = art.inkColour;
-  caption->SetText(Key("/Common/NextLifeIn", "Next life in"));
+  LocalizedLabel::Bind(caption, "/Common/NextLifeIn", "Next life in");
   Text* time = MakeUiText(panel->transform(), "Time", {600.0f, 100.0f}, {0.0f, -40.0f}, 88.0f);
   time->color = art.countdownColour;
   time->SetText(HeartIcon::kLivesText);
@@ -62,8 +58,10 @@ void AddBadge(Transform* frame, const HeartPanelArt& art) {
 struct LookDesc {
   const char* name;
   std::string ribbon;  // the ribbon's face
-  std::string title;
-  std::string message;
+  const char* titleKey;
+  const char* title;  // the fallbacks of the keys
+  const char* messageKey;
+  const char* message;
   float messageY;
   const char* buttonName;
   ArtButtonDesc button;
@@ -77,11 +75,11 @@ GameObject* AddLook(Transform* frame, const LookDesc& desc, HeartPanel* panel,
   Text* t = MakeUiText(look->transform(), "Title", {560.0f, 120.0f}, {0.0f, kTop - 4.0f}, 76.0f);
   t->color = art.labelColour;
   t->wrap = false;
-  t->SetText(desc.title);
+  LocalizedLabel::Bind(t, desc.titleKey, desc.title);
   Text* m = MakeUiText(look->transform(), "Message", {L::kFrameSize.x - 140.0f, 130.0f},
                        {0.0f, desc.messageY}, 52.0f);
   m->color = art.inkColour;
-  m->SetText(desc.message);
+  LocalizedLabel::Bind(m, desc.messageKey, desc.message);
   MakeArtButton(look->transform(), desc.buttonName, desc.button, panel, desc.method);
   look->gameObject()->SetActive(false);
   return look->gameObject();
@@ -109,27 +107,27 @@ HeartPanel* BuildHeartPanel(World& world, Transform* parent, const HeartPanelArt
   Transform* f = frame->transform();
   AddBadge(f, art);
 
-  ArtButtonDesc offer{art.offerButtonSprite, L::kButtonSize,
-                      {0.0f, kButtonY},      Key("/Common/GetLifeText", "+1 life"),
-                      art.heartSprite,       art.videoMark};
-  ArtButtonDesc ok{
-      art.okButtonSprite, L::kButtonSize, {0.0f, kButtonY}, Key("/Common/OkText", "OK"), "", ""};
+  ArtButtonDesc offer{art.offerButtonSprite, L::kButtonSize, {0.0f, kButtonY}, "+1 life",
+                      art.heartSprite, art.videoMark};
+  offer.labelKey = "/Common/GetLifeText";
+  ArtButtonDesc ok{art.okButtonSprite, L::kButtonSize, {0.0f, kButtonY}, "OK", "", ""};
+  ok.labelKey = "/Common/OkText";
   GameObject* normal =
       AddLook(f,
-              {"Normal", art.outRibbonSprite, Key("/Common/OutOfLivesText", "Out of lives"),
-               Key("/Common/LifeForAdText", "Watch a video for a free life!"), kMessageY,
+              {"Normal", art.outRibbonSprite, "/Common/OutOfLivesText", "Out of lives",
+               "/Common/LifeForAdText", "Watch a video for a free life!", kMessageY,
                "GetLifeButton", offer, "GetHeart"},
               panel, art);
   GameObject* full =
       AddLook(f,
-              {"Full", art.fullRibbonSprite, Key("/Common/LivesFullText", "Lives full!"),
-               Key("/Common/LivesFullMessage", "You have every life. Have fun!"), kLonelyMessageY,
+              {"Full", art.fullRibbonSprite, "/Common/LivesFullText", "Lives full!",
+               "/Common/LivesFullMessage", "You have every life. Have fun!", kLonelyMessageY,
                "OkButton", ok, "Close"},
               panel, art);
   GameObject* unlimited =
       AddLook(f,
-              {"Unlimited", art.fullRibbonSprite, Key("/Common/Unlimited", "Unlimited"),
-               Key("/Common/UnlimitedLivesText", "Play as much as you like!"), kLonelyMessageY,
+              {"Unlimited", art.fullRibbonSprite, "/Common/Unlimited", "Unlimited",
+               "/Common/UnlimitedLivesText", "Play as much as you like!", kLonelyMessageY,
                "OkButton", ok, "Close"},
               panel, art);
   panel->normalObj.Reset(normal);

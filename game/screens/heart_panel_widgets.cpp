@@ -1,7 +1,9 @@
 #include "game/screens/heart_panel_widgets.h"
 
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/economy/economy_ui.h"
+#include "game/feedback/localized_label.h"
 
 namespace tov {
 
@@ -10,6 +12,10 @@ Button* MakeArtButton(Transform* parent, const std::string& name, const ArtButto
   Button* button = MakeUiButton(parent, name, desc.sprite, desc.size, desc.pos, desc.icon,
                                 desc.label, desc.labelSize);
   BindClick(button, panel, method);
+  if (!desc.labelKey.empty())
+    if (Transform* label = button->transform()->Find("Label"))
+      if (Text* text = label->gameObject()->GetComponent<Text>())
+        LocalizedLabel::Bind(text, desc.labelKey, desc.label);
   if (desc.mark.empty()) return button;
   const float markSize = desc.size.y * 0.4f;
   const float markRight = desc.size.x / 2 - 30.0f;

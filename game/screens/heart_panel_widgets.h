@@ -20,6 +20,9 @@ struct ArtButtonDesc {
   std::string icon;  // a glyph or icon at the left, or empty
   std::string mark;  // or empty
   float labelSize = 60.0f;
+  // When set, the label is this localization key's text (`label` the
+  // fallback) and follows language switches.
+  std::string labelKey{};
 };
 Button* MakeArtButton(Transform* parent, const std::string& name, const ArtButtonDesc& desc,
                       Panel* panel, const char* method);

@@ -10,6 +10,7 @@
 #include "game/economy/economy_ui_fit.h"
 #include "game/economy/heart_manager.h"
 #include "game/economy/pref_info.h"
+#include "game/feedback/localization.h"
 #include "game/screens/heart_panel_view.h"
 #include "tests/game/screens/result_screens_fixture.h"
 
@@ -184,6 +185,32 @@ TEST(HeartPanel, TheFrameShrinksToFitAShortCanvasAndNeverGrows) {
     EXPECT_FLOAT_EQ(frame->transform()->localScale().x, c.scale);
     EXPECT_FLOAT_EQ(frame->transform()->localScale().y, c.scale);
   }
+}
+
+// The panel is built once, in the language of that moment: a language picked
+// later shows when it opens, and a switch while it is open shows at once.
+TEST(HeartPanel, ItsTextsAreInTheLanguageOfTheMomentItIsOpenIn) {
+  Localization::Reset();
+  LivesScreens s(0, minutes(1));
+  const char* kCaption = "Frame/Badge/TimePanel/Caption";
+  const char* kTitle = "Frame/Normal/Title";
+  const std::string kButton = std::string(HeartPanelPaths::kOfferButton) + "/Label";
+  const std::string englishCaption = Localization::Get("/Common/NextLifeIn");
+  EXPECT_EQ(s.TextAt(s.hearts, kCaption), englishCaption);
+
+  Localization::SwitchLanguage("ru");
+  s.hearts->SetUp();
+  s.Step();
+  ASSERT_TRUE(s.Showing(s.hearts->normalObj));
+  EXPECT_NE(Localization::Get("/Common/NextLifeIn"), englishCaption);
+  EXPECT_EQ(s.TextAt(s.hearts, kCaption), Localization::Get("/Common/NextLifeIn"));
+  EXPECT_EQ(s.TextAt(s.hearts, kTitle), Localization::Get("/Common/OutOfLivesText"));
+  EXPECT_EQ(s.TextAt(s.hearts, kButton), Localization::Get("/Common/GetLifeText"));
+
+  Localization::SwitchLanguage("de");
+  EXPECT_EQ(s.TextAt(s.hearts, kTitle), Localization::Get("/Common/OutOfLivesText"));
+  EXPECT_EQ(s.TextAt(s.hearts, kButton), Localization::Get("/Common/GetLifeText"));
+  Localization::Reset();
 }
 
 }  // namespace

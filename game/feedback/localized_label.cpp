@@ -1,0 +1,42 @@
+#include "game/feedback/localized_label.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+#include "game/feedback/localization.h"
+
+namespace tov {
+
+LocalizedLabel* LocalizedLabel::Bind(Text* text, std::string key, std::string fallback) {
+  auto* label = text->gameObject()->AddComponent<LocalizedLabel>();
+  label->text.Reset(text);
+  label->key = std::move(key);
+  label->fallback = std::move(fallback);
+  label->Refresh();
+  return label;
+}
+
+void LocalizedLabel::OnEnable() {
+  Refresh();
+  if (listener_ != 0) return;
+  Ref<LocalizedLabel> self(this);
+  listener_ = Localization::AddLanguageChangedListener([self] {
+    if (LocalizedLabel* me = self.get()) me->Refresh();
+  });
+}
+
+void LocalizedLabel::OnDisable() { StopListening(); }
+
+void LocalizedLabel::OnDestroy() { StopListening(); }
+
+void LocalizedLabel::StopListening() {
+  if (listener_ != 0) Localization::RemoveLanguageChangedListener(listener_);
+  listener_ = 0;
+}
+
+void LocalizedLabel::Refresh() {
+  if (Text* t = text.get(); t && !key.empty()) t->SetText(Localization::Get(t, key, fallback));
+}
+
+TOV_REGISTER_COMPONENT(LocalizedLabel)
+
+}  // namespace tov
