@@ -6,7 +6,7 @@
 #include "game/economy/economy_ui.h"
 #include "game/economy/economy_ui_fit.h"
 #include "game/economy/heart_icon.h"
-#include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 #include "game/screens/heart_panel_widgets.h"
 #include "game/screens/panel_views.h"
 #include "game/screens/result_panel_views.h"
@@ -18,10 +18,6 @@ using L = FailScreenLayout;
 
 constexpr float kTop = L::kFrameSize.y / 2;
 constexpr float kBottom = -kTop;
-
-std::string Key(const char* key, const char* fallback) {
-  return Localization::Get(key, fallback);
-}
 
 // The lives the player has, with the countdown to the next one: retry
 // needs a life, so the screen shows what is left.
@@ -69,28 +65,20 @@ ResultPanelFail* BuildResultPanelFail(World& world, Transform* parent, const Fai
   Text* failed =
       MakeUiText(frame, "Failed", {L::kFrameSize.x - 120.0f, 90.0f}, {0.0f, kTop - 160.0f}, 64.0f);
   failed->color = art.failColour;
-  failed->SetText(Key("/Result/LevelFailedText", "Level failed"));
+  LocalizedLabel::Bind(failed, "/Result/LevelFailedText", "Level failed");
 
   AddLivesBadge(frame, kTop - 300.0f, art);
   panel->leaderBoard.Reset(BuildRankBoard(frame, {0.0f, kTop - 640.0f}));
 
   const float offersY = kBottom + 540.0f;
-  MakeArtButton(frame, "ExtraLifeButton",
-                {art.lifeButtonSprite,
-                 L::kOfferButton,
-                 {0.0f, offersY},
-                 Key("/Common/GetLifeText", "+1 life"),
-                 art.heartSprite,
-                 art.videoMark},
-                panel, "WatchAd");
-  MakeArtButton(frame, "SkipButton",
-                {art.skipButtonSprite,
-                 L::kOfferButton,
-                 {0.0f, offersY - 200.0f},
-                 Key("/Common/SkipLevelText", "Skip level"),
-                 art.skipGlyph,
-                 art.videoMark},
-                panel, "FreeGift");
+  ArtButtonDesc life{art.lifeButtonSprite, L::kOfferButton, {0.0f, offersY},
+                     "+1 life",           art.heartSprite,  art.videoMark};
+  life.labelKey = "/Common/GetLifeText";
+  MakeArtButton(frame, "ExtraLifeButton", life, panel, "WatchAd");
+  ArtButtonDesc skip{art.skipButtonSprite, L::kOfferButton, {0.0f, offersY - 200.0f},
+                     "Skip level",         art.skipGlyph,   art.videoMark};
+  skip.labelKey = "/Common/SkipLevelText";
+  MakeArtButton(frame, "SkipButton", skip, panel, "FreeGift");
 
   const float rowY = kBottom + 150.0f;
   const float left = -L::kFrameSize.x / 2 + 70.0f;
@@ -103,15 +91,10 @@ ResultPanelFail* BuildResultPanelFail(World& world, Transform* parent, const Fai
                  ""},
                 panel, "Home");
   const float retryX = left + L::kHomeButton.x + 40.0f + L::kRetryButton.x / 2;
-  panel->retryBtnObj.Reset(MakeArtButton(frame, "RetryButton",
-                                         {art.retryButtonSprite,
-                                          L::kRetryButton,
-                                          {retryX, rowY},
-                                          Key("/Result/RetryText", "Retry"),
-                                          art.retryGlyph,
-                                          ""},
-                                         panel, "Retry")
-                               ->gameObject());
+  ArtButtonDesc retry{art.retryButtonSprite, L::kRetryButton, {retryX, rowY}, "Retry",
+                      art.retryGlyph, ""};
+  retry.labelKey = "/Result/RetryText";
+  panel->retryBtnObj.Reset(MakeArtButton(frame, "RetryButton", retry, panel, "Retry")->gameObject());
   return panel;
 }
 

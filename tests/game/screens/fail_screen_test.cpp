@@ -234,5 +234,22 @@ TEST(FailScreen, TheTitleNamesTheLostLevelAndTheButtonsReadTheirTextsByKey) {
   EXPECT_EQ(s.TextAt(s.fail, "Frame/ExtraLifeButton/Label"), "+1 LEBEN");
 }
 
+// The screen is built with the run's scene; a language picked after that
+// (from the pause panel) shows when it opens.
+TEST(FailScreen, ItsFixedTextsFollowALanguageChosenAfterItWasBuilt) {
+  Localization::Reset();
+  ResultScreens s;
+  Localization::SetEntries({{"Result/LevelFailedText", "PERDU"},
+                            {"Result/RetryText", "ENCORE"},
+                            {"Common/SkipLevelText", "PASSER"},
+                            {"Common/GetLifeText", "+1 VIE"}});
+  OpenFail(s, 3);
+  EXPECT_EQ(s.TextAt(s.fail, "Frame/Failed"), "PERDU");
+  EXPECT_EQ(s.TextAt(s.fail, "Frame/RetryButton/Label"), "ENCORE");
+  EXPECT_EQ(s.TextAt(s.fail, "Frame/SkipButton/Label"), "PASSER");
+  EXPECT_EQ(s.TextAt(s.fail, "Frame/ExtraLifeButton/Label"), "+1 VIE");
+  Localization::Reset();
+}
+
 }  // namespace
 }  // namespace tov::test
