@@ -207,7 +207,9 @@ TEST(HeartPanel, ItsTextsAreInTheLanguageOfTheMomentItIsOpenIn) {
   EXPECT_EQ(s.TextAt(s.hearts, kTitle), Localization::Get("/Common/OutOfLivesText"));
   EXPECT_EQ(s.TextAt(s.hearts, kButton), Localization::Get("/Common/GetLifeText"));
 
-  Localization::SwitchLanguage("de");
+  const std::string russianTitle = Localization::Get("/Common/OutOfLivesText");
+  Localization::SwitchLanguage("gm");
+  EXPECT_NE(Localization::Get("/Common/OutOfLivesText"), russianTitle);
   EXPECT_EQ(s.TextAt(s.hearts, kTitle), Localization::Get("/Common/OutOfLivesText"));
   EXPECT_EQ(s.TextAt(s.hearts, kButton), Localization::Get("/Common/GetLifeText"));
   Localization::Reset();
