@@ -1,6 +1,7 @@
 #include "game/feedback/localized_label.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "game/feedback/localization.h"
 
@@ -13,6 +14,21 @@ LocalizedLabel* LocalizedLabel::Bind(Text* text, std::string key, std::string fa
   label->fallback = std::move(fallback);
   label->Refresh();
   return label;
+}
+
+LocalizedLabel* LocalizedLabel::Bind(Text* text, std::string key) {
+  std::string fallback = text->text;
+  return Bind(text, std::move(key), std::move(fallback));
+}
+
+LocalizedLabel* LocalizedLabel::BindLabelOf(Component* button, std::string key) {
+  Transform* label = button->transform()->Find("Label");
+  Text* text = label ? label->gameObject()->GetComponent<Text>() : nullptr;
+  if (!text) {
+    Log::Warning("no label to show \"" + key + "\" on", button->gameObject()->name);
+    return nullptr;
+  }
+  return Bind(text, std::move(key));
 }
 
 void LocalizedLabel::OnEnable() {

@@ -18,8 +18,15 @@ class LocalizedLabel : public Component {
   Ref<Text> text;
   std::string key, fallback;
 
-  // Shows the key's text on `text` now and keeps it in the current language.
+  // Shows the key's text on `text` now and keeps it in the current language;
+  // `fallback` shows while no vocabulary has the key.
   static LocalizedLabel* Bind(Text* text, std::string key, std::string fallback);
+  // The same with what `text` shows now as the fallback (the builders write
+  // the English text first).
+  static LocalizedLabel* Bind(Text* text, std::string key);
+  // The same for the label of a button the UI builders made (its "Label"
+  // child); null, with a warning, when it has none.
+  static LocalizedLabel* BindLabelOf(Component* button, std::string key);
 
   void OnEnable() override;
   void OnDisable() override;

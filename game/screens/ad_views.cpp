@@ -1,6 +1,7 @@
 #include "game/screens/ad_views.h"
 
 #include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 #include "game/screens/ad_view_parts.h"
 #include "game/screens/panel_views.h"
 
@@ -36,8 +37,11 @@ Text* Pill(World& world, const char* name, Transform* parent, glm::vec2 anchor, 
   return t;
 }
 
-std::string AdTag() {
-  return Localization::Get("/Ads/Tag", "AD");
+// The advertisement tag in the current language: its pill is sized for the
+// language it is built in; in another one the text shrinks to fit it.
+Text* AdTag(Text* tag) {
+  LocalizedLabel::Bind(tag, "/Ads/Tag", "AD");
+  return tag;
 }
 
 }  // namespace
@@ -57,7 +61,8 @@ AdCardPanel* BuildAdCardPanel(World& world, Transform* parent) {
     glow->raycastTarget = false;
   }
 
-  Pill(world, "AdTag", r, {0.0f, 1.0f}, {130.0f, 76.0f}, {110.0f, -110.0f}, AdTag(), 40.0f);
+  AdTag(Pill(world, "AdTag", r, {0.0f, 1.0f}, {130.0f, 76.0f}, {110.0f, -110.0f},
+             Localization::Get("/Ads/Tag", "AD"), 40.0f));
   card->countdownText.Reset(
       Pill(world, "Countdown", r, {1.0f, 1.0f}, {110.0f, 110.0f}, {-250.0f, -110.0f}, "5", 56.0f));
   card->closeButton.Reset(CloseButton(world, r, card, "OnClose"));
@@ -68,24 +73,27 @@ AdCardPanel* BuildAdCardPanel(World& world, Transform* parent) {
   Transform* f = frame->transform();
   Label(world, "Title", f, {0.5f, 1.0f}, {820.0f, 150.0f}, {0.0f, -130.0f}, 118.0f,
         {0.93f, 0.45f, 0.13f, 1.0f}, "TOVARIN");
-  Label(world, "Tagline", f, {0.5f, 1.0f}, {800.0f, 90.0f}, {0.0f, -235.0f}, 50.0f, kInk,
-        Localization::Get("/Ads/Tagline", "Lead your army to the top!"));
+  LocalizedLabel::Bind(Label(world, "Tagline", f, {0.5f, 1.0f}, {800.0f, 90.0f}, {0.0f, -235.0f},
+                             50.0f, kInk, "Lead your army to the top!"),
+                       "/Ads/Tagline");
   const char* icons[] = {"medal_gold", "star", "gem"};
   for (int i = 0; i < 3; ++i)
     Picture(world, "Icon", f, icons[i], {0.5f, 0.5f}, {220.0f, 220.0f},
             {-250.0f + 250.0f * i, 90.0f});
-  Label(world, "Pitch", f, {0.5f, 0.5f}, {780.0f, 180.0f}, {0.0f, -140.0f}, 46.0f, kInk,
-        Localization::Get("/Ads/Pitch",
-                          "Grow your crowd at the gates,\nbeat the boss, climb the tower."));
-  SlicedButton(world, "PlayButton", f, "button_green", {0.5f, 0.0f}, {560.0f, 150.0f},
-               {0.0f, 150.0f}, "play", Localization::Get("/Ads/PlayNow", "Play now"), card,
-               "OnClose");
+  LocalizedLabel::Bind(
+      Label(world, "Pitch", f, {0.5f, 0.5f}, {780.0f, 180.0f}, {0.0f, -140.0f}, 46.0f, kInk,
+            "Grow your crowd at the gates,\nbeat the boss, climb the tower."),
+      "/Ads/Pitch");
+  LocalizedLabel::BindLabelOf(SlicedButton(world, "PlayButton", f, "button_green", {0.5f, 0.0f},
+                                           {560.0f, 150.0f}, {0.0f, 150.0f}, "play", "Play now",
+                                           card, "OnClose"),
+                              "/Ads/PlayNow");
 
   card->rewardText.Reset(
       Label(world, "Reward", r, {0.5f, 0.0f}, {960.0f, 110.0f}, {0.0f, 170.0f}, 50.0f, kGold, ""));
-  Label(world, "Notice", r, {0.5f, 0.0f}, {960.0f, 70.0f}, {0.0f, 80.0f}, 34.0f,
-        {0.75f, 0.7f, 0.9f, 1.0f},
-        Localization::Get("/Ads/TestNotice", "Test advertisement of Tovarin"));
+  LocalizedLabel::Bind(Label(world, "Notice", r, {0.5f, 0.0f}, {960.0f, 70.0f}, {0.0f, 80.0f},
+                             34.0f, {0.75f, 0.7f, 0.9f, 1.0f}, "Test advertisement of Tovarin"),
+                       "/Ads/TestNotice");
   return card;
 }
 
@@ -112,15 +120,18 @@ AdPanel* BuildAdBanner(World& world, Transform* parent) {
                       {0.93f, 0.45f, 0.13f, 1.0f}, "TOVARIN");
   title->alignment = TextAnchor::MiddleLeft;
   Text* line = Label(world, "Line", b, {0.0f, 0.5f}, {560.0f, 50.0f}, {440.0f, -28.0f}, 34.0f, kInk,
-                     Localization::Get("/Ads/BannerLine", "Lead your army to the top!"));
+                     "Lead your army to the top!");
+  LocalizedLabel::Bind(line, "/Ads/BannerLine");
   line->alignment = TextAnchor::MiddleLeft;
   line->wrap = false;
-  Pill(world, "AdTag", b, {1.0f, 0.5f}, {72.0f, 44.0f}, {-325.0f, 26.0f}, AdTag(), 26.0f);
+  AdTag(Pill(world, "AdTag", b, {1.0f, 0.5f}, {72.0f, 44.0f}, {-325.0f, 26.0f},
+             Localization::Get("/Ads/Tag", "AD"), 26.0f));
   Image* open = Picture(world, "OpenButton", b, "button_green", {1.0f, 0.5f}, {210.0f, 96.0f},
                         {-160.0f, -4.0f}, true);
   open->raycastTarget = false;
-  Label(world, "Label", open->transform(), {0.5f, 0.5f}, {190.0f, 90.0f}, {0.0f, 5.0f}, 40.0f,
-        kWhite, Localization::Get("/Ads/Open", "Open"));
+  LocalizedLabel::Bind(Label(world, "Label", open->transform(), {0.5f, 0.5f}, {190.0f, 90.0f},
+                             {0.0f, 5.0f}, 40.0f, kWhite, "Open"),
+                       "/Ads/Open");
   return backdrop;
 }
 
@@ -131,12 +142,14 @@ AdInterPanel* BuildAdInterPanel(World& world, Transform* parent) {
   CloseButton(world, r, panel, "Close");
   Transform* f = Picture(world, "Card", r, "panel", {0.5f, 0.5f}, {900.0f, 1000.0f}, {0, 0}, true)
                      ->transform();
-  Label(world, "Title", f, {0.5f, 1.0f}, {800.0f, 140.0f}, {0.0f, -130.0f}, 96.0f,
-        {0.93f, 0.45f, 0.13f, 1.0f}, Localization::Get("/Ads/MoreGames", "More from us"));
+  LocalizedLabel::Bind(Label(world, "Title", f, {0.5f, 1.0f}, {800.0f, 140.0f}, {0.0f, -130.0f},
+                             96.0f, {0.93f, 0.45f, 0.13f, 1.0f}, "More from us"),
+                       "/Ads/MoreGames");
   Picture(world, "Icon", f, "gift", {0.5f, 0.5f}, {300.0f, 300.0f}, {0.0f, 60.0f});
-  SlicedButton(world, "InstallButton", f, "button_green", {0.5f, 0.0f}, {560.0f, 150.0f},
-               {0.0f, 150.0f}, "play", Localization::Get("/Ads/Install", "Install"), panel,
-               "OpenURL");
+  LocalizedLabel::BindLabelOf(SlicedButton(world, "InstallButton", f, "button_green", {0.5f, 0.0f},
+                                           {560.0f, 150.0f}, {0.0f, 150.0f}, "play", "Install",
+                                           panel, "OpenURL"),
+                              "/Ads/Install");
   return panel;
 }
 
@@ -148,8 +161,9 @@ WaitingOverlay* BuildWaitingOverlay(World& world, Transform* parent) {
   view->SetActive(false);
   Picture(world, "Spinner", dim->transform(), "wheel", {0.5f, 0.5f}, {200.0f, 200.0f},
           {0.0f, 80.0f});
-  Label(world, "Text", dim->transform(), {0.5f, 0.5f}, {900.0f, 100.0f}, {0.0f, -90.0f}, 56.0f,
-        kCream, Localization::Get("/Common/PleaseWait", "Please wait..."));
+  LocalizedLabel::Bind(Label(world, "Text", dim->transform(), {0.5f, 0.5f}, {900.0f, 100.0f},
+                             {0.0f, -90.0f}, 56.0f, kCream, "Please wait..."),
+                       "/Common/PleaseWait");
   return overlay;
 }
 

@@ -1,6 +1,6 @@
 #include "game/screens/challenge_panels_view.h"
 
-#include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 #include "game/screens/mode_panel_parts.h"
 
 namespace tov {
@@ -21,9 +21,10 @@ struct Top {
 template <class P>
 Top BuildTop(World& world, Transform* frame, P* panel, const PanelLook& look, const char* titleKey,
              const char* titleFallback) {
-  Label(world, "Title", frame, {0.5f, 1.0f}, {L::kFrameSize.x - 300.0f, 170.0f}, {0.0f, -130.0f},
-        PanelLayout::kTitleSize - 12.0f, look.titleColour,
-        Localization::Get(titleKey, titleFallback));
+  LocalizedLabel::Bind(Label(world, "Title", frame, {0.5f, 1.0f}, {L::kFrameSize.x - 300.0f, 170.0f},
+                             {0.0f, -130.0f}, PanelLayout::kTitleSize - 12.0f, look.titleColour,
+                             titleFallback),
+                       titleKey);
   const float corner = L::kCorner / 2.0f + 30.0f;
   Button* home = TargetButton(world, "HomeButton", frame, {0.0f, 1.0f}, glm::vec2(L::kCorner),
                               {corner, -corner}, look.plainSprite, panel, "OpenHome");
@@ -75,10 +76,10 @@ NewChallengePanel* BuildNewChallengePanel(World& world, Transform* parent, const
                                    {200.0f, -730.0f}, 50.0f, look.textColour, ""));
   Text* label = nullptr;
   Choice(world, frame, panel, "PlayNowButton", 250.0f, look.confirmSprite, "PlayNow", &label, look);
-  label->SetText(Localization::Get("/Common/PlayText", "Play"));
+  LocalizedLabel::Bind(label, "/Common/PlayText", "Play");
   Choice(world, frame, panel, "NormalModeButton", 100.0f, look.plainSprite, "ContinueNormalMode",
          &label, look);
-  label->SetText(Localization::Get("/Common/PlayNormalModeText", "Play the main levels"));
+  LocalizedLabel::Bind(label, "/Common/PlayNormalModeText", "Play the main levels");
   return panel;
 }
 

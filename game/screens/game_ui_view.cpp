@@ -9,7 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/economy/economy_ui.h"
-#include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 #include "game/foundation/safe_area_handler.h"
 #include "game/run/progress_component.h"
 #include "game/screens/panel_views.h"
@@ -37,8 +37,10 @@ RectTransform* RectOf(Component* c) {
 Button* AddHudButton(Transform* parent, const char* name, glm::vec2 corner, glm::vec2 size,
                      glm::vec2 offset, const std::string& face, const char* glyph, GameUI* hud,
                      const char* method, const char* key, const char* defaultText) {
-  const std::string label = key[0] != '\0' ? Localization::Get(key, defaultText) : "";
-  Button* button = MakeUiButton(parent, name, face, size, {0, 0}, glyph, label, L::kLabelSize);
+  const bool labelled = key[0] != '\0';
+  Button* button = MakeUiButton(parent, name, face, size, {0, 0}, glyph,
+                                labelled ? defaultText : "", L::kLabelSize);
+  if (labelled) LocalizedLabel::BindLabelOf(button, key);
   Anchor(RectOf(button), corner, offset);
   if (method) BindClick(button, hud, method);
   return button;

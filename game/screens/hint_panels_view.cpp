@@ -1,6 +1,7 @@
 #include "game/screens/hint_panels_view.h"
 
 #include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 #include "game/screens/mode_panel_parts.h"
 
 namespace tov {
@@ -15,8 +16,10 @@ P* HintFrame(World& world, const char* name, Transform* parent, const PanelLook&
              const char* titleKey, const char* titleFallback, Transform*& frame) {
   P* panel = FramedPanel<P>(world, name, parent, look, L::kFrameSize, frame);
   Picture(world, "Bulb", frame, {0.5f, 1.0f}, glm::vec2(L::kBulbSize), {0.0f, 20.0f}, "hint");
-  Label(world, "Title", frame, {0.5f, 1.0f}, {L::kFrameSize.x - 80.0f, 110.0f}, {0.0f, -150.0f},
-        PanelLayout::kTitleSize, look.titleColour, Localization::Get(titleKey, titleFallback));
+  LocalizedLabel::Bind(
+      Label(world, "Title", frame, {0.5f, 1.0f}, {L::kFrameSize.x - 80.0f, 110.0f}, {0.0f, -150.0f},
+            PanelLayout::kTitleSize, look.titleColour, titleFallback),
+      titleKey);
   return panel;
 }
 
@@ -36,9 +39,10 @@ HintPanel* BuildHintPanel(World& world, Transform* parent, const PanelLook& look
   panel->hintImg.Reset(picture);
   Button* ok = TargetButton(world, "OkButton", frame, {0.5f, 0.0f}, PanelLayout::kButtonSize,
                             kBottomButtonAt, look.confirmSprite, panel, "Close");
-  Label(world, "Label", ok->transform(), {0.5f, 0.5f}, PanelLayout::kButtonSize,
-        {0.0f, PanelLayout::kLabelLift}, PanelLayout::kLabelSize, look.labelColour,
-        Localization::Get("/Common/OkText", "OK"));
+  LocalizedLabel::Bind(
+      Label(world, "Label", ok->transform(), {0.5f, 0.5f}, PanelLayout::kButtonSize,
+            {0.0f, PanelLayout::kLabelLift}, PanelLayout::kLabelSize, look.labelColour, "OK"),
+      "/Common/OkText");
   return panel;
 }
 
@@ -46,18 +50,20 @@ OverHintPanel* BuildOverHintPanel(World& world, Transform* parent, const PanelLo
   Transform* frame = nullptr;
   auto* panel = HintFrame<OverHintPanel>(world, "OverHintPanel", parent, look, "/Hint/NeedSomeHelp",
                                          "Need some help?", frame);
-  Label(world, "Message", frame, {0.5f, 0.5f}, kMiddleBox, kMiddleAt, PanelLayout::kMessageSize,
-        look.textColour,
-        Localization::Get("/Hint/WatchForHint",
-                          "No hints left! Watch a short video for this level's hint."));
+  LocalizedLabel::Bind(
+      Label(world, "Message", frame, {0.5f, 0.5f}, kMiddleBox, kMiddleAt, PanelLayout::kMessageSize,
+            look.textColour, "No hints left! Watch a short video for this level's hint."),
+      "/Hint/WatchForHint");
   CloseCross(world, frame, panel, "Close");
   Button* offer = TargetButton(world, "WatchAdsButton", frame, {0.5f, 0.0f}, L::kOfferButton,
                                kBottomButtonAt, look.offerSprite, panel, "WatchAds");
   Picture(world, "Video", offer->transform(), {0.0f, 0.5f}, {96.0f, 96.0f},
           {80.0f, PanelLayout::kLabelLift}, "play");
-  Label(world, "Label", offer->transform(), {0.5f, 0.5f}, L::kOfferButton - glm::vec2(120.0f, 0.0f),
-        {50.0f, PanelLayout::kLabelLift}, PanelLayout::kLabelSize, look.labelColour,
-        Localization::Get("/Hint/ShowAHint", "Show a hint"));
+  LocalizedLabel::Bind(
+      Label(world, "Label", offer->transform(), {0.5f, 0.5f},
+            L::kOfferButton - glm::vec2(120.0f, 0.0f), {50.0f, PanelLayout::kLabelLift},
+            PanelLayout::kLabelSize, look.labelColour, "Show a hint"),
+      "/Hint/ShowAHint");
   return panel;
 }
 

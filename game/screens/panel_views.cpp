@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 
 namespace tov {
 namespace {
@@ -140,39 +141,59 @@ Animator* AddPanelAnimator(GameObject* panelObject) {
   return animator;
 }
 
+namespace {
+
+// The panels below show their fixed title through a label bound to its key;
+// the message box's title and text are its caller's.
+Text* AddFixedTitle(World& world, Transform* frame, const PanelLook& look) {
+  Text* title = AddTitle(world, frame, look);
+  LocalizedLabel::Bind(title, "/Common/MessageText", "MESSAGE");
+  return title;
+}
+
+}  // namespace
+
 MessagePanel* BuildMessagePanel(World& world, Transform* parent, const PanelLook& look) {
   Transform* frame = nullptr;
   auto* panel = MakePanel<MessagePanel>(world, "MessagePanel", parent, look, frame);
   panel->titleText.Reset(AddTitle(world, frame, look));
   panel->messageText.Reset(AddMessage(world, frame, look));
-  AddButton(world, "OkButton", frame, kSingleButtonAt, ConfirmButton(look),
-            Localization::Get("/Common/OkText", "OK"), panel, "Close", look);
+  LocalizedLabel::BindLabelOf(
+      AddButton(world, "OkButton", frame, kSingleButtonAt, ConfirmButton(look), "OK", panel,
+                "Close", look),
+      "/Common/OkText");
   return panel;
 }
 
 QuitPanel* BuildQuitPanel(World& world, Transform* parent, const PanelLook& look) {
   Transform* frame = nullptr;
   auto* panel = MakePanel<QuitPanel>(world, "QuitPanel", parent, look, frame);
-  AddTitle(world, frame, look);
+  AddFixedTitle(world, frame, look);
   panel->messageText.Reset(AddMessage(world, frame, look));
-  panel->messageText->SetText(Localization::Get("/Common/QuitText", "Do you want to quit?"));
-  AddButton(world, "QuitButton", frame, kLeftButtonAt, DangerButton(look),
-            Localization::Get("/Common/OkText", "OK"), panel, "Quit", look);
-  AddButton(world, "CancelButton", frame, kRightButtonAt, ConfirmButton(look),
-            Localization::Get("/Common/NotNow", "Not now"), panel, "Close", look);
+  LocalizedLabel::Bind(panel->messageText.get(), "/Common/QuitText", "Do you want to quit?");
+  LocalizedLabel::BindLabelOf(
+      AddButton(world, "QuitButton", frame, kLeftButtonAt, DangerButton(look), "OK", panel,
+                "Quit", look),
+      "/Common/OkText");
+  LocalizedLabel::BindLabelOf(
+      AddButton(world, "CancelButton", frame, kRightButtonAt, ConfirmButton(look), "Not now", panel,
+                "Close", look),
+      "/Common/NotNow");
   return panel;
 }
 
 UINoInternetPanel* BuildNoInternetPanel(World& world, Transform* parent, const PanelLook& look) {
   Transform* frame = nullptr;
   auto* panel = MakePanel<UINoInternetPanel>(world, "UINoInternetPanel", parent, look, frame);
-  AddTitle(world, frame, look);
+  AddFixedTitle(world, frame, look);
   AddMessage(world, frame, look)
       ->SetText(Localization::Get("/Message/NoConnectText", "No internet connection") + "\n" +
                 Localization::Get("/Message/TurnOnWifiText",
                                   "Please turn on Wi-Fi or mobile data and try again"));
-  AddButton(world, "OkButton", frame, kSingleButtonAt, ConfirmButton(look),
-            Localization::Get("/Common/OkText", "OK"), panel, "Close", look);
+  LocalizedLabel::BindLabelOf(
+      AddButton(world, "OkButton", frame, kSingleButtonAt, ConfirmButton(look), "OK", panel,
+                "Close", look),
+      "/Common/OkText");
   return panel;
 }
 
@@ -180,10 +201,12 @@ FinishEndlessPanel* BuildFinishEndlessPanel(World& world, Transform* parent,
                                             const PanelLook& look) {
   Transform* frame = nullptr;
   auto* panel = MakePanel<FinishEndlessPanel>(world, "FinishEndlessPanel", parent, look, frame);
-  AddTitle(world, frame, look);
+  AddFixedTitle(world, frame, look);
   panel->messageText.Reset(AddMessage(world, frame, look));
-  AddButton(world, "OkButton", frame, kSingleButtonAt, ConfirmButton(look),
-            Localization::Get("/Common/OkText", "OK"), panel, "Close", look);
+  LocalizedLabel::BindLabelOf(
+      AddButton(world, "OkButton", frame, kSingleButtonAt, ConfirmButton(look), "OK", panel,
+                "Close", look),
+      "/Common/OkText");
   return panel;
 }
 

@@ -1,6 +1,6 @@
 #include "game/screens/purchase_views.h"
 
-#include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 #include "game/screens/ad_view_parts.h"
 #include "game/screens/panel_views.h"
 
@@ -23,11 +23,14 @@ PurchasePanel* BuildPurchasePanel(World& world, Transform* parent) {
                                      {0.0f, -530.0f}, 42.0f, kInk, ""));
   panel->priceText.Reset(Label(world, "Price", s, {0.5f, 1.0f}, {600.0f, 100.0f}, {0.0f, -700.0f},
                                76.0f, {0.24f, 0.58f, 0.16f, 1.0f}, ""));
-  SlicedButton(world, "CancelButton", s, "button_grey", {0.5f, 0.0f}, {360.0f, 140.0f},
-               {-200.0f, 150.0f}, "", Localization::Get("/Common/Cancel", "Cancel"), panel,
-               "OnCancel");
-  SlicedButton(world, "BuyButton", s, "button_green", {0.5f, 0.0f}, {360.0f, 140.0f},
-               {200.0f, 150.0f}, "", Localization::Get("/Common/Buy", "Buy"), panel, "OnConfirm");
+  LocalizedLabel::BindLabelOf(SlicedButton(world, "CancelButton", s, "button_grey", {0.5f, 0.0f},
+                                           {360.0f, 140.0f}, {-200.0f, 150.0f}, "", "Cancel",
+                                           panel, "OnCancel"),
+                              "/Common/Cancel");
+  LocalizedLabel::BindLabelOf(SlicedButton(world, "BuyButton", s, "button_green", {0.5f, 0.0f},
+                                           {360.0f, 140.0f}, {200.0f, 150.0f}, "", "Buy", panel,
+                                           "OnConfirm"),
+                              "/Common/Buy");
   return panel;
 }
 

@@ -5,7 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/economy/economy_ui.h"
 #include "game/economy/economy_ui_fit.h"
-#include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 #include "game/screens/heart_panel_widgets.h"
 #include "game/screens/label_fit.h"
 #include "game/screens/panel_views.h"
@@ -21,10 +21,6 @@ constexpr float kStarGap = 164.0f;
 constexpr float kSubmitY = -230.0f;
 constexpr float kLaterY = -395.0f;
 constexpr glm::vec4 kDim{0.09f, 0.05f, 0.2f, 0.7f};
-
-std::string Key(const char* key, const char* fallback) {
-  return Localization::Get(key, fallback);
-}
 
 }  // namespace
 
@@ -48,15 +44,15 @@ RatePanel* BuildRatePanel(World& world, Transform* parent) {
   Text* title = MakeUiText(f, "Title", {580.0f, 120.0f}, {0.0f, kTop - 2.0f}, 76.0f);
   title->color = UiInk::kWhite;
   title->wrap = false;
-  title->SetText(Key("/Rate/RateUsText", "Rate us"));
+  LocalizedLabel::Bind(title, "/Rate/RateUsText", "Rate us");
   FitLabel(title, 1, 40.0f);
   Text* question = MakeUiText(f, "Question", {800.0f, 90.0f}, {0.0f, 290.0f}, 60.0f);
   question->color = UiInk::kInk;
-  question->SetText(Key("/Rate/EnjoyGameText", "Enjoying the game?"));
+  LocalizedLabel::Bind(question, "/Rate/EnjoyGameText", "Enjoying the game?");
   FitLabel(question);
   Text* ask = MakeUiText(f, "Ask", {800.0f, 80.0f}, {0.0f, 205.0f}, 46.0f);
   ask->color = UiInk::kSoftInk;
-  ask->SetText(Key("/Rate/EnjoyText", "Tap a star to rate it!"));
+  LocalizedLabel::Bind(ask, "/Rate/EnjoyText", "Tap a star to rate it!");
   FitLabel(ask);
 
   RectTransform* stars = MakeUiNode(f, "Stars", {kFrame.x, kStarSize}, {0.0f, kStarsY});
@@ -72,9 +68,8 @@ RatePanel* BuildRatePanel(World& world, Transform* parent) {
     panel->starImgs.emplace_back(star);
   }
 
-  const ArtButtonDesc submit{
-      "button_grey", {480.0f, 150.0f}, {0.0f, kSubmitY}, Key("/Rate/RateText", "Rate"), "", "",
-      64.0f};
+  const ArtButtonDesc submit{"button_grey", {480.0f, 150.0f}, {0.0f, kSubmitY}, "Rate", "", "",
+                             64.0f,         "/Rate/RateText"};
   Button* rate = MakeArtButton(f, "RateButton", submit, panel, "RateNow");
   FitButtonLabel(rate->transform());
   rate->colors.disabledColor = glm::vec4(1.0f);  // the grey face says it already
@@ -82,9 +77,8 @@ RatePanel* BuildRatePanel(World& world, Transform* parent) {
   panel->submitBtn.Reset(rate->gameObject()->GetComponent<Image>());
   if (Transform* label = rate->transform()->Find("Label"))
     panel->tmpRate.Reset(label->gameObject()->GetComponent<Text>());
-  const ArtButtonDesc later{
-      "button_blue", {360.0f, 116.0f}, {0.0f, kLaterY}, Key("/Common/NotNow", "Not now"), "", "",
-      48.0f};
+  const ArtButtonDesc later{"button_blue", {360.0f, 116.0f}, {0.0f, kLaterY}, "Not now", "", "",
+                            48.0f,         "/Common/NotNow"};
   FitButtonLabel(MakeArtButton(f, "LaterButton", later, panel, "Later")->transform());
 
   // The hand points at the last star until one is chosen, then at the submit button.

@@ -12,7 +12,7 @@
 #include "game/economy/coin_panel.h"
 #include "game/economy/economy_ui.h"
 #include "game/economy/economy_ui_fit.h"
-#include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 
 namespace tov {
 
@@ -105,8 +105,21 @@ LeaderBoard* AddBoard(Transform* frame, float y, const ResultLook& look) {
   return BuildRankBoard(frame, {0.0f, y});
 }
 
-std::string Key(const char* key, const char* fallback) {
-  return Localization::Get(key, fallback);
+// A fixed text of the screen: its key and the English text.
+struct Keyed {
+  const char* key;
+  const char* fallback;
+};
+Keyed Key(const char* key, const char* fallback) { return {key, fallback}; }
+
+// A button whose label is a fixed text, kept in the current language.
+Button* AddButton(Transform* parent, const char* name, glm::vec2 size, glm::vec2 pos,
+                  const glm::vec4& colour, const Keyed& label, Panel* panel, const char* method,
+                  const ResultLook& look, const std::string& glyph = "") {
+  Button* button =
+      AddButton(parent, name, size, pos, colour, label.fallback, panel, method, look, glyph);
+  LocalizedLabel::BindLabelOf(button, label.key);
+  return button;
 }
 
 }  // namespace
@@ -115,7 +128,7 @@ ResultPanel* BuildResultPanel(World& world, Transform* parent, const ResultLook&
   Transform* frame = nullptr;
   auto* panel = MakeResultRoot<ResultPanel>(world, "ResultPanel", parent, look, frame);
   const float top = ResultLayout::kFrameSize.y / 2, bottom = -top;
-  AddTitle(frame, Key("/Result/YouWinText", "You win!"), look);
+  LocalizedLabel::Bind(AddTitle(frame, "You win!", look), "/Result/YouWinText");
   for (const float x : {-400.0f, 400.0f})
     MakeUiIcon(frame, "Star", "star", {110.0f, 110.0f}, {x, top - 6.0f});
 

@@ -10,7 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/economy/economy_ui.h"
 #include "game/economy/economy_ui_fit.h"
-#include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 #include "game/screens/panel_views.h"
 
 namespace tov {
@@ -178,8 +178,9 @@ ShopPanel* BuildShopPanel(World& world, Transform* parent, const ShopArt& art) {
   band->gameObject()->AddComponent<Image>()->color = art.headerBand;
   panel->coinText.Reset(AddCoinPlate(c, {-340.0f, 872.0f}));
   Image* ribbon = MakeUiSliced(c, "TitleRibbon", "button_blue", {330.0f, 120.0f}, {40.0f, 872.0f});
-  Label(ribbon->transform(), "Title", {300.0f, 90.0f}, {0.0f, 6.0f}, 62.0f, UiInk::kWhite,
-        Localization::Get("/Pause/Shop", "Shop"));
+  LocalizedLabel::Bind(Label(ribbon->transform(), "Title", {300.0f, 90.0f}, {0.0f, 6.0f}, 62.0f,
+                             UiInk::kWhite, "Shop"),
+                       "/Pause/Shop");
   AddClose(c, panel, {430.0f, 872.0f});
 
   // The large preview of the tapped or worn skin, its name on a ribbon.
@@ -201,10 +202,12 @@ ShopPanel* BuildShopPanel(World& world, Transform* parent, const ShopArt& art) {
   // The tabs and the free coins.
   const float rowY = L::kTabsY;
   Button* skins = MakeUiButton(c, "SkinsTab", "button_green", {290.0f, 104.0f}, {-355.0f, rowY}, "",
-                               Localization::Get("/Shop/Skins", "Skins"), 46.0f);
+                               "Skins", 46.0f);
+  LocalizedLabel::BindLabelOf(skins, "/Shop/Skins");
   BindClick(skins, panel, "ShowSkins");
   Button* store = MakeUiButton(c, "StoreTab", "button_grey", {290.0f, 104.0f}, {-45.0f, rowY}, "",
-                               Localization::Get("/Shop/Coins", "Coins"), 46.0f);
+                               "Coins", 46.0f);
+  LocalizedLabel::BindLabelOf(store, "/Shop/Coins");
   BindClick(store, panel, "ShowStore");
   panel->skinsTab.Reset(skins->gameObject()->GetComponent<Image>());
   panel->storeTab.Reset(store->gameObject()->GetComponent<Image>());
@@ -234,8 +237,9 @@ CoinShopPanel* BuildCoinShopPanel(World& world, Transform* parent) {
   Transform* f = frame->transform();
   const float top = frameSize.y / 2;
   Image* ribbon = MakeUiSliced(f, "Ribbon", "button_orange", {600.0f, 150.0f}, {0.0f, top - 10.0f});
-  Label(ribbon->transform(), "Title", {560.0f, 110.0f}, {0.0f, 8.0f}, 72.0f, UiInk::kWhite,
-        Localization::Get("/Shop/Store", "Store"));
+  LocalizedLabel::Bind(Label(ribbon->transform(), "Title", {560.0f, 110.0f}, {0.0f, 8.0f}, 72.0f,
+                             UiInk::kWhite, "Store"),
+                       "/Shop/Store");
   AddClose(f, panel, {frameSize.x / 2 - 40.0f, top - 40.0f});
 
   // What the player owns: coins and hints.
@@ -247,11 +251,13 @@ CoinShopPanel* BuildCoinShopPanel(World& world, Transform* parent) {
 
   // A hint for an advertisement.
   const float hintY = top - 330.0f;
-  Label(f, "HintOffer", {frameSize.x - 120.0f, 70.0f}, {0.0f, hintY + 10.0f}, 46.0f, UiInk::kInk,
-        Localization::Get("/Shop/WatchAdsToEarn", "Watch ads to earn"));
+  LocalizedLabel::Bind(Label(f, "HintOffer", {frameSize.x - 120.0f, 70.0f}, {0.0f, hintY + 10.0f},
+                             46.0f, UiInk::kInk, "Watch ads to earn"),
+                       "/Shop/WatchAdsToEarn");
   Button* watch =
       MakeUiButton(f, "WatchAdsButton", "button_blue", {640.0f, 140.0f}, {0.0f, hintY - 110.0f},
-                   "play", Localization::Get("/Result/HintPlus", "+1 hint"), 58.0f);
+                   "play", "+1 hint", 58.0f);
+  LocalizedLabel::BindLabelOf(watch, "/Result/HintPlus");
   BindClick(watch, panel, "WatchAds");
 
   // The store's coin packs, one row each.

@@ -10,7 +10,7 @@
 #include "game/economy/economy_ui_fit.h"
 #include "game/economy/reward_effect.h"
 #include "game/economy/wheel_turn.h"
-#include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 #include "game/screens/heart_panel_widgets.h"
 #include "game/screens/home.h"
 #include "game/screens/label_fit.h"
@@ -34,10 +34,6 @@ const char* const kWedges[] = {"wheel_wedge_red", "wheel_wedge_yellow", "wheel_w
                                "wheel_wedge_green"};
 constexpr const char* kLitWedge = "wheel_wedge_lit";
 
-std::string Key(const char* key, const char* fallback) {
-  return Localization::Get(key, fallback);
-}
-
 void Place(Transform* t, float degrees) {
   t->SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
 }
@@ -49,7 +45,8 @@ struct Shell {
   Transform* content = nullptr;
 };
 
-Shell BuildShell(World& world, Transform* parent, const char* name, const std::string& title) {
+Shell BuildShell(World& world, Transform* parent, const char* name, const char* titleKey,
+                 const char* title) {
   Shell s;
   s.root = world.CreateForBuilding(name, parent);
   s.root->AddComponent<RectTransform>()->StretchToParent();
@@ -68,7 +65,7 @@ Shell BuildShell(World& world, Transform* parent, const char* name, const std::s
   Text* t = MakeUiText(s.content, "Title", {640.0f, 130.0f}, {0.0f, kTitleY + 8.0f}, 80.0f);
   t->color = UiInk::kWhite;
   t->wrap = false;
-  t->SetText(title);
+  LocalizedLabel::Bind(t, titleKey, title);
   FitLabel(t, 1, 40.0f);
   return s;
 }
@@ -140,19 +137,20 @@ GameObject* AddButton(Transform* content, const char* name, const ArtButtonDesc&
 // Both wheels turn for free once a day and again for an advertisement, with
 // the same two buttons in the same place.
 ArtButtonDesc FreeSpinButton() {
-  return {"button_green",   L::kButtonSize,
-          {0.0f, kButtonY}, Key("/Spin/FreeSpin", "Free spin"),
-          "wheel",          ""};
+  ArtButtonDesc d{"button_green", L::kButtonSize, {0.0f, kButtonY}, "Free spin", "wheel", ""};
+  d.labelKey = "/Spin/FreeSpin";
+  return d;
 }
 ArtButtonDesc AdSpinButton() {
-  return {"button_orange", L::kButtonSize, {0.0f, kButtonY}, Key("/Common/SpinNow", "Spin now"),
-          "wheel",         "play"};
+  ArtButtonDesc d{"button_orange", L::kButtonSize, {0.0f, kButtonY}, "Spin now", "wheel", "play"};
+  d.labelKey = "/Common/SpinNow";
+  return d;
 }
 
 }  // namespace
 
 SpinPanel* BuildSpinPanel(World& world, Transform* parent, const WheelCatalogue& catalogue) {
-  Shell s = BuildShell(world, parent, "SpinPanel", Key("/Spin/FortuneWheel", "Fortune wheel"));
+  Shell s = BuildShell(world, parent, "SpinPanel", "/Spin/FortuneWheel", "Fortune wheel");
   auto* panel = s.root->AddComponent<SpinPanel>();
   panel->rewardDatas = catalogue.segments;
   panel->ownedSkinCoins = catalogue.ownedSkinCoins;
@@ -193,17 +191,19 @@ SpinPanel* BuildSpinPanel(World& world, Transform* parent, const WheelCatalogue&
   const ArtButtonDesc twice{"button_orange",
                             {520.0f, 160.0f},
                             {-225.0f, kButtonY},
-                            Key("/Common/DoubleReward", "Double reward"),
+                            "Double reward",
                             "",
                             "play",
-                            54.0f};
+                            54.0f,
+                            "/Common/DoubleReward"};
   const ArtButtonDesc no{"button_blue",
                          L::kSmallButtonSize,
                          {275.0f, kButtonY},
-                         Key("/Common/NoThank", "No, thanks"),
+                         "No, thanks",
                          "",
                          "",
-                         50.0f};
+                         50.0f,
+                         "/Common/NoThank"};
   panel->freeSpinBtn.Reset(AddButton(c, "FreeSpinButton", free, panel, "Spin"));
   panel->adSpinBtn.Reset(AddButton(c, "AdSpinButton", ad, panel, "AdSpin"));
   panel->x2RewardBtn.Reset(AddButton(c, "DoubleButton", twice, panel, "X2Reward"));
@@ -217,7 +217,7 @@ SpinPanel* BuildSpinPanel(World& world, Transform* parent, const WheelCatalogue&
 
 SpinPanelOld* BuildSpinPanelOld(World& world, Transform* parent,
                                 const LegacyWheelCatalogue& catalogue) {
-  Shell s = BuildShell(world, parent, "SpinPanelOld", Key("/Spin/FortuneWheel", "Fortune wheel"));
+  Shell s = BuildShell(world, parent, "SpinPanelOld", "/Spin/FortuneWheel", "Fortune wheel");
   auto* panel = s.root->AddComponent<SpinPanelOld>();
   if (!catalogue.prices.empty()) {
     panel->PricesWithWeights = catalogue.prices;

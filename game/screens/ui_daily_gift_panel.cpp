@@ -91,7 +91,7 @@ void UIDailyGiftPanel::AddLabel(Text* text, std::string key, std::string fallbac
 void UIDailyGiftPanel::RefreshTexts() {
   // Long words shrink down to this share of the label's size, then wrap.
   constexpr float kSmallest = 0.5f;
-  for (const LocalizedLabel& label : labels_) {
+  for (const KeyedLabel& label : labels_) {
     Text* text = label.text.get();
     if (!text) continue;
     text->font = Localization::DefaultFont();

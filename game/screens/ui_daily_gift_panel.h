@@ -49,7 +49,7 @@ class UIDailyGiftPanel : public Panel {
 
   // A text of the panel looked up again at every opening (the language may
   // have changed since), shrunk to its box when the language's words are long.
-  struct LocalizedLabel {
+  struct KeyedLabel {
     Ref<Text> text;
     std::string key;
     std::string fallback;
@@ -61,7 +61,7 @@ class UIDailyGiftPanel : public Panel {
   static void Reflect(TypeBuilder<UIDailyGiftPanel>& t);
 
  private:
-  std::vector<LocalizedLabel> labels_;
+  std::vector<KeyedLabel> labels_;
 };
 
 }  // namespace tov
