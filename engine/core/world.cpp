@@ -7,6 +7,7 @@
 
 #include "engine/core/invariant.h"
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/type_registry.h"
 
 namespace tov {
@@ -463,14 +464,11 @@ template <class Hook>
 void World::Tick(TickList& list, bool Component::*wants, Hook hook, const char* name) {
   size_t n = list.items.size();
   for (size_t i = 0; i < n; ++i) {
-    // Components lie all over the heap: ask for the first two lines (its
-    // flags and the start of the class's own fields) of one a few places
-    // on, so that a crowd's thousands of hooks do not wait on each in turn.
-    if (i + kTickAhead < n)
-      if (const char* ahead = reinterpret_cast<const char*>(list.items[i + kTickAhead])) {
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + 64);
-      }
+    // Components lie all over the heap: ask for the flags and the start of
+    // the class's own fields of one a few places on, so that a crowd's
+    // thousands of hooks do not wait on each in turn.
+    if (i + kTickAhead < n && list.items[i + kTickAhead])
+      PrefetchBytes(list.items[i + kTickAhead], 128);
     Component* c = list.items[i];
     if (!c || !c->started_) continue;
     TOV_INVARIANT(c->IsAlive() && c->gameObject_->world_ == this,
@@ -677,8 +675,8 @@ void World::ResumeRoutines(bool fixedPhase) {
     // Ask for the wait and the flags of a state a few places on (see kTickAhead).
     if (i + kTickAhead < n) {
       const RoutineState* ahead = routines_[i + kTickAhead].get();
-      __builtin_prefetch(&ahead->wait);
-      __builtin_prefetch(&ahead->running);
+      const char* from = reinterpret_cast<const char*>(&ahead->wait);
+      PrefetchBytes(from, static_cast<size_t>(reinterpret_cast<const char*>(ahead + 1) - from));
     }
     RoutineState* st = routines_[i].get();
     if (st->finished || st->running) continue;

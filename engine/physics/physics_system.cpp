@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/prefetch.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -76,18 +77,16 @@ bool SameScale(const glm::vec3& a, const glm::vec3& b) {
 // asking waits for nothing), and the loads of many entries overlap.
 constexpr size_t kAhead = 16;
 
-// A component's fields end within its first two lines; a transform's first
-// three hold its dirty flag, version, change counts and the world pose a
+// A component's fields end within its first 128 bytes; a transform's first
+// 192 hold its dirty flag, version, change counts and the world pose a
 // refresh writes.
 template <class Entry>
 void PrefetchAhead(const std::vector<Entry>& entries, size_t i) {
   if (i + kAhead >= entries.size()) return;
   const Entry& ahead = entries[i + kAhead];
   if (!ahead.raw) return;
-  const char* c = reinterpret_cast<const char*>(ahead.raw);
-  const char* t = reinterpret_cast<const char*>(ahead.transform);
-  for (int line = 0; line < 2; ++line) __builtin_prefetch(c + 64 * line);
-  for (int line = 0; line < 3; ++line) __builtin_prefetch(t + 64 * line);
+  PrefetchBytes(ahead.raw, 128);
+  PrefetchBytes(ahead.transform, 192);
 }
 
 bool ValidLayer(int layer) {
@@ -123,7 +122,7 @@ int PhysicsSystem::Register(Collider* c, bool watch) {
   e.transform = c->transform();
   ColliderDesc d;
   d.shape = c->Shape();
-  d.pose = PoseOf(c->transform());
+  d.pose = PoseOf(e.transform);
   d.isTrigger = c->isTrigger;
   e.layer = c->gameObject()->layer();
   if (ValidLayer(e.layer))
@@ -473,10 +472,9 @@ void PhysicsSystem::WriteBack() {
     BodyEntry& e = bodies_[index];
     Rigidbody* b = e.raw;
     if (!b) continue;
-    bool moved = e.moved;
-    e.moved = false;
-    if ((e.kinematic && !moved) || !b->isActiveAndEnabled()) continue;
-    Transform* t = b->transform();
+    e.moved = false;  // listed: dynamic, or moved in this step
+    if (!b->isActiveAndEnabled()) continue;
+    Transform* t = e.transform;
     glm::vec3 p = scene_.GetBodyPosition(e.id);
     glm::quat q = scene_.GetBodyRotation(e.id);
     if (p != t->position()) t->SetPosition(p);

@@ -37,9 +37,13 @@ Text* Pill(World& world, const char* name, Transform* parent, glm::vec2 anchor, 
   return t;
 }
 
-// The advertisement tag in the current language: its pill is sized for the
-// language it is built in; in another one the text shrinks to fit it.
-Text* AdTag(Text* tag) {
+// The advertisement tag on its pill, in the current language: the pill is
+// sized for the language it is built in; in another one the text shrinks to
+// fit it.
+Text* AdTag(World& world, Transform* parent, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
+            float fontSize) {
+  Text* tag = Pill(world, "AdTag", parent, anchor, size, position,
+                   Localization::Get("/Ads/Tag", "AD"), fontSize);
   LocalizedLabel::Bind(tag, "/Ads/Tag", "AD");
   return tag;
 }
@@ -61,8 +65,7 @@ AdCardPanel* BuildAdCardPanel(World& world, Transform* parent) {
     glow->raycastTarget = false;
   }
 
-  AdTag(Pill(world, "AdTag", r, {0.0f, 1.0f}, {130.0f, 76.0f}, {110.0f, -110.0f},
-             Localization::Get("/Ads/Tag", "AD"), 40.0f));
+  AdTag(world, r, {0.0f, 1.0f}, {130.0f, 76.0f}, {110.0f, -110.0f}, 40.0f);
   card->countdownText.Reset(
       Pill(world, "Countdown", r, {1.0f, 1.0f}, {110.0f, 110.0f}, {-250.0f, -110.0f}, "5", 56.0f));
   card->closeButton.Reset(CloseButton(world, r, card, "OnClose"));
@@ -124,8 +127,7 @@ AdPanel* BuildAdBanner(World& world, Transform* parent) {
   LocalizedLabel::Bind(line, "/Ads/BannerLine");
   line->alignment = TextAnchor::MiddleLeft;
   line->wrap = false;
-  AdTag(Pill(world, "AdTag", b, {1.0f, 0.5f}, {72.0f, 44.0f}, {-325.0f, 26.0f},
-             Localization::Get("/Ads/Tag", "AD"), 26.0f));
+  AdTag(world, b, {1.0f, 0.5f}, {72.0f, 44.0f}, {-325.0f, 26.0f}, 26.0f);
   Image* open = Picture(world, "OpenButton", b, "button_green", {1.0f, 0.5f}, {210.0f, 96.0f},
                         {-160.0f, -4.0f}, true);
   open->raycastTarget = false;
