@@ -14,7 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/feedback/localization.h"
+#include "game/feedback/localized_label.h"
 #include "game/foundation/safe_area_handler.h"
 #include "game/levelflow/level_manager.h"
 #include "game/screens/mode_button.h"
@@ -23,7 +23,7 @@ namespace tov {
 
 // The view side of the home object: hides and shows the view for the
 // "hide" animation, keeps each text's backing plate shown exactly while its
-// text is, and puts the view's fixed texts into a newly chosen language.
+// text is.
 class HomeView : public Component {
  public:
   Ref<GameObject> view;
@@ -31,30 +31,11 @@ class HomeView : public Component {
     Ref<GameObject> text, plate;
   };
   std::vector<Backed> backed;
-  struct Label {
-    Ref<Text> text;
-    std::string key, fallback;
-  };
-  std::vector<Label> labels;
 
   // Hidden, the view neither draws nor takes taps; its objects stay active
   // so its countdown keeps running.
   void ShowView() { SetViewShown(true); }
   void HideView() { SetViewShown(false); }
-  void Relabel() {
-    for (Label& l : labels)
-      if (Text* t = l.text.get()) t->SetText(Localization::Get(t, l.key, l.fallback));
-  }
-
-  void Awake() override {
-    Ref<HomeView> self(this);
-    listener_ = Localization::AddLanguageChangedListener([self] {
-      if (HomeView* v = self.get()) v->Relabel();
-    });
-  }
-  void OnDestroy() override {
-    if (listener_ != 0) Localization::RemoveLanguageChangedListener(listener_);
-  }
   void LateUpdate() override {
     for (Backed& b : backed)
       if (b.text && b.plate) b.plate->SetActive(b.text->activeSelf());
@@ -74,8 +55,6 @@ class HomeView : public Component {
     group->SetAlpha(shown ? 1.0f : 0.0f);
     group->blocksRaycasts = shown;
   }
-
-  int listener_ = 0;
 };
 
 TOV_REGISTER_COMPONENT(HomeView)
@@ -136,8 +115,7 @@ class Builder {
 
   // A text set from the vocabulary now and again at every language switch.
   Text* Localized(Text* text, const char* key, const char* fallback) {
-    text->SetText(Localization::Get(text, key, fallback));
-    view_->labels.push_back({Ref<Text>(text), key, fallback});
+    LocalizedLabel::Bind(text, key, fallback);
     return text;
   }
 
